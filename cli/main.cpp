@@ -1,0 +1,2 @@
+// plexora-cli: entry point.
+int main() { return 0; }

@@ -1,0 +1,62 @@
+// CKnotTransform: the geometric mapping through which a view shows its knot
+// (none, elliptic projection, polar exponential, polar linear).
+#pragma once
+#include "render/pointbuffer.h"
+
+#include <cstdint>
+
+enum TransformMode : int32_t {
+    TM_NONE = 0,
+    TM_ELLIPTIC = 1,
+    TM_POLAR_EXP = 2,
+    TM_POLAR_LINEAR = 3,
+};
+
+class CKnotTransform {
+public:
+    CKnotTransform(double width, double height);
+    virtual ~CKnotTransform() = default;
+
+    // Image geometry: follows the frame size at every render. Leaves the
+    // ellipse, its scale and the mode alone.
+    void SetImageSize(double width, double height);
+    // Fixes the ellipse in pixels from the R of the last SetImageSize.
+    void SetEllipseAxes(double major, double minor);
+
+    void TransformPoint(int32_t& x, int32_t& y);
+    void TransformPoint(KnotPoint& p) { TransformPoint(p.x, p.y); }
+    // Maps the first `count` points (all points of the buffer when count < 0).
+    void TransformPoints(CPointBuffer& buffer, int count = -1);
+
+    int32_t GetMode() const { return m_nMode; }
+    void SetMode(int32_t mode) { m_nMode = mode; }
+    double GetMajorAxis() const { return m_dMajor; }
+    double GetMinorAxis() const { return m_dMinor; }
+    double GetScale() const { return m_dScale; }
+    double GetXCoefficient() const { return m_dXCoef; }
+    double GetYCoefficient() const { return m_dYCoef; }
+    double GetWidth() const { return m_dWidth; }
+    double GetHeight() const { return m_dHeight; }
+    double GetRadius() const { return m_dRadius; }
+
+private:
+    void EllipticProjection();
+    void PolarExponential();
+    void PolarLinear();
+
+    double m_dX = 0.0, m_dY = 0.0;
+    double m_dScale = 0.0;
+    double m_dAngle = 0.0, m_dPolarX = 0.0, m_dPolarY = 0.0;
+    double m_dResultY = 0.0, m_dResultX = 0.0;
+    double m_dWidth = 0.0, m_dHeight = 0.0;
+    double m_dSignX = 0.0, m_dSignY = 0.0, m_dSlope = 0.0;
+    double m_dSmallerSide = 0.0;
+    double m_dSquareX = 0.0, m_dSquareY = 0.0;
+    double m_dCenterX = 0.0, m_dCenterY = 0.0;
+    double m_dRadius = 0.0;
+    int32_t m_nMode = TM_NONE;
+    double m_dYCoef = 0.0;
+    double m_dXCoef = 0.0;
+    double m_dMajor = 2.0;
+    double m_dMinor = 3.0;
+};

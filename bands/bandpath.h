@@ -1,0 +1,52 @@
+// CBandPath: walks one band through the grid into its step list and turns
+// the records into the band's polygon points and over-crossing marks.
+#pragma once
+#include <cstdint>
+
+#include "bands/bandstep.h"
+#include "bands/knotpoint.h"
+#include "model/knottypes.h"
+
+class CBandPath {
+public:
+    CBandPath(BandStepList* steps, const VertexState (*cells)[MAX_GRID]);
+
+    // Traces one band from (x, y) leaving through `dir`; returns its length
+    // L (records 0..L-1 are the band's points, record L closes it).
+    int Trace(int x, int y, int dir, int columns, int rows);
+
+    // Writes the band's L + 1 points (at most `capacity` of them), stores
+    // each in its record's px/py and sets the records' marks. Returns the
+    // number of points written.
+    int BuildPoints(double cell, KnotPoint* points, int capacity, int* pLength);
+
+    // Resets the slot to "no band".
+    void Clear()
+    {
+        m_nCursor = 0;
+        m_nPointCount = 0;
+        m_nLength = 0;
+    }
+
+    int m_nCursor = 0;
+    int m_nPointCount = 0;
+    int m_nFirstX = 0, m_nFirstY = 0;
+    int m_nLength = 0;
+    int m_nDir = 0;
+    int m_nFirstDir = DIR_NW;
+    int m_nX = 0, m_nY = 0;
+    int m_nColumns = 0, m_nRows = 0;
+    BandStepList* m_pSteps;
+    const VertexState (*m_pCells)[MAX_GRID];
+    // Exit direction by vertex state and entry direction.
+    int32_t m_turn[3][4];
+
+private:
+    void Append(int x, int y, int dir, int state);
+    void EntryAndTurn(int x, int y, int entryDir);
+    void Loop(int x, int y, int firstDir, int secondDir, int state);
+    void StepNE();
+    void StepNW();
+    void StepSE();
+    void StepSW();
+};

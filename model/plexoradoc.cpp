@@ -1,0 +1,175 @@
+// CPlexoraDoc: construction, undo snapshots, mirrors, crossing counts and
+// setting a vertex by point.
+#include "model/plexoradoc.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/sharedrandom.h"
+
+CPlexoraDoc::CPlexoraDoc(const CKnotRandom::Environment* env)
+{
+    // The order below fixes how the shared random source is consumed.
+    m_pRandom = std::make_unique<CKnotRandom>(env);
+    SharedRandom::Seed(static_cast<uint32_t>(static_cast<int>(m_pRandom->NextUnit() * 32000.0)));
+
+    m_stepLists[0].GrowTo(4600, 4640);
+    m_stepLists[1].GrowTo(600, 640);
+    for (int k = 2; k < MAX_BANDS; ++k)
+        m_stepLists[k].GrowTo(20, 60);
+
+    for (int k = 0; k < MAX_BANDS; ++k) {
+        m_pBands[k] = std::make_unique<CBandPath>(&m_stepLists[k], m_grid.cells);
+        const int green = SharedRandom::Next() % 256;
+        const int blue = SharedRandom::Next() % 256;
+        const int red = SharedRandom::Next() % 256;
+        m_crBand[k] = MakeRGB(red, green, blue);
+    }
+
+    m_crBand[0] = MakeRGB(150, 180, 80);
+    m_crBand[1] = MakeRGB(10, 40, 200);
+    m_crEdge = 0;
+    m_nColumns = m_nRows = 11;
+    m_nFrameWidth = m_nFrameHeight = 332;
+    m_crFrame = MakeRGB(100, 45, 100);
+    m_crBackground = MakeRGB(100, 150, 100);
+    m_dThickness = 1.0;
+
+    RandomKnot();
+}
+
+CPlexoraDoc::~CPlexoraDoc() = default;
+
+bool CPlexoraDoc::OnNewDocument()
+{
+    SetModifiedFlag(false);
+    ClearPathName();
+    return true;
+}
+
+void CPlexoraDoc::PushUndo()
+{
+    m_undo2 = m_undo1;
+    m_undo1 = m_grid;
+}
+
+void CPlexoraDoc::PopUndo()
+{
+    m_grid = m_undo1;
+    m_undo1 = m_undo2;
+}
+
+void CPlexoraDoc::OnEditUndo()
+{
+    PopUndo();
+    TraceBands();
+    UpdateAllViews(nullptr, 0);
+}
+
+// The mirror of row y is row m_nRows - y: row 0 goes to the row just below
+// the knot, and rows 1.. are mirrored into it. Column m_nColumns does not
+// exist when there are 30 columns; that one write is skipped.
+void CPlexoraDoc::OnSymmetryTopBottom()
+{
+    for (int x = 0; x < m_nColumns; ++x)
+        for (int y = 0; y < m_nRows / 2; ++y)
+            m_grid.cells[x][m_nRows - y] = m_grid.cells[x][y];
+    PushUndo();
+    TraceBands();
+    SetModifiedFlag(true);
+    UpdateAllViews(nullptr, 0);
+}
+
+void CPlexoraDoc::OnSymmetryLeftRight()
+{
+    for (int x = 0; x < m_nColumns / 2; ++x) {
+        if (m_nColumns - x >= MAX_GRID)
+            continue;
+        for (int y = 0; y < m_nRows; ++y)
+            m_grid.cells[m_nColumns - x][y] = m_grid.cells[x][y];
+    }
+    PushUndo();
+    TraceBands();
+    SetModifiedFlag(true);
+    UpdateAllViews(nullptr, 0);
+}
+
+void CPlexoraDoc::OnSymmetryAllAxes()
+{
+    for (int x = 0; x < m_nColumns / 2; ++x)
+        for (int y = 0; y < m_nRows / 2; ++y) {
+            const VertexState v = m_grid.cells[x][y];
+            if (m_nColumns - x < MAX_GRID)
+                m_grid.cells[m_nColumns - x][y] = v;
+            m_grid.cells[x][m_nRows - y] = v;
+        }
+    PushUndo();
+    TraceBands();
+    SetModifiedFlag(true);
+    UpdateAllViews(nullptr, 0);
+}
+
+bool CPlexoraDoc::ApplyCrossingCounts(int columns, int rows)
+{
+    if (columns < MIN_COLUMNS || columns > MAX_COLUMNS || rows < MIN_ROWS || rows > MAX_ROWS)
+        return false;
+    if (columns == m_nColumns && rows == m_nRows)
+        return false;
+    m_nRows = rows;
+    m_nColumns = columns;
+    MoveStartInside();
+    TraceBands();
+    return true;
+}
+
+// A start vertex outside the counts would trace from outside the knot: move
+// it inside, x first, with one draw from the shared source per axis.
+void CPlexoraDoc::MoveStartInside()
+{
+    if (m_nStartX >= m_nColumns || m_nStartX < 0)
+        m_nStartX = SharedRandom::Next() % (m_nColumns - 2) + 1;
+    if (m_nStartY >= m_nRows || m_nStartY < 0)
+        m_nStartY = SharedRandom::Next() % (m_nRows - 2) + 1;
+}
+
+BandStep CPlexoraDoc::HitTestStep(KnotPoint p) const
+{
+    double best = 10000000.0;
+    BandStep chosen{};
+    for (int k = 0; k < MAX_BANDS; ++k) {
+        if (m_pBands[k]->m_nLength == 0 || m_stepLists[k].Count() == 0)
+            continue;
+        double d = 0.0;
+        const int r = m_stepLists[k].FindNearestStep(p, &d);
+        if (r >= 0 && d < best) {
+            best = d;
+            chosen = m_stepLists[k].At(r);
+        }
+    }
+    return chosen;
+}
+
+int CPlexoraDoc::FindBandAtVertex(int x, int y) const
+{
+    for (int k = 0; k < MAX_BANDS; ++k) {
+        const int n = m_pBands[k]->m_nLength;
+        if (n <= 0)
+            continue;
+        const int last = std::min(n, m_stepLists[k].Count() - 1);
+        for (int j = 0; j <= last; ++j) {
+            const BandStep& r = m_stepLists[k].At(j);
+            if (r.x == x && r.y == y)
+                return k;
+        }
+    }
+    return -1;
+}
+
+void CPlexoraDoc::SetVertexNearest(KnotPoint p, VertexState state)
+{
+    PushUndo();
+    const BandStep r = HitTestStep(p);
+    if (r.x >= 0 && r.x < MAX_GRID && r.y >= 0 && r.y < MAX_GRID)
+        m_grid.cells[r.x][r.y] = state;
+    TraceBands();
+}

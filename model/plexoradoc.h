@@ -1,0 +1,104 @@
+// CPlexoraDoc: one knot: its grid and undo snapshots, counts, frame size,
+// colours, thickness, traced bands and its own random generator.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "bands/bandpath.h"
+#include "bands/bandstep.h"
+#include "model/documentbase.h"
+#include "model/knotrandom.h"
+#include "model/knottypes.h"
+
+class CByteArchive;
+
+// The vertex found by FindBandStart.
+struct KnotVertex {
+    bool found = false;
+    int x = 0;
+    int y = 0;
+};
+
+class CPlexoraDoc : public CDocumentBase {
+public:
+    // Builds a complete document with a random knot. `env` replaces the
+    // generator's clock and directory listing (tests); null for the real ones.
+    explicit CPlexoraDoc(const CKnotRandom::Environment* env = nullptr);
+    ~CPlexoraDoc() override;
+
+    // The framework's new-document step: clears the modified flag and path.
+    bool OnNewDocument();
+
+    // .knot file: the flat 1020-byte record.
+    static constexpr int kFileSize = 1020;
+    void Serialize(CByteArchive& ar);
+    // Open: reads the file into this (new) document. On failure the document
+    // is left exactly as it was and *error says why.
+    bool OnOpenDocument(const std::string& path, std::string* error);
+    // Save: writes a temporary file beside the target and renames it over
+    // the target, so a failed save never destroys the previous file.
+    bool OnSaveDocument(const std::string& path, std::string* error);
+
+    // Random knot search.
+    void RandomKnot();
+
+    // Undo snapshots.
+    void PushUndo();
+    void PopUndo();
+
+    // Document commands: Edit Undo and the three mirrors.
+    void OnEditUndo();
+    void OnSymmetryTopBottom();
+    void OnSymmetryLeftRight();
+    void OnSymmetryAllAxes();
+
+    // New crossing counts as the crossing points dialog applies them:
+    // returns true when a count changed (and the bands were traced again).
+    bool ApplyCrossingCounts(int columns, int rows);
+
+    // The traced step nearest to p over all bands (ties: lower band, earlier
+    // record); an all-zero record when no band holds steps.
+    BandStep HitTestStep(KnotPoint p) const;
+    // Lowest band slot whose records 0..L pass through (x, y), or -1.
+    int FindBandAtVertex(int x, int y) const;
+    // Sets the vertex nearest to p: undo snapshot, write, trace.
+    void SetVertexNearest(KnotPoint p, VertexState state);
+
+    // Band tracer.
+    void TraceBands();
+    int CountUncovered(int n);
+    int SumBandSteps(int n) const;
+    KnotVertex FindBandStart(int n) const;
+    int StepCapacity() const { return 4 * m_nColumns * (m_nRows + 1); }
+
+    // Band geometry: writes band `band`'s L + 1 points (at most `capacity`).
+    int GetBandPoints(double cell, KnotPoint* points, int capacity, int* pLength, int band);
+
+    // Clamps stored values that the rest of the program cannot work with.
+    void SanitizeSettings();
+
+    int m_nColumns = 11;
+    int m_nRows = 11;
+    int m_nFrameWidth = 332;
+    int m_nFrameHeight = 332;
+    std::unique_ptr<CKnotRandom> m_pRandom;
+    KnotGrid m_grid;
+    KnotGrid m_undo1;
+    KnotGrid m_undo2;
+    int m_nStartX = 0;
+    int m_nStartY = 0;
+    int m_nTargetSteps = 0;
+    int8_t m_coverage[MAX_GRID][MAX_GRID] = {};
+    BandStepList m_stepLists[MAX_BANDS];
+    std::unique_ptr<CBandPath> m_pBands[MAX_BANDS];
+    int m_nBandSteps[MAX_BANDS] = {};
+    COLORREF m_crEdge = 0;
+    COLORREF m_crBand[MAX_BANDS] = {};
+    COLORREF m_crFrame = MakeRGB(100, 45, 100);
+    COLORREF m_crBackground = MakeRGB(100, 150, 100);
+    double m_dThickness = 1.0;
+
+private:
+    void AddCoverage(int band, int& uncovered);
+    void MoveStartInside();
+};

@@ -1,0 +1,42 @@
+// Deterministic documents for the core tests: a fixed clock and a fixed
+// directory listing, so every construction draws the same numbers.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/plexoradoc.h"
+#include "model/sharedrandom.h"
+
+inline CKnotRandom::Environment FixedEnvironment(time_t clock = 1766400000,
+                                                 std::vector<std::string> names = {".", "..", "a.knot", "b"})
+{
+    CKnotRandom::Environment env;
+    env.clock = [clock] { return clock; };
+    env.listDirectory = [names](std::vector<std::string>& out) {
+        out = names;
+        return true;
+    };
+    return env;
+}
+
+inline std::unique_ptr<CPlexoraDoc> MakeTestDoc(uint32_t sharedSeed = 1)
+{
+    SharedRandom::Seed(sharedSeed);
+    const CKnotRandom::Environment env = FixedEnvironment();
+    auto doc = std::make_unique<CPlexoraDoc>(&env);
+    doc->OnNewDocument();
+    return doc;
+}
+
+// Fills the whole grid with one state and sets the counts and start vertex.
+inline void FillGrid(CPlexoraDoc& doc, int columns, int rows, VertexState state, int startX = 1, int startY = 1)
+{
+    for (auto& column : doc.m_grid.cells)
+        for (auto& cell : column)
+            cell = state;
+    doc.m_nColumns = columns;
+    doc.m_nRows = rows;
+    doc.m_nStartX = startX;
+    doc.m_nStartY = startY;
+}

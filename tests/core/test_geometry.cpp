@@ -1,0 +1,101 @@
+#include "testdoc.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The default frame gives cell = 332 / 12 / 4.
+const double kDefaultCell = 332.0 / 12.0 * 0.25;
+
+int CountMarks(const CPlexoraDoc& doc, int band)
+{
+    int marks = 0;
+    for (int j = 0; j <= doc.m_pBands[band]->m_nLength; ++j)
+        marks += doc.m_stepLists[band].At(j).mark == MARK_OVER;
+    return marks;
+}
+
+} // namespace
+
+TEST(Geometry, ElevenByElevenCrossingsInTheDefaultFrame)
+{
+    auto doc = MakeTestDoc();
+    FillGrid(*doc, 11, 11, VS_CROSSING, 1, 1);
+    doc->TraceBands();
+    std::vector<KnotPoint> pts(3601);
+    int length = 0;
+    ASSERT_EQ(doc->GetBandPoints(kDefaultCell, pts.data(), 3601, &length, 0), 529);
+    EXPECT_EQ(length, 528);
+    EXPECT_EQ(pts[528], pts[0]);
+    EXPECT_EQ(CountMarks(*doc, 0), 241);
+    EXPECT_EQ(doc->m_stepLists[0].At(528).mark, 0);
+
+    auto [minX, maxX] = std::minmax_element(pts.begin(), pts.begin() + 529,
+                                            [](auto a, auto b) { return a.x < b.x; });
+    auto [minY, maxY] = std::minmax_element(pts.begin(), pts.begin() + 529,
+                                            [](auto a, auto b) { return a.y < b.y; });
+    EXPECT_EQ(minX->x, 20);
+    EXPECT_EQ(maxX->x, 311);
+    EXPECT_EQ(minY->y, 6);
+    EXPECT_EQ(maxY->y, 325);
+
+    struct Expect { int j, px, py, mark; };
+    const Expect expected[] = {{0, 48, 48, 0}, {1, 34, 34, MARK_OVER}, {2, 20, 20, 0},
+                               {3, 20, 6, 0}, {4, 34, 6, 0}, {5, 48, 20, MARK_OVER}};
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(e.j);
+        const BandStep& r = doc->m_stepLists[0].At(e.j);
+        EXPECT_EQ(r.px, e.px);
+        EXPECT_EQ(r.py, e.py);
+        EXPECT_EQ(pts[e.j], (KnotPoint{e.px, e.py}));
+        EXPECT_EQ(r.mark, e.mark);
+    }
+}
+
+TEST(Geometry, MarkCountOfACompleteTrace)
+{
+    // Crossings + (columns - 1)(rows - 1) square centres + 2(columns - 1)
+    // loop pairs, whatever the states.
+    auto doc = MakeTestDoc();
+    SharedRandom::Seed(77);
+    for (int round = 0; round < 20; ++round) {
+        const int columns = 3 + round % 9, rows = 3 + (round * 5) % 11;
+        FillGrid(*doc, columns, rows, VS_CROSSING, 1, 1);
+        int crossings = 0;
+        for (int x = 0; x < columns; ++x)
+            for (int y = 0; y < rows; ++y) {
+                doc->m_grid.cells[x][y] = SharedRandom::Next() % 3;
+                crossings += doc->m_grid.cells[x][y] == VS_CROSSING;
+            }
+        doc->TraceBands();
+        if (doc->SumBandSteps(19) != doc->StepCapacity())
+            continue; // only complete traces have the full count
+        int marks = 0;
+        for (int k = 0; k < MAX_BANDS && doc->m_nBandSteps[k] > 0; ++k) {
+            std::vector<KnotPoint> pts(3601);
+            int length = 0;
+            doc->GetBandPoints(6.0, pts.data(), 3601, &length, k);
+            marks += CountMarks(*doc, k);
+        }
+        EXPECT_EQ(marks, crossings + (columns - 1) * (rows - 1) + 2 * (columns - 1))
+            << columns << "x" << rows;
+    }
+}
+
+TEST(Geometry, LongestBandFitsAndCapacityIsRespected)
+{
+    auto doc = MakeTestDoc();
+    FillGrid(*doc, 29, 29, VS_CROSSING, 2, 2);
+    doc->TraceBands();
+    std::vector<KnotPoint> pts(3601);
+    int length = 0;
+    EXPECT_EQ(doc->GetBandPoints(5.0, pts.data(), 3601, &length, 0), 3481);
+    EXPECT_EQ(length, 3480);
+    // A short buffer is never written past.
+    std::vector<KnotPoint> small(11, KnotPoint{-1, -1});
+    EXPECT_EQ(doc->GetBandPoints(5.0, small.data(), 10, &length, 0), 10);
+    EXPECT_EQ(small[10], (KnotPoint{-1, -1}));
+}

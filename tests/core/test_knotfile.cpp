@@ -1,0 +1,235 @@
+#include "model/bytearchive.h"
+#include "testdoc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class KnotFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/plexora-knotfile-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+
+    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+
+    static std::vector<uint8_t> Bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    static void PutInt(std::vector<uint8_t>& b, size_t at, uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = uint8_t(v >> (8 * i));
+    }
+
+    std::string m_dir;
+};
+
+} // namespace
+
+TEST_F(KnotFile, RoundTripKeepsEverything)
+{
+    auto doc = MakeTestDoc();
+    doc->m_nColumns = 7;
+    doc->m_nRows = 5;
+    doc->m_grid.cells[29][29] = VS_VERTICAL; // outside the counts, still saved
+    doc->m_nFrameWidth = 640;
+    doc->m_nFrameHeight = 480;
+    doc->m_crEdge = MakeRGB(1, 2, 3);
+    doc->m_crBand[7] = MakeRGB(9, 8, 7);
+    doc->m_dThickness = 1.325;
+    doc->TraceBands();
+    const std::string path = Path("round.knot");
+    std::string error;
+    ASSERT_TRUE(doc->OnSaveDocument(path, &error)) << error;
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetTitle(), "round.knot");
+
+    const auto bytes = Bytes(path);
+    ASSERT_EQ(bytes.size(), 1020u);
+    EXPECT_EQ(bytes[30 * 29 + 29], 'V');
+    EXPECT_EQ(bytes[900], 7);
+    EXPECT_EQ(bytes[904], 5);
+
+    auto back = MakeTestDoc(2);
+    ASSERT_TRUE(back->OnOpenDocument(path, &error)) << error;
+    EXPECT_EQ(back->m_grid, doc->m_grid);
+    EXPECT_EQ(back->m_nColumns, 7);
+    EXPECT_EQ(back->m_nRows, 5);
+    EXPECT_EQ(back->m_nFrameWidth, 640);
+    EXPECT_EQ(back->m_nFrameHeight, 480);
+    EXPECT_EQ(back->m_crEdge, doc->m_crEdge);
+    for (int k = 0; k < MAX_BANDS; ++k)
+        EXPECT_EQ(back->m_crBand[k], doc->m_crBand[k]);
+    EXPECT_EQ(back->m_crFrame, doc->m_crFrame);
+    EXPECT_EQ(back->m_crBackground, doc->m_crBackground);
+    EXPECT_EQ(back->m_dThickness, 1.325);
+    EXPECT_FALSE(back->IsModified());
+    EXPECT_GT(back->m_nBandSteps[0], 0);
+}
+
+TEST_F(KnotFile, ReaderRules)
+{
+    auto doc = MakeTestDoc();
+    CByteArchive store(CByteArchive::Store);
+    doc->Serialize(store);
+    std::vector<uint8_t> bytes = store.Buffer();
+    bytes[0] = 'x';               // any other letter is a crossing
+    bytes[1] = 'h';
+    bytes[2] = 'H';
+    PutInt(bytes, 920, 0x111111); // first copy of band 0's colour loses
+    PutInt(bytes, 932, 0x222222);
+    bytes.push_back(0xAB);        // bytes after the record are ignored
+    const std::string path = Path("rules.knot");
+    WriteBytes(path, bytes);
+
+    auto opened = MakeTestDoc(3);
+    const KnotGrid before = opened->m_grid;
+    std::string error;
+    ASSERT_TRUE(opened->OnOpenDocument(path, &error)) << error;
+    EXPECT_EQ(opened->m_grid.cells[0][0], VS_CROSSING);
+    EXPECT_EQ(opened->m_grid.cells[0][1], VS_CROSSING);
+    EXPECT_EQ(opened->m_grid.cells[0][2], VS_HORIZONTAL);
+    EXPECT_EQ(opened->m_crBand[0], 0x222222u);
+    // Undo right after opening restores the new document's random knot.
+    EXPECT_EQ(opened->m_undo1, before);
+    opened->OnEditUndo();
+    EXPECT_EQ(opened->m_grid, before);
+}
+
+TEST_F(KnotFile, ShortAndEmptyFiles)
+{
+    auto source = MakeTestDoc();
+    CByteArchive store(CByteArchive::Store);
+    source->Serialize(store);
+    std::vector<uint8_t> bytes = store.Buffer();
+    bytes[0] = 'V';
+    bytes[1] = 'C';
+
+    // Two grid bytes only: every further cell repeats the last one read and
+    // every other field keeps the new document's value.
+    WriteBytes(Path("two.knot"), {'V', 'C'});
+    auto two = MakeTestDoc(4);
+    const int columns = two->m_nColumns;
+    const double thickness = two->m_dThickness;
+    std::string error;
+    ASSERT_TRUE(two->OnOpenDocument(Path("two.knot"), &error));
+    EXPECT_EQ(two->m_grid.cells[0][0], VS_VERTICAL);
+    EXPECT_EQ(two->m_grid.cells[17][3], VS_CROSSING);
+    EXPECT_EQ(two->m_nColumns, columns);
+    EXPECT_EQ(two->m_dThickness, thickness);
+
+    // A file that stops inside the column count keeps the missing bytes.
+    bytes.resize(902);
+    bytes[900] = 5;
+    bytes[901] = 0;
+    WriteBytes(Path("cut.knot"), bytes);
+    auto cut = MakeTestDoc(5);
+    ASSERT_TRUE(cut->OnOpenDocument(Path("cut.knot"), &error));
+    EXPECT_EQ(cut->m_nColumns, 5); // low bytes 5, 0 from the file, high bytes 0 from 11
+    EXPECT_EQ(cut->m_nRows, 11);
+
+    // An empty file is not read: the new document's knot stays.
+    WriteBytes(Path("empty.knot"), {});
+    auto empty = MakeTestDoc(6);
+    const KnotGrid grid = empty->m_grid;
+    ASSERT_TRUE(empty->OnOpenDocument(Path("empty.knot"), &error));
+    EXPECT_EQ(empty->m_grid, grid);
+    EXPECT_FALSE(empty->IsModified());
+}
+
+TEST_F(KnotFile, OutOfRangeValuesAreClampedAndTheStartMovesInside)
+{
+    struct Case { int32_t columns, rows, width, height; double thickness;
+                  int wantColumns, wantRows, wantWidth, wantHeight; double wantThickness; };
+    const Case cases[] = {
+        {0, -5, 0, -1, 1.0, 3, 3, 30, 30, 1.0},
+        {1000, 30, 99999, 5001, 1e300, 30, 29, 5000, 5000, 100.0},
+        {4, 4, 100, 100, std::numeric_limits<double>::quiet_NaN(), 4, 4, 100, 100, 1.0},
+        {4, 4, 100, 100, -3.0, 4, 4, 100, 100, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows);
+        auto doc = MakeTestDoc();
+        CByteArchive store(CByteArchive::Store);
+        doc->Serialize(store);
+        std::vector<uint8_t> bytes = store.Buffer();
+        PutInt(bytes, 900, uint32_t(c.columns));
+        PutInt(bytes, 904, uint32_t(c.rows));
+        PutInt(bytes, 908, uint32_t(c.width));
+        PutInt(bytes, 912, uint32_t(c.height));
+        std::memcpy(&bytes[1012], &c.thickness, 8);
+        WriteBytes(Path("bad.knot"), bytes);
+
+        auto opened = MakeTestDoc(8);
+        opened->m_nStartX = 9; // beyond a 4 x 4 knot
+        opened->m_nStartY = 9;
+        std::string error;
+        ASSERT_TRUE(opened->OnOpenDocument(Path("bad.knot"), &error));
+        EXPECT_EQ(opened->m_nColumns, c.wantColumns);
+        EXPECT_EQ(opened->m_nRows, c.wantRows);
+        EXPECT_EQ(opened->m_nFrameWidth, c.wantWidth);
+        EXPECT_EQ(opened->m_nFrameHeight, c.wantHeight);
+        EXPECT_EQ(opened->m_dThickness, c.wantThickness);
+        EXPECT_LT(opened->m_nStartX, opened->m_nColumns);
+        EXPECT_LT(opened->m_nStartY, opened->m_nRows);
+        EXPECT_LE(opened->SumBandSteps(19), opened->StepCapacity());
+        EXPECT_GT(opened->m_nBandSteps[0], 0);
+    }
+}
+
+TEST_F(KnotFile, FailuresLeaveDocumentAndPreviousFileAlone)
+{
+    auto doc = MakeTestDoc();
+    const KnotGrid grid = doc->m_grid;
+    std::string error;
+    EXPECT_FALSE(doc->OnOpenDocument(Path("missing.knot"), &error));
+    EXPECT_NE(error.find("missing.knot"), std::string::npos);
+    EXPECT_FALSE(doc->OnOpenDocument(m_dir, &error)); // a folder
+    EXPECT_EQ(doc->m_grid, grid);
+    EXPECT_TRUE(doc->GetPathName().empty());
+
+    // Saving into a folder that does not exist fails and names the path.
+    EXPECT_FALSE(doc->OnSaveDocument(Path("no/such/dir.knot"), &error));
+    EXPECT_NE(error.find("dir.knot"), std::string::npos);
+
+    // A failed save over an existing file keeps it: the target is a folder
+    // here, so nothing may be renamed over it.
+    ::mkdir(Path("taken.knot").c_str(), 0755);
+    EXPECT_FALSE(doc->OnSaveDocument(Path("taken.knot"), &error));
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("taken.knot").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+
+    // A good save replaces the previous file whole and leaves no temporary.
+    WriteBytes(Path("old.knot"), std::vector<uint8_t>(5000, 'Z'));
+    ASSERT_TRUE(doc->OnSaveDocument(Path("old.knot"), &error)) << error;
+    EXPECT_EQ(Bytes(Path("old.knot")).size(), 1020u);
+    const std::string listing = Path("");
+    int files = 0;
+    if (FILE* p = popen(("ls -A '" + m_dir + "' | wc -l").c_str(), "r")) {
+        if (fscanf(p, "%d", &files) != 1)
+            files = -1;
+        pclose(p);
+    }
+    EXPECT_EQ(files, 2); // taken.knot and old.knot
+}

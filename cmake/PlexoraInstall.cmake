@@ -1,0 +1,33 @@
+# Install rules: the programs, the desktop entry, the .knot MIME type and the
+# hicolor icons, laid out as freedesktop menus and file managers expect them.
+include(GNUInstallDirs)
+
+if(TARGET plexora)
+  install(TARGETS plexora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+if(TARGET plexora-cli)
+  install(TARGETS plexora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+set(_plexora_res ${CMAKE_CURRENT_SOURCE_DIR}/resources)
+
+install(FILES ${_plexora_res}/desktop/plexora.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# shared-mime-info packages are conventionally named <application>.xml.
+install(FILES ${_plexora_res}/desktop/plexora-mime.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+  RENAME plexora.xml)
+
+set(_plexora_icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${_plexora_res}/icons/plexora.svg
+  DESTINATION ${_plexora_icons}/scalable/apps)
+install(FILES ${_plexora_res}/icons/application-x-plexora-knot.svg
+  DESTINATION ${_plexora_icons}/scalable/mimetypes)
+foreach(_size 16 32 48 64 128 256)
+  install(FILES ${_plexora_res}/icons/hicolor/${_size}x${_size}/apps/plexora.png
+    DESTINATION ${_plexora_icons}/${_size}x${_size}/apps)
+endforeach()
+
+unset(_size)
+unset(_plexora_icons)
+unset(_plexora_res)

@@ -1,0 +1,128 @@
+// The off-screen image and the knot renderer.
+#include "render/knotpicture.h"
+
+#include "model/plexoradoc.h"
+#include "render/drawsurface.h"
+
+namespace {
+
+const QString kCreatePenFailed = QStringLiteral(" 0 returned by CreatePen");
+
+// Images past this many pixels are refused rather than risking the memory
+// of the whole session (5000 x 5000 is the largest frame).
+constexpr qint64 kMaxImagePixels = qint64(MAX_FRAME_SIZE) * MAX_FRAME_SIZE;
+
+} // namespace
+
+void ShrinkSegment(KnotPoint& a, KnotPoint& b, double f)
+{
+    const double mx = (static_cast<double>(a.x) + static_cast<double>(b.x)) / 2.0;
+    const double my = (static_cast<double>(a.y) + static_cast<double>(b.y)) / 2.0;
+    const double ax = mx + f * (static_cast<double>(a.x) - mx);
+    const double ay = my + f * (static_cast<double>(a.y) - my);
+    const double bx = mx + f * (static_cast<double>(b.x) - mx);
+    const double by = my + f * (static_cast<double>(b.y) - my);
+    a = KnotPoint{static_cast<int32_t>(ax), static_cast<int32_t>(ay)};
+    b = KnotPoint{static_cast<int32_t>(bx), static_cast<int32_t>(by)};
+}
+
+CKnotPicture::CKnotPicture() : m_transform(300.0, 300.0)
+{
+    for (auto& buffer : m_bandPoints)
+        buffer = std::make_unique<CPointBuffer>();
+    m_pointBuffer.Reallocate(MAX_BAND_POINTS);
+    m_transform.SetMode(TM_NONE);
+}
+
+CKnotPicture::~CKnotPicture() = default;
+
+bool CKnotPicture::CreateImage(int width, int height)
+{
+    if (width <= 0 || height <= 0 || qint64(width) * height > kMaxImagePixels)
+        return false;
+    if (m_image.width() == width && m_image.height() == height)
+        return true;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return false;
+    m_image = image;
+    return true;
+}
+
+void CKnotPicture::RenderKnot(CPlexoraDoc& doc)
+{
+    if (m_image.isNull())
+        return;
+    CDrawSurface surface(&m_image);
+    RenderKnot(doc, surface);
+}
+
+void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
+{
+    const int W = doc.m_nFrameWidth, H = doc.m_nFrameHeight;
+    m_transform.SetImageSize(W, H);
+
+    const bool printing = surface.IsPrinting();
+    const int w = printing ? m_nPrintWidth : W;
+    const int h = printing ? m_nPrintHeight : H;
+    const KnotLayout layout = ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, w, h, doc.m_dThickness);
+    m_lastLayout = layout;
+
+    surface.FillRect(0, 0, w, h, doc.m_crFrame);
+
+    // Geometry of every drawn band, transformed into the view's copies. Only
+    // the points a band has are mapped and kept; the rest of the scratch
+    // buffer is never drawn.
+    int steps[MAX_BANDS];
+    ComputeDrawnBands(doc, layout.cell, m_pointBuffer.Data(), m_pointBuffer.Size(), m_nBandPointCount, steps,
+                      [this](int band, int points) {
+                          m_transform.TransformPoints(m_pointBuffer, points);
+                          CPointBuffer& copy = *m_bandPoints[band];
+                          if (copy.Size() < points)
+                              copy.Reallocate(m_pointBuffer.Size());
+                          for (int j = 0; j < points; ++j)
+                              copy[j] = m_pointBuffer[j];
+                      });
+
+    auto selectPen = [&](int width, COLORREF color) {
+        if (surface.SelectPen(width, color))
+            return true;
+        if (m_report)
+            m_report(kCreatePenFailed);
+        return false;
+    };
+
+    // Plain pass: each band's edge, then its colour on top.
+    for (int i = 0; i < MAX_BANDS && m_nBandPointCount[i] != 0; ++i) {
+        const KnotPoint* pts = m_bandPoints[i]->Data();
+        if (selectPen(layout.outerWidth, doc.m_crEdge))
+            surface.Polyline(pts, m_nBandPointCount[i]);
+        if (selectPen(layout.innerWidth, doc.m_crBand[i]))
+            surface.Polyline(pts, m_nBandPointCount[i]);
+    }
+
+    // Crossing pass: the over-crossing pieces, shrunk on the untransformed
+    // step points and then mapped.
+    for (int i = 0; i < MAX_BANDS && m_nBandPointCount[i] != 0; ++i) {
+        const BandStepList& list = doc.m_stepLists[i];
+        const int n = std::min(steps[i], list.Count() - 1);
+        const struct { int width; COLORREF color; double factor; } passes[2] = {
+            {layout.outerWidth, doc.m_crEdge, 0.24}, {layout.innerWidth, doc.m_crBand[i], 0.5}};
+        for (const auto& pass : passes) {
+            if (!selectPen(pass.width, pass.color))
+                continue;
+            for (int j = 0; j < n; ++j) {
+                const BandStep& r = list.At(j);
+                if (r.mark != MARK_OVER)
+                    continue;
+                const BandStep& next = list.At(j + 1);
+                KnotPoint a{r.px, r.py}, b{next.px, next.py};
+                ShrinkSegment(a, b, pass.factor);
+                m_transform.TransformPoint(a);
+                m_transform.TransformPoint(b);
+                surface.MoveTo(a);
+                surface.LineTo(b);
+            }
+        }
+    }
+}

@@ -1,0 +1,69 @@
+// CKnotPicture: everything that turns a knot document into pixels for one
+// view: the off-screen image, the point buffers, the transformation, the
+// pending exports and the print size. The editor's view, printing and the
+// command-line tool all draw through its RenderKnot.
+#pragma once
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "bands/knotlayout.h"
+#include "model/knottypes.h"
+#include "render/knottransform.h"
+#include "render/pointbuffer.h"
+
+class CPlexoraDoc;
+class CDrawSurface;
+
+class CKnotPicture {
+public:
+    CKnotPicture();
+    ~CKnotPicture();
+    CKnotPicture(const CKnotPicture&) = delete;
+    CKnotPicture& operator=(const CKnotPicture&) = delete;
+
+    // Reports a failure the user must see (a message box in the editor,
+    // standard error in the command-line tool).
+    std::function<void(const QString&)> m_report;
+
+    // Draws the whole knot into `surface`: frame fill, each band as an edge
+    // polyline under a band-colour polyline, then the over-crossing pieces.
+    // On a printer (surface.IsPrinting()) the target size is the print size;
+    // the transformation always follows the document's frame size.
+    void RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface);
+    // Draws into the off-screen image (which must exist).
+    void RenderKnot(CPlexoraDoc& doc);
+
+    // The off-screen image: created by the view's first paint, replaced by
+    // the image-size command. Returns false when an image of that size
+    // cannot be had.
+    bool CreateImage(int width, int height);
+    bool HasImage() const { return !m_image.isNull(); }
+    const QImage& Image() const { return m_image; }
+    QImage& Image() { return m_image; }
+    void ReleaseImage() { m_image = QImage(); }
+
+    CKnotTransform m_transform;
+    std::unique_ptr<CPointBuffer> m_bandPoints[MAX_BANDS];
+    CPointBuffer m_pointBuffer;
+    int m_nBandPointCount[MAX_BANDS] = {};
+
+    // Pending exports, written at the next paint.
+    bool m_bBitmapPending = false;
+    bool m_bJpegPending = false;
+    QString m_strExportPath;
+
+    // Size in printer pixels at which the knot is drawn on a printer.
+    int m_nPrintWidth = 0;
+    int m_nPrintHeight = 0;
+
+    // The layout of the last render, for diagnostics and tests.
+    KnotLayout m_lastLayout;
+
+private:
+    QImage m_image;
+};
+
+// The middle part of the segment A-B, f times its length.
+void ShrinkSegment(KnotPoint& a, KnotPoint& b, double f);

@@ -1,0 +1,94 @@
+// CPlexoraView: one knot window's view of a document. It shows the knot by
+// copying its off-screen picture, scrolls it, carries out the view's
+// commands (popup, Knot menu, exports, copy, image size, printing) and
+// routes the document's own commands (undo, mirrors) to the document.
+#pragma once
+#include <QAbstractScrollArea>
+#include <QPoint>
+#include <memory>
+
+#include "model/documentbase.h"
+#include "render/knotpicture.h"
+
+class CPlexoraDoc;
+class QMenu;
+class QPrinter;
+
+class CPlexoraView : public QAbstractScrollArea, public CDocObserver {
+    Q_OBJECT
+public:
+    explicit CPlexoraView(CPlexoraDoc* doc, QWidget* parent = nullptr);
+    ~CPlexoraView() override;
+
+    CPlexoraDoc* GetDocument() const { return m_pDoc; }
+    CKnotPicture& Picture() { return m_picture; }
+
+    // Scroll sizes of the framework's first update; the image itself is
+    // created and rendered by the first paint.
+    void OnInitialUpdate();
+    void OnDocumentUpdate(CDocObserver* sender, long hint) override;
+
+    // Commands: whether this view (or its document) carries out `id`,
+    // whether it is enabled now, and carrying it out.
+    static bool HandlesCommand(int id);
+    bool IsCommandEnabled(int id) const;
+    void OnCommand(int id);
+
+    // The last right-button release in image coordinates.
+    QPoint m_ptRightClick;
+
+    // Printing: the print-size state of this view.
+    void PrintTo(QPrinter* printer); // draws the knot on the printer at the print size
+    bool m_bPrintSizeSet = false;
+    double m_printMetrics[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+
+    // Draws into the off-screen image again, marks the document modified
+    // and repaints, under the wait cursor.
+    void Refresh();
+    // Whether the first paint has created the off-screen image.
+    bool HasImage() const { return m_picture.HasImage(); }
+
+    // Page and line steps of the scroll bars (for tests).
+    QSize PageStep() const;
+    QSize LineStep() const;
+
+signals:
+    // The view wants to tell the user something in the status bar.
+    void statusMessage(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void UpdateScrollSizes();
+    void WritePendingExports();
+    void ShowPopup(const QPoint& globalPos);
+    void Report(const QString& text);
+
+    void OnImageSize();
+    void OnSaveBitmap();
+    void OnSaveJpeg();
+    void OnEditCopy();
+    void OnFilePrint(bool preview);
+    void OnSetVertex(int state);
+    void OnPopupUndo();
+    void OnPopupSetBandColor();
+    void OnKnotBandColors();
+    void OnKnotEdgeColor();
+    void OnKnotFrameColor();
+    void OnKnotBackgroundColor();
+    void OnKnotCrossings();
+    void OnKnotRandom();
+    void OnKnotThickness();
+    void OnKnotTransform();
+
+    CPlexoraDoc* m_pDoc;
+    CKnotPicture m_picture;
+    bool m_bRightClickSet = false;
+};

@@ -1,0 +1,10 @@
+// The shared printer object.
+#include "ui/sharedprinter.h"
+
+#include <QPrinter>
+
+QPrinter& SharedPrinter()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}

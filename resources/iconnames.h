@@ -46,3 +46,8 @@ inline constexpr const ToolbarIconName* FindToolbarIconName(int commandId)
 inline constexpr const char kApplicationIconPath[] = ":/icons/plexora.svg";
 inline constexpr const char kApplicationIconThemeName[] = "plexora";
 inline constexpr const char kKnotDocumentIconPath[] = ":/icons/application-x-plexora-knot.svg";
+
+// The start-up picture, 520 by 321 pixels.
+inline constexpr const char kSplashImagePath[] = ":/images/splash.png";
+inline constexpr int kSplashImageWidth = 520;
+inline constexpr int kSplashImageHeight = 321;

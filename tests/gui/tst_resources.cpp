@@ -20,6 +20,7 @@ private slots:
     void iconRenders_data();
     void iconRenders();
     void toolbarLookup();
+    void splashPicture();
     void lockKeysUnknownOffscreen();
 };
 
@@ -104,6 +105,17 @@ void CResourcesTest::toolbarLookup()
     }
     QCOMPARE(int(ids.size()), kToolbarIconCount);
     QCOMPARE(FindToolbarIconName(57602), nullptr); // File Close has no toolbar button
+}
+
+void CResourcesTest::splashPicture()
+{
+    const QImage image(QString::fromLatin1(kSplashImagePath));
+    QVERIFY2(!image.isNull(), kSplashImagePath);
+    QCOMPARE(image.size(), QSize(kSplashImageWidth, kSplashImageHeight));
+    // The picture is an opaque panel, not a cut-out.
+    const InkCoverage ink = MeasureInk(image);
+    QCOMPARE(ink.dCovered, 1.0);
+    QVERIFY(ink.nColours >= 3);
 }
 
 void CResourcesTest::lockKeysUnknownOffscreen()

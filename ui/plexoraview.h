@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <memory>
 
+#include "export/printsizecalc.h"
 #include "model/documentbase.h"
 #include "render/knotpicture.h"
 
@@ -38,9 +39,14 @@ public:
     QPoint m_ptRightClick;
 
     // Printing: the print-size state of this view.
-    void PrintTo(QPrinter* printer); // draws the knot on the printer at the print size
+    // The start of a print or preview: the print-size dialog. False when the
+    // printer has no usable page.
+    bool OnBeginPrinting(QPrinter* printer);
+    // Draws the knot on the printer at the print size.
+    void PrintTo(QPrinter* printer);
+    PrintMetrics m_printMetrics{};
     bool m_bPrintSizeSet = false;
-    double m_printMetrics[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    PrintSizeSettings m_savedPrintSize;
 
     // Draws into the off-screen image again, marks the document modified
     // and repaints, under the wait cursor.
@@ -67,6 +73,8 @@ protected:
 
 private:
     void UpdateScrollSizes();
+    void RenderIntoImage();
+    QPoint ScrollPosition() const;
     void WritePendingExports();
     void ShowPopup(const QPoint& globalPos);
     void Report(const QString& text);
@@ -90,5 +98,5 @@ private:
 
     CPlexoraDoc* m_pDoc;
     CKnotPicture m_picture;
-    bool m_bRightClickSet = false;
+    bool m_bImageFailed = false;
 };

@@ -1,0 +1,41 @@
+// File dialogs.
+#include "ui/filedialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+QFileDialog::Options FileDialogOptions()
+{
+    QFileDialog::Options options;
+    if (qEnvironmentVariableIsSet("PLEXORA_NO_NATIVE_DIALOGS"))
+        options |= QFileDialog::DontUseNativeDialog;
+    return options;
+}
+
+QString DesktopFilter(const QString& pipeFilter)
+{
+    // Pairs of display name and pattern, separated by '|', ended by "||".
+    const QStringList parts = pipeFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        if (!parts[i].isEmpty())
+            filters << parts[i];
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString AskExportPath(QWidget* parent, const QString& pipeFilter, const QString& initialName,
+                      const QString& defaultSuffix)
+{
+    QFileDialog dialog(parent);
+    dialog.setOptions(FileDialogOptions());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(DesktopFilter(pipeFilter));
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(initialName);
+    dialog.setObjectName(QStringLiteral("exportDialog"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
+}

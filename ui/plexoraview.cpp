@@ -1,0 +1,224 @@
+// CPlexoraView: construction, painting, scrolling, the image-size command and
+// the deferred picture exports.
+#include "ui/plexoraview.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+
+#include "export/bmpexport.h"
+#include "export/jpegexport.h"
+#include "model/plexoradoc.h"
+#include "ui/appmessage.h"
+#include "ui/colorref.h"
+#include "ui/filedialogs.h"
+#include "ui/framesizedlg.h"
+
+namespace {
+
+// Shows the wait cursor for the life of the object.
+class CWaitCursor {
+public:
+    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
+{
+    setObjectName(QStringLiteral("knotView"));
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setFocusProxy(this);
+    m_picture.m_report = [this](const QString& text) { Report(text); };
+    if (m_pDoc)
+        m_pDoc->AddView(this);
+}
+
+CPlexoraView::~CPlexoraView()
+{
+    if (m_pDoc)
+        m_pDoc->RemoveView(this);
+}
+
+void CPlexoraView::Report(const QString& text) { AppMessage::Show(this, text); }
+
+void CPlexoraView::OnInitialUpdate() { OnDocumentUpdate(nullptr, 0); }
+
+void CPlexoraView::OnDocumentUpdate(CDocObserver*, long)
+{
+    UpdateScrollSizes();
+    if (m_picture.HasImage())
+        RenderIntoImage();
+    viewport()->update();
+}
+
+// Another view may have changed the document's frame size: a view's picture
+// follows the frame size at its next render.
+void CPlexoraView::RenderIntoImage()
+{
+    if (!m_picture.HasImage())
+        return;
+    const QImage& image = m_picture.Image();
+    if (image.width() != m_pDoc->m_nFrameWidth || image.height() != m_pDoc->m_nFrameHeight) {
+        if (!m_picture.CreateImage(m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight)) {
+            Report(QStringLiteral(" could not create new bitmap, try a smaller size"));
+        }
+    }
+    m_picture.RenderKnot(*m_pDoc);
+}
+
+void CPlexoraView::UpdateScrollSizes()
+{
+    const int W = m_pDoc->m_nFrameWidth, H = m_pDoc->m_nFrameHeight;
+    const int cw = viewport()->width(), ch = viewport()->height();
+    horizontalScrollBar()->setRange(0, std::max(0, W - cw));
+    verticalScrollBar()->setRange(0, std::max(0, H - ch));
+    horizontalScrollBar()->setPageStep(std::max(1, std::min(W / 2, cw / 2)));
+    verticalScrollBar()->setPageStep(std::max(1, std::min(H / 2, ch / 2)));
+    horizontalScrollBar()->setSingleStep(3);
+    verticalScrollBar()->setSingleStep(3);
+}
+
+QSize CPlexoraView::PageStep() const
+{
+    return QSize(horizontalScrollBar()->pageStep(), verticalScrollBar()->pageStep());
+}
+
+QSize CPlexoraView::LineStep() const
+{
+    return QSize(horizontalScrollBar()->singleStep(), verticalScrollBar()->singleStep());
+}
+
+QPoint CPlexoraView::ScrollPosition() const
+{
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CPlexoraView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollSizes();
+}
+
+void CPlexoraView::scrollContentsBy(int, int) { viewport()->update(); }
+
+void CPlexoraView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void CPlexoraView::paintEvent(QPaintEvent*)
+{
+    if (!m_picture.HasImage()) {
+        // The first paint creates the off-screen picture and draws the knot
+        // into it; the paint that follows shows it.
+        if (!m_picture.CreateImage(m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight)) {
+            if (!m_bImageFailed) {
+                m_bImageFailed = true;
+                Report(QStringLiteral(" 0 returned by CreateCompatibleBitmap"));
+            }
+        } else {
+            m_picture.RenderKnot(*m_pDoc);
+            viewport()->update();
+        }
+        QPainter painter(viewport());
+        painter.fillRect(viewport()->rect(), ColorFromColorRef(m_pDoc->m_crBackground));
+    } else {
+        QPainter painter(viewport());
+        painter.fillRect(viewport()->rect(), ColorFromColorRef(m_pDoc->m_crBackground));
+        const QPoint origin = -ScrollPosition();
+        const QImage& image = m_picture.Image();
+        const int w = std::min(image.width(), m_pDoc->m_nFrameWidth);
+        const int h = std::min(image.height(), m_pDoc->m_nFrameHeight);
+        painter.drawImage(origin, image, QRect(0, 0, w, h));
+    }
+    WritePendingExports();
+}
+
+// Exports requested since the last paint are written from the picture as it
+// was just painted. A failed export is reported once and not retried.
+void CPlexoraView::WritePendingExports()
+{
+    if (!m_picture.m_bBitmapPending && !m_picture.m_bJpegPending)
+        return;
+    const bool bitmap = m_picture.m_bBitmapPending;
+    const bool jpeg = m_picture.m_bJpegPending;
+    m_picture.m_bBitmapPending = false;
+    m_picture.m_bJpegPending = false;
+    if (!m_picture.HasImage())
+        return;
+    const QString path = m_picture.m_strExportPath;
+    QString error;
+    bool ok = true;
+    {
+        CWaitCursor wait;
+        if (bitmap)
+            ok = WriteBmpFile(m_picture.Image(), path, &error);
+        if (jpeg && ok)
+            ok = WriteJpegFile(m_picture.Image(), path, &error);
+    }
+    if (!ok)
+        Report(error);
+    else
+        emit statusMessage(tr("Saved %1").arg(path));
+}
+
+void CPlexoraView::Refresh()
+{
+    CWaitCursor wait;
+    RenderIntoImage();
+    m_pDoc->SetModifiedFlag(true);
+    viewport()->update();
+}
+
+void CPlexoraView::OnImageSize()
+{
+    CFrameSizeDlg dlg;
+    dlg.m_nHeight = m_pDoc->m_nFrameHeight;
+    dlg.m_nWidth = m_pDoc->m_nFrameWidth;
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    CWaitCursor wait;
+    if (m_picture.CreateImage(dlg.m_nWidth, dlg.m_nHeight)) {
+        m_pDoc->m_nFrameWidth = dlg.m_nWidth;
+        m_pDoc->m_nFrameHeight = dlg.m_nHeight;
+    } else {
+        Report(QStringLiteral(" could not create new bitmap, try a smaller size"));
+    }
+    RenderIntoImage();
+    m_pDoc->UpdateAllViews(nullptr, 0);
+}
+
+void CPlexoraView::OnSaveBitmap()
+{
+    const QString path = AskExportPath(this, QStringLiteral(" Bitmap Files (*.bmp)|*.bmp||"),
+                                       QString::fromStdString(m_pDoc->GetTitle()) + QStringLiteral(".bmp"),
+                                       QStringLiteral("bmp"));
+    if (path.isEmpty())
+        return;
+    m_picture.m_strExportPath = path;
+    m_picture.m_bBitmapPending = true;
+    viewport()->update();
+}
+
+void CPlexoraView::OnSaveJpeg()
+{
+    const QString path = AskExportPath(this, QStringLiteral(" Jpeg Files (*.jpg)|*.jpg||"),
+                                       QString::fromStdString(m_pDoc->GetTitle()) + QStringLiteral(".jpg"),
+                                       QStringLiteral("jpg"));
+    if (path.isEmpty())
+        return;
+    m_picture.m_strExportPath = path;
+    m_picture.m_bJpegPending = true;
+    viewport()->update();
+}

@@ -1,0 +1,102 @@
+// CPlexoraView: clipboard copy, printing and print preview at a size chosen
+// in the print-size dialog.
+#include "ui/plexoraview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "export/packeddib.h"
+#include "export/printsizecalc.h"
+#include "model/plexoradoc.h"
+#include "render/drawsurface.h"
+#include "ui/printsizedlg.h"
+#include "ui/sharedprinter.h"
+
+// The picture goes on the clipboard at once: as a BMP image (the packed
+// 24-bit DIB behind a file header) and as an image every program can paste.
+void CPlexoraView::OnEditCopy()
+{
+    if (!m_picture.HasImage() && m_picture.CreateImage(m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight))
+        RenderIntoImage();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || !m_picture.HasImage()) {
+        Report(QStringLiteral(" 0 returned by OpenClipBoard"));
+        return;
+    }
+    const QImage image = m_picture.Image().copy(0, 0, m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight);
+    auto* data = new QMimeData;
+    data->setImageData(image);
+    data->setData(QStringLiteral("image/bmp"), MakeBmpFileBytes(image));
+    clipboard->setMimeData(data, QClipboard::Clipboard);
+}
+
+void CPlexoraView::OnFilePrint(bool preview)
+{
+    QPrinter& printer = SharedPrinter();
+    if (preview) {
+        if (!OnBeginPrinting(&printer))
+            return;
+        QPrintPreviewDialog dialog(&printer, this);
+        dialog.setObjectName(QStringLiteral("printPreview"));
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(p); });
+        dialog.exec();
+        return;
+    }
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("printDialog"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (OnBeginPrinting(&printer))
+        PrintTo(&printer);
+}
+
+// Chooses the print size: the default fits the page less an inch; a size
+// confirmed earlier is kept while the printer and the image stay the same.
+bool CPlexoraView::OnBeginPrinting(QPrinter* printer)
+{
+    const double W = m_pDoc->m_nFrameWidth, H = m_pDoc->m_nFrameHeight;
+    PrintMetrics metrics{};
+    metrics[PM_PAGE_WIDTH] = printer->width();
+    metrics[PM_PAGE_HEIGHT] = printer->height();
+    metrics[PM_IMAGE_HEIGHT] = H;
+    metrics[PM_IMAGE_WIDTH] = W;
+    metrics[PM_WIDTH_MM] = printer->widthMM();
+    metrics[PM_HEIGHT_MM] = printer->heightMM();
+    metrics[PM_DPI_X] = printer->logicalDpiX();
+    metrics[PM_DPI_Y] = printer->logicalDpiY();
+    if (metrics[PM_PAGE_WIDTH] <= 0 || metrics[PM_PAGE_HEIGHT] <= 0)
+        return false;
+
+    PrintSize size{m_picture.m_nPrintWidth, m_picture.m_nPrintHeight};
+    BeginPrintSize(metrics, m_printMetrics, m_bPrintSizeSet, size);
+    m_picture.m_nPrintWidth = size.nWidth;
+    m_picture.m_nPrintHeight = size.nHeight;
+
+    CPrintSizeDlg dlg;
+    dlg.SetPrintState(metrics, m_bPrintSizeSet, m_savedPrintSize);
+    if (dlg.exec() == QDialog::Accepted) {
+        const PrintSize size = dlg.GetPrintSize(m_bPrintSizeSet, m_savedPrintSize);
+        m_picture.m_nPrintWidth = size.nWidth;
+        m_picture.m_nPrintHeight = size.nHeight;
+    }
+    // Cancel prints at the size held before the dialog.
+    return true;
+}
+
+void CPlexoraView::PrintTo(QPrinter* printer)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        CDrawSurface surface(printer, true);
+        if (surface.IsActive())
+            m_picture.RenderKnot(*m_pDoc, surface);
+    }
+    QApplication::restoreOverrideCursor();
+    if (printer->printerState() == QPrinter::Error)
+        Report(tr("The knot could not be printed."));
+}

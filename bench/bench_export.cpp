@@ -1,0 +1,136 @@
+// Export speed: BMP, PNG and JPEG of a default-sized and a largest-frame
+// picture, against a plain fill and plain writes of the BMP's byte count.
+// Every case reports the RGB32 picture's bytes per second.
+#include "export/bmpexport.h"
+#include "export/dibrows.h"
+#include "export/jpegexport.h"
+#include "export/pngexport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The default frame and the largest frame the size dialog allows.
+constexpr int SMALL_SIDE = 332;
+constexpr int LARGE_SIDE = 5000;
+
+QImage MakePicture(int side)
+{
+    // Bands of colour rather than noise: closer to a rendered knot, which is
+    // mostly frame colour with a few ribbon colours.
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(qRgb(0, 0, 128));
+    QPainter painter(&image);
+    for (int i = 0; i < side; i += 40) {
+        painter.fillRect(i, 0, 12, side, QColor(200, 40 + i % 200, 60));
+        painter.fillRect(0, i + 20, side, 8, QColor(250, 250, 0));
+    }
+    return image;
+}
+
+QString BenchPath(const char* suffix)
+{
+    return QDir::tempPath() + QStringLiteral("/plexora-bench-export.") + QLatin1String(suffix);
+}
+
+using Writer = bool (*)(const QImage&, const QString&, QString*);
+
+void RunWriter(benchmark::State& state, Writer write, const char* suffix)
+{
+    const QImage image = MakePicture(static_cast<int>(state.range(0)));
+    const QString path = BenchPath(suffix);
+    QString error;
+    for (auto _ : state) {
+        if (!write(image, path, &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * image.sizeInBytes());
+    QFile::remove(path);
+}
+
+void BM_WriteBmp(benchmark::State& state)
+{
+    RunWriter(state, WriteBmpFile, "bmp");
+}
+
+void BM_WritePng(benchmark::State& state)
+{
+    RunWriter(state, WritePngFile, "png");
+}
+
+void BM_WriteJpeg(benchmark::State& state)
+{
+    RunWriter(state, WriteJpegFile, "jpg");
+}
+
+void BM_FillImage(benchmark::State& state)
+{
+    QImage image = MakePicture(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        image.fill(qRgb(0, 0, 128));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetBytesProcessed(state.iterations() * image.sizeInBytes());
+}
+
+// The same number of bytes as the BMP file, written with fopen/fwrite/fclose
+// into one file: the floor for writing the BMP's bytes at all.
+void BM_FwriteBmpBytes(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    const std::vector<char> bytes(static_cast<size_t>(54 + DibImageSize(side, side)), 'x');
+    const QByteArray path = QFile::encodeName(BenchPath("raw"));
+    for (auto _ : state) {
+        FILE* pFile = std::fopen(path.constData(), "wb");
+        if (!pFile || std::fwrite(bytes.data(), 1, bytes.size(), pFile) != bytes.size() || std::fclose(pFile) != 0) {
+            state.SkipWithError("fwrite failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(side) * side * 4);
+    std::remove(path.constData());
+}
+
+// The same bytes written the way a safe replace must: a new file, synced to
+// disk, renamed over the old one. The floor for any export that keeps the
+// earlier file through a crash.
+void BM_FwriteSyncRenameBmpBytes(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    const std::vector<char> bytes(static_cast<size_t>(54 + DibImageSize(side, side)), 'x');
+    const QByteArray path = QFile::encodeName(BenchPath("raw"));
+    const QByteArray tempPath = path + ".new";
+    for (auto _ : state) {
+        FILE* pFile = std::fopen(tempPath.constData(), "wb");
+        if (!pFile || std::fwrite(bytes.data(), 1, bytes.size(), pFile) != bytes.size() || std::fflush(pFile) != 0
+            || fdatasync(fileno(pFile)) != 0 || std::fclose(pFile) != 0
+            || std::rename(tempPath.constData(), path.constData()) != 0) {
+            state.SkipWithError("synced write failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(side) * side * 4);
+    std::remove(path.constData());
+}
+
+} // namespace
+
+BENCHMARK(BM_FillImage)->Arg(SMALL_SIDE)->Arg(LARGE_SIDE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FwriteBmpBytes)->Arg(SMALL_SIDE)->Arg(LARGE_SIDE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FwriteSyncRenameBmpBytes)->Arg(SMALL_SIDE)->Arg(LARGE_SIDE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteBmp)->Arg(SMALL_SIDE)->Arg(LARGE_SIDE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePng)->Arg(SMALL_SIDE)->Arg(LARGE_SIDE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteJpeg)->Arg(SMALL_SIDE)->Arg(LARGE_SIDE)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

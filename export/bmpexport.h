@@ -1,0 +1,9 @@
+// Saving the picture as an uncompressed 24-bit bottom-up BMP file.
+#pragma once
+#include <QImage>
+#include <QString>
+
+// Writes the 54 bytes of headers and the bottom-up rows. The file appears
+// under path only when it was written completely; otherwise returns false
+// with a message naming the path and the reason, leaving any earlier file.
+bool WriteBmpFile(const QImage& image, const QString& path, QString* errorMessage);

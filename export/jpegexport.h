@@ -1,0 +1,12 @@
+// Saving the picture as a baseline JFIF file with libjpeg at quality 90.
+#pragma once
+#include <QImage>
+#include <QString>
+
+constexpr int JPEG_EXPORT_QUALITY = 90;
+
+// Compresses the picture top row first. A path whose file cannot be created
+// gives "Can't open jpeg file"; a failure while compressing or writing gives
+// a message naming the path and the reason. In every failure case nothing
+// is left under path and an earlier file of that name is kept.
+bool WriteJpegFile(const QImage& image, const QString& path, QString* errorMessage);

@@ -1,0 +1,8 @@
+// Saving the picture in the format named by the file's extension.
+#pragma once
+#include <QImage>
+#include <QString>
+
+// .bmp, .jpg or .jpeg, .png (any letter case). An unknown extension gives
+// false and a message listing the known ones.
+bool WritePictureFile(const QImage& image, const QString& path, QString* errorMessage);

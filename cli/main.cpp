@@ -1,2 +1,67 @@
-// plexora-cli: entry point.
-int main() { return 0; }
+// plexora-cli: generate, inspect, edit and render knots from a terminal.
+#include <QGuiApplication>
+#include <cstring>
+#include <iostream>
+
+#include "cli/cliargs.h"
+#include "cli/clicommands.h"
+#include "plexora_version.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: plexora-cli COMMAND [ARGS]\n"
+    "Commands:\n"
+    "  new      make a new random knot\n"
+    "  info     print a knot file's settings and bands\n"
+    "  edit     apply editing operations to a knot file\n"
+    "  render   draw a knot file (or a random knot) as BMP, JPEG or PNG\n"
+    "Run 'plexora-cli COMMAND --help' for a command's options.\n";
+
+bool WantsHelp(const Args& args)
+{
+    for (const auto& a : args)
+        if (a == "--help" || a == "-h")
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return 1;
+    }
+    const std::string command = argv[1];
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "plexora-cli " << PLEXORA_VERSION_STRING << "\n";
+        return 0;
+    }
+    Args args(argv + 2, argv + argc);
+
+    struct Entry { const char* name; int (*run)(const Args&); const char* help; };
+    const Entry entries[] = {{"new", CmdNew, kNewHelp}, {"info", CmdInfo, kInfoHelp},
+                             {"edit", CmdEdit, kEditHelp}, {"render", CmdRender, kRenderHelp}};
+    for (const Entry& e : entries) {
+        if (command != e.name)
+            continue;
+        if (WantsHelp(args)) {
+            std::cout << e.help;
+            return 0;
+        }
+        try {
+            return e.run(args);
+        } catch (const CliError& error) {
+            std::cerr << "plexora-cli " << e.name << ": " << error.message << "\n";
+            return 1;
+        }
+    }
+    std::cerr << "plexora-cli: unknown command '" << command << "'\n" << kUsage;
+    return 1;
+}

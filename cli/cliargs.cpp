@@ -1,0 +1,43 @@
+// Argument parsing helpers.
+#include "cli/cliargs.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+int ParseIntArg(const std::string& text, int lo, int hi, const std::string& what)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || errno != 0 || *end != '\0')
+        throw CliError{what + ": '" + text + "' is not a whole number"};
+    if (v < lo || v > hi)
+        throw CliError{what + ": " + text + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
+    return static_cast<int>(v);
+}
+
+double ParseDoubleArg(const std::string& text, double lo, double hi, const std::string& what)
+{
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || errno != 0 || *end != '\0' || !std::isfinite(v))
+        throw CliError{what + ": '" + text + "' is not a number"};
+    if (v < lo || v > hi) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%g..%g", lo, hi);
+        throw CliError{what + ": " + text + " is outside " + range};
+    }
+    return v;
+}
+
+void ParseIntPair(const std::string& text, char sep, int lo1, int hi1, int lo2, int hi2, int& a, int& b,
+                  const std::string& what)
+{
+    const size_t at = text.find(sep);
+    if (at == std::string::npos)
+        throw CliError{what + ": expected A" + std::string(1, sep) + "B, got '" + text + "'"};
+    a = ParseIntArg(text.substr(0, at), lo1, hi1, what);
+    b = ParseIntArg(text.substr(at + 1), lo2, hi2, what);
+}

@@ -1,0 +1,16 @@
+// Small argument helpers of plexora-cli: numbers and number pairs with
+// clear errors.
+#pragma once
+#include <string>
+
+struct CliError {
+    std::string message;
+};
+
+// Parses a whole decimal integer in [lo, hi]; throws CliError naming `what`.
+int ParseIntArg(const std::string& text, int lo, int hi, const std::string& what);
+// Parses a finite real number in [lo, hi].
+double ParseDoubleArg(const std::string& text, double lo, double hi, const std::string& what);
+// "A<sep>B" into two integers.
+void ParseIntPair(const std::string& text, char sep, int lo1, int hi1, int lo2, int hi2, int& a, int& b,
+                  const std::string& what);

@@ -1,0 +1,287 @@
+// plexora-cli new / info / edit / render.
+#include "cli/clicommands.h"
+
+#include <QImage>
+#include <QString>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "bands/knotlayout.h"
+#include "cli/cliargs.h"
+#include "cli/knotjson.h"
+#include "export/picturefile.h"
+#include "model/plexoradoc.h"
+#include "render/knotpicture.h"
+
+const char* const kNewHelp =
+    "usage: plexora-cli new [-o FILE.knot] [--columns N --rows M] [--json]\n"
+    "  Makes a new random knot exactly as the editor does at start-up.\n"
+    "  --columns/--rows apply new crossing counts (3..30 / 3..29), then a new random knot.\n"
+    "  -o saves it; --json prints it as JSON (otherwise a summary is printed).\n";
+const char* const kInfoHelp =
+    "usage: plexora-cli info FILE.knot [--json] [--start X,Y]\n"
+    "  Opens the knot as the editor would and prints its settings and bands.\n"
+    "  --start X,Y traces again from vertex (X, Y).\n";
+const char* const kEditHelp =
+    "usage: plexora-cli edit FILE.knot -o OUT.knot OP...\n"
+    "  Applies the operations in order and saves the result. Operations:\n"
+    "    tb | lr | all          top-bottom, left-right or all-axes symmetry\n"
+    "    set:h@PX,PY            set the vertex nearest to image point (PX, PY) Horizontal\n"
+    "    set:v@PX,PY            ... Vertical\n"
+    "    set:c@PX,PY            ... Crossing\n"
+    "    undo                   undo the last change\n"
+    "    crossings:CxR          new crossing counts\n"
+    "    random                 a new random knot\n";
+const char* const kRenderHelp =
+    "usage: plexora-cli render FILE.knot -o OUT.{bmp,jpg,jpeg,png} [options]\n"
+    "       plexora-cli render --random -o OUT.{bmp,jpg,jpeg,png} [options]\n"
+    "  Draws the knot as a new editor window would and writes the picture.\n"
+    "  --frame WxH                      frame size in pixels (30..5000 each)\n"
+    "  --transform none|elliptic|polar-exp|polar-linear\n"
+    "  --axes MAJOR,MINOR               ellipse axes (0.001..100 each)\n"
+    "  --thickness T                    band thickness (0.5..1.6)\n"
+    "  --start X,Y                      trace again from vertex (X, Y)\n";
+
+namespace {
+
+struct Options {
+    std::vector<std::string> positional;
+    std::string output;
+    bool json = false;
+    bool random = false;
+    std::string columns, rows, start, frame, transform, axes, thickness;
+};
+
+Options Parse(const Args& args, const std::vector<std::string>& valueOptions)
+{
+    Options o;
+    auto wants = [&](const std::string& name) {
+        for (const auto& v : valueOptions)
+            if (v == name)
+                return true;
+        return false;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--json") {
+            o.json = true;
+        } else if (a == "--random") {
+            o.random = true;
+        } else if (a.size() > 1 && a[0] == '-' && wants(a)) {
+            if (i + 1 >= args.size())
+                throw CliError{a + " needs a value"};
+            const std::string& v = args[++i];
+            if (a == "-o" || a == "--output") o.output = v;
+            else if (a == "--columns") o.columns = v;
+            else if (a == "--rows") o.rows = v;
+            else if (a == "--start") o.start = v;
+            else if (a == "--frame") o.frame = v;
+            else if (a == "--transform") o.transform = v;
+            else if (a == "--axes") o.axes = v;
+            else if (a == "--thickness") o.thickness = v;
+        } else if (a.size() > 1 && a[0] == '-' && a.find(':') == std::string::npos) {
+            throw CliError{"unknown option " + a};
+        } else {
+            o.positional.push_back(a);
+        }
+    }
+    return o;
+}
+
+std::unique_ptr<CPlexoraDoc> NewDocument()
+{
+    auto doc = std::make_unique<CPlexoraDoc>();
+    doc->OnNewDocument();
+    doc->SetTitle("Tessaly1");
+    return doc;
+}
+
+// Opens a file as the editor does: a new document, then the file read into it.
+std::unique_ptr<CPlexoraDoc> OpenDocument(const std::string& path)
+{
+    auto doc = std::make_unique<CPlexoraDoc>();
+    doc->OnNewDocument();
+    std::string error;
+    if (!doc->OnOpenDocument(path, &error))
+        throw CliError{error};
+    return doc;
+}
+
+void ApplyStart(CPlexoraDoc& doc, const std::string& start)
+{
+    if (start.empty())
+        return;
+    int x = 0, y = 0;
+    ParseIntPair(start, ',', 0, doc.m_nColumns - 1, 0, doc.m_nRows - 1, x, y, "--start");
+    doc.m_nStartX = x;
+    doc.m_nStartY = y;
+    doc.TraceBands();
+}
+
+// The geometry of the drawn bands at the document's frame size, as the
+// editor's view computes it at every render; hit tests read it.
+void ComputeGeometry(CPlexoraDoc& doc)
+{
+    const KnotLayout layout =
+        ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, doc.m_nFrameWidth, doc.m_nFrameHeight, doc.m_dThickness);
+    std::vector<KnotPoint> buffer(MAX_BAND_POINTS);
+    int points[MAX_BANDS], steps[MAX_BANDS];
+    ComputeDrawnBands(doc, layout.cell, buffer.data(), MAX_BAND_POINTS, points, steps, nullptr);
+}
+
+void Save(CPlexoraDoc& doc, const std::string& path)
+{
+    std::string error;
+    if (!doc.OnSaveDocument(path, &error))
+        throw CliError{error};
+}
+
+void Print(const CPlexoraDoc& doc, bool json)
+{
+    if (json)
+        WriteKnotJson(std::cout, doc);
+    else
+        WriteKnotSummary(std::cout, doc);
+}
+
+} // namespace
+
+int CmdNew(const Args& args)
+{
+    const Options o = Parse(args, {"-o", "--output", "--columns", "--rows"});
+    if (!o.positional.empty())
+        throw CliError{"unexpected argument " + o.positional.front()};
+    if (o.columns.empty() != o.rows.empty())
+        throw CliError{"--columns and --rows go together"};
+    int columns = 0, rows = 0;
+    if (!o.columns.empty()) {
+        columns = ParseIntArg(o.columns, MIN_COLUMNS, MAX_COLUMNS, "--columns");
+        rows = ParseIntArg(o.rows, MIN_ROWS, MAX_ROWS, "--rows");
+    }
+    auto doc = NewDocument();
+    if (columns) {
+        doc->ApplyCrossingCounts(columns, rows);
+        doc->RandomKnot();
+    }
+    ComputeGeometry(*doc);
+    if (!o.output.empty())
+        Save(*doc, o.output);
+    if (o.json || o.output.empty())
+        Print(*doc, o.json);
+    return 0;
+}
+
+int CmdInfo(const Args& args)
+{
+    const Options o = Parse(args, {"--start"});
+    if (o.positional.size() != 1)
+        throw CliError{"info needs exactly one FILE.knot"};
+    auto doc = OpenDocument(o.positional[0]);
+    ApplyStart(*doc, o.start);
+    ComputeGeometry(*doc);
+    Print(*doc, o.json);
+    return 0;
+}
+
+int CmdEdit(const Args& args)
+{
+    const Options o = Parse(args, {"-o", "--output"});
+    if (o.positional.empty())
+        throw CliError{"edit needs FILE.knot"};
+    if (o.output.empty())
+        throw CliError{"edit needs -o OUT.knot"};
+    auto doc = OpenDocument(o.positional[0]);
+    ComputeGeometry(*doc);
+    for (size_t i = 1; i < o.positional.size(); ++i) {
+        const std::string& op = o.positional[i];
+        if (op == "tb") {
+            doc->OnSymmetryTopBottom();
+        } else if (op == "lr") {
+            doc->OnSymmetryLeftRight();
+        } else if (op == "all") {
+            doc->OnSymmetryAllAxes();
+        } else if (op == "undo") {
+            doc->OnEditUndo();
+        } else if (op == "random") {
+            doc->RandomKnot();
+        } else if (op.rfind("crossings:", 0) == 0) {
+            int c = 0, r = 0;
+            ParseIntPair(op.substr(10), 'x', MIN_COLUMNS, MAX_COLUMNS, MIN_ROWS, MAX_ROWS, c, r, op);
+            doc->ApplyCrossingCounts(c, r);
+        } else if (op.size() > 6 && op.rfind("set:", 0) == 0 && op[5] == '@') {
+            const char kind = op[4];
+            const VertexState state = kind == 'h' ? VS_HORIZONTAL : kind == 'v' ? VS_VERTICAL
+                                                 : kind == 'c' ? VS_CROSSING : -1;
+            if (state < 0)
+                throw CliError{"unknown state in " + op + " (use h, v or c)"};
+            int px = 0, py = 0;
+            ParseIntPair(op.substr(6), ',', -1000000, 1000000, -1000000, 1000000, px, py, op);
+            doc->SetVertexNearest(KnotPoint{px, py}, state);
+        } else {
+            throw CliError{"unknown operation " + op};
+        }
+        ComputeGeometry(*doc);
+    }
+    Save(*doc, o.output);
+    return 0;
+}
+
+int CmdRender(const Args& args)
+{
+    const Options o = Parse(args, {"-o", "--output", "--frame", "--transform", "--axes", "--thickness", "--start"});
+    if (o.output.empty())
+        throw CliError{"render needs -o OUT.{bmp,jpg,jpeg,png}"};
+    if (o.random != o.positional.empty() || o.positional.size() > 1)
+        throw CliError{"render needs either FILE.knot or --random"};
+
+    int mode = TM_NONE;
+    if (o.transform.empty() || o.transform == "none") mode = TM_NONE;
+    else if (o.transform == "elliptic") mode = TM_ELLIPTIC;
+    else if (o.transform == "polar-exp") mode = TM_POLAR_EXP;
+    else if (o.transform == "polar-linear") mode = TM_POLAR_LINEAR;
+    else throw CliError{"--transform: unknown transformation '" + o.transform + "'"};
+    int frameW = 0, frameH = 0;
+    if (!o.frame.empty())
+        ParseIntPair(o.frame, 'x', MIN_FRAME_SIZE, MAX_FRAME_SIZE, MIN_FRAME_SIZE, MAX_FRAME_SIZE, frameW, frameH,
+                     "--frame");
+    double major = 0.0, minor = 0.0;
+    if (!o.axes.empty()) {
+        const size_t comma = o.axes.find(',');
+        if (comma == std::string::npos)
+            throw CliError{"--axes: expected MAJOR,MINOR"};
+        major = ParseDoubleArg(o.axes.substr(0, comma), 0.001, 100.0, "--axes");
+        minor = ParseDoubleArg(o.axes.substr(comma + 1), 0.001, 100.0, "--axes");
+    }
+    double thickness = 0.0;
+    if (!o.thickness.empty())
+        thickness = ParseDoubleArg(o.thickness, 0.5, 1.6, "--thickness");
+
+    auto doc = o.random ? NewDocument() : OpenDocument(o.positional[0]);
+    ApplyStart(*doc, o.start);
+    if (frameW) {
+        doc->m_nFrameWidth = frameW;
+        doc->m_nFrameHeight = frameH;
+    }
+    if (!o.thickness.empty())
+        doc->m_dThickness = thickness;
+
+    // As a new window shows it: the first render without a transformation,
+    // then the ellipse configured and the transformation chosen.
+    CKnotPicture picture;
+    picture.m_report = [](const QString& text) { std::cerr << "plexora-cli:" << text.toStdString() << "\n"; };
+    if (!picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight))
+        throw CliError{"cannot make a picture of " + std::to_string(doc->m_nFrameWidth) + " x " +
+                       std::to_string(doc->m_nFrameHeight) + " pixels"};
+    picture.RenderKnot(*doc);
+    if (!o.axes.empty() || mode != TM_NONE) {
+        if (!o.axes.empty())
+            picture.m_transform.SetEllipseAxes(major, minor);
+        picture.m_transform.SetMode(mode);
+        picture.RenderKnot(*doc);
+    }
+    QString error;
+    if (!WritePictureFile(picture.Image(), QString::fromStdString(o.output), &error))
+        throw CliError{error.toStdString()};
+    return 0;
+}

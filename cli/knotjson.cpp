@@ -1,0 +1,103 @@
+// JSON and text descriptions of a knot document.
+#include "cli/knotjson.h"
+
+#include <cstdio>
+#include <string>
+
+#include "model/plexoradoc.h"
+
+namespace {
+
+std::string Hex(COLORREF c)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", RedOf(c), GreenOf(c), BlueOf(c));
+    return buf;
+}
+
+char Letter(VertexState s) { return s == VS_HORIZONTAL ? 'H' : s == VS_VERTICAL ? 'V' : 'C'; }
+
+int BandCount(const CPlexoraDoc& doc)
+{
+    int n = 0;
+    while (n < MAX_BANDS && doc.m_pBands[n]->m_nLength > 0)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+void WriteKnotJson(std::ostream& out, const CPlexoraDoc& doc)
+{
+    char thickness[32];
+    std::snprintf(thickness, sizeof thickness, "%.17g", doc.m_dThickness);
+    out << "{\n";
+    out << "  \"columns\": " << doc.m_nColumns << ",\n";
+    out << "  \"rows\": " << doc.m_nRows << ",\n";
+    out << "  \"frame_width\": " << doc.m_nFrameWidth << ",\n";
+    out << "  \"frame_height\": " << doc.m_nFrameHeight << ",\n";
+    out << "  \"thickness\": " << thickness << ",\n";
+    out << "  \"edge_color\": \"" << Hex(doc.m_crEdge) << "\",\n";
+    out << "  \"frame_color\": \"" << Hex(doc.m_crFrame) << "\",\n";
+    out << "  \"background_color\": \"" << Hex(doc.m_crBackground) << "\",\n";
+    out << "  \"band_colors\": [";
+    for (int k = 0; k < MAX_BANDS; ++k)
+        out << (k ? ", " : "") << '"' << Hex(doc.m_crBand[k]) << '"';
+    out << "],\n";
+    out << "  \"grid\": [\n";
+    for (int x = 0; x < MAX_GRID; ++x) {
+        out << "    \"";
+        for (int y = 0; y < MAX_GRID; ++y)
+            out << Letter(doc.m_grid.cells[x][y]);
+        out << '"' << (x + 1 < MAX_GRID ? ",\n" : "\n");
+    }
+    out << "  ],\n";
+    out << "  \"start\": [" << doc.m_nStartX << ", " << doc.m_nStartY << "],\n";
+    out << "  \"target_steps\": " << doc.m_nTargetSteps << ",\n";
+    out << "  \"modified\": " << (doc.IsModified() ? "true" : "false") << ",\n";
+    out << "  \"bands\": [";
+    const int bands = BandCount(doc);
+    for (int k = 0; k < bands; ++k) {
+        const int L = doc.m_pBands[k]->m_nLength;
+        out << (k ? "," : "") << "\n    {\"length\": " << L << ", \"steps\": [";
+        const BandStepList& list = doc.m_stepLists[k];
+        for (int j = 0; j <= L && j < list.Count(); ++j) {
+            const BandStep& r = list.At(j);
+            out << (j ? ", " : "") << '[' << r.x << ", " << r.y << ", " << r.dir << ", " << r.state << ", " << r.px
+                << ", " << r.py << ", " << r.mark << ']';
+        }
+        out << "]}";
+    }
+    out << (bands ? "\n  ],\n" : "],\n");
+    out << "  \"coverage\": [\n";
+    for (int x = 0; x < MAX_GRID; ++x) {
+        out << "    [";
+        for (int y = 0; y < MAX_GRID; ++y)
+            out << (y ? ", " : "") << static_cast<int>(doc.m_coverage[x][y]);
+        out << ']' << (x + 1 < MAX_GRID ? ",\n" : "\n");
+    }
+    out << "  ]\n}\n";
+}
+
+void WriteKnotSummary(std::ostream& out, const CPlexoraDoc& doc)
+{
+    out << "crossing points: " << doc.m_nColumns << " x " << doc.m_nRows << "\n";
+    out << "frame: " << doc.m_nFrameWidth << " x " << doc.m_nFrameHeight << " pixels\n";
+    out << "thickness: " << doc.m_dThickness << "\n";
+    out << "colours: edge " << Hex(doc.m_crEdge) << ", frame " << Hex(doc.m_crFrame) << ", background "
+        << Hex(doc.m_crBackground) << "\n";
+    out << "start vertex: " << doc.m_nStartX << ", " << doc.m_nStartY << "\n";
+    const int bands = BandCount(doc);
+    out << "bands: " << bands << " (" << doc.SumBandSteps(MAX_BANDS - 1) << " of " << doc.StepCapacity()
+        << " records traced)\n";
+    for (int k = 0; k < bands; ++k)
+        out << "  band " << k << ": " << doc.m_pBands[k]->m_nLength << " steps, colour " << Hex(doc.m_crBand[k])
+            << "\n";
+    out << "grid (rows top to bottom):\n";
+    for (int y = 0; y < doc.m_nRows; ++y) {
+        out << "  ";
+        for (int x = 0; x < doc.m_nColumns; ++x)
+            out << Letter(doc.m_grid.cells[x][y]);
+        out << "\n";
+    }
+}

@@ -1,0 +1,64 @@
+// Arbitrary bytes as a .knot file: open (into a new document), trace, the
+// geometry of the drawn bands, a hit test and an edit. Any out-of-bounds
+// access is caught by the sanitizers; broken invariants abort.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "bands/knotlayout.h"
+#include "model/bytearchive.h"
+#include "model/plexoradoc.h"
+#include "model/sharedrandom.h"
+
+namespace {
+
+void Check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CKnotRandom::Environment env;
+    env.clock = [] { return time_t(1766400000); };
+    env.listDirectory = [](std::vector<std::string>& names) {
+        names = {".", "..", "knot"};
+        return true;
+    };
+    SharedRandom::Seed(1);
+    CPlexoraDoc doc(&env);
+    doc.OnNewDocument();
+
+    // As the file reader sees it: at most the 1020-byte record.
+    const size_t n = size < static_cast<size_t>(CPlexoraDoc::kFileSize) ? size : CPlexoraDoc::kFileSize;
+    if (n > 0) {
+        CByteArchive ar(data, n);
+        doc.Serialize(ar);
+    }
+    Check(doc.m_nColumns >= MIN_COLUMNS && doc.m_nColumns <= MAX_COLUMNS);
+    Check(doc.m_nRows >= MIN_ROWS && doc.m_nRows <= MAX_ROWS);
+    Check(doc.m_nFrameWidth >= MIN_FRAME_SIZE && doc.m_nFrameWidth <= MAX_FRAME_SIZE);
+    Check(doc.SumBandSteps(MAX_BANDS - 1) <= doc.StepCapacity());
+
+    const KnotLayout layout =
+        ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, doc.m_nFrameWidth, doc.m_nFrameHeight, doc.m_dThickness);
+    std::vector<KnotPoint> buffer(MAX_BAND_POINTS);
+    int points[MAX_BANDS], steps[MAX_BANDS];
+    ComputeDrawnBands(doc, layout.cell, buffer.data(), MAX_BAND_POINTS, points, steps, nullptr);
+    for (int k = 0; k < MAX_BANDS; ++k)
+        Check(points[k] <= MAX_BAND_POINTS);
+
+    // An edit at a point taken from the input, then a mirror and an undo.
+    const int px = size > 2 ? data[size - 1] * 20 : 0;
+    const int py = size > 2 ? data[size - 2] * 20 : 0;
+    doc.SetVertexNearest(KnotPoint{px, py}, size % 3);
+    doc.OnSymmetryAllAxes();
+    doc.OnEditUndo();
+    ComputeDrawnBands(doc, layout.cell, buffer.data(), MAX_BAND_POINTS, points, steps, nullptr);
+    Check(doc.SumBandSteps(MAX_BANDS - 1) <= doc.StepCapacity());
+    return 0;
+}

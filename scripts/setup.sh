@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what Plexora needs (Debian 12 packages) when it is missing, then
+# configures and builds into build/. Usage: scripts/setup.sh [--tests]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake ninja-build g++ pkg-config
+          qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libx11-dev
+          libjpeg62-turbo-dev fonts-dejavu-core
+          libgtest-dev libgmock-dev googletest libbenchmark-dev)
+if [ "${1:-}" = "--tests" ]; then
+  # Sanitizer and fuzzing builds, and the tools the tests read pictures with.
+  packages+=(clang libclang-rt-14-dev libjpeg-turbo-progs imagemagick poppler-utils)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 install -y -qq "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > build-configure.log 2>&1 || {
+  cat build-configure.log; exit 1; }
+rm -f build-configure.log
+cmake --build build -j "$jobs"

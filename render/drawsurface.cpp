@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QPaintDevice>
 #include <QPen>
+#include <QLine>
 #include <QPoint>
 #include <QVarLengthArray>
 
@@ -60,4 +61,15 @@ void CDrawSurface::LineTo(KnotPoint p)
     if (m_bPenSelected)
         m_painter.drawLine(QPoint(m_current.x, m_current.y), QPoint(p.x, p.y));
     m_current = p;
+}
+
+void CDrawSurface::Segments(const KnotPoint* ends, int segmentCount)
+{
+    if (!m_bPenSelected || !ends || segmentCount <= 0)
+        return;
+    QVarLengthArray<QLine, 512> lines(segmentCount);
+    for (int i = 0; i < segmentCount; ++i)
+        lines[i] = QLine(ends[2 * i].x, ends[2 * i].y, ends[2 * i + 1].x, ends[2 * i + 1].y);
+    m_painter.drawLines(lines.constData(), segmentCount);
+    m_current = ends[2 * segmentCount - 1];
 }

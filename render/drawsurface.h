@@ -32,6 +32,9 @@ public:
     void Polyline(const KnotPoint* points, int count);
     void MoveTo(KnotPoint p) { m_current = p; }
     void LineTo(KnotPoint p);
+    // Separate straight segments with the current pen, each with its own
+    // round ends: the same pixels as MoveTo/LineTo for each, in one call.
+    void Segments(const KnotPoint* ends, int segmentCount);
 
     QPainter& Painter() { return m_painter; }
 

@@ -111,6 +111,7 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
         for (const auto& pass : passes) {
             if (!selectPen(pass.width, pass.color))
                 continue;
+            m_crossingEnds.clear();
             for (int j = 0; j < n; ++j) {
                 const BandStep& r = list.At(j);
                 if (r.mark != MARK_OVER)
@@ -120,9 +121,11 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
                 ShrinkSegment(a, b, pass.factor);
                 m_transform.TransformPoint(a);
                 m_transform.TransformPoint(b);
-                surface.MoveTo(a);
-                surface.LineTo(b);
+                m_crossingEnds.push_back(a);
+                m_crossingEnds.push_back(b);
             }
+            // One call for all of a band's pieces with this pen.
+            surface.Segments(m_crossingEnds.data(), static_cast<int>(m_crossingEnds.size() / 2));
         }
     }
 }

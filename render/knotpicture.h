@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "bands/knotlayout.h"
 #include "model/knottypes.h"
@@ -63,6 +64,7 @@ public:
 
 private:
     QImage m_image;
+    std::vector<KnotPoint> m_crossingEnds; // reused between renders
 };
 
 // The middle part of the segment A-B, f times its length.

@@ -1,0 +1,80 @@
+// Benchmarks of the band tracer and the random knot search.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "model/plexoradoc.h"
+#include "model/sharedrandom.h"
+
+namespace {
+
+std::unique_ptr<CPlexoraDoc> MakeDoc()
+{
+    static const CKnotRandom::Environment env = [] {
+        CKnotRandom::Environment e;
+        e.clock = [] { return time_t(1766400000); };
+        e.listDirectory = [](std::vector<std::string>& names) {
+            names = {".", "..", "bench"};
+            return true;
+        };
+        return e;
+    }();
+    SharedRandom::Seed(1);
+    return std::make_unique<CPlexoraDoc>(&env);
+}
+
+void Fill(CPlexoraDoc& doc, int columns, int rows, bool random)
+{
+    SharedRandom::Seed(7);
+    for (int x = 0; x < MAX_GRID; ++x)
+        for (int y = 0; y < MAX_GRID; ++y)
+            doc.m_grid.cells[x][y] = random ? SharedRandom::Next() % 3 : VS_CROSSING;
+    doc.m_nColumns = columns;
+    doc.m_nRows = rows;
+}
+
+void BM_TraceBands(benchmark::State& state)
+{
+    auto doc = MakeDoc();
+    const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+    Fill(*doc, columns, rows, state.range(2) != 0);
+    for (auto _ : state) {
+        doc->m_nStartX = 1;
+        doc->m_nStartY = 1;
+        doc->TraceBands();
+        benchmark::DoNotOptimize(doc->m_nBandSteps[0]);
+    }
+    int bands = 0;
+    while (bands < MAX_BANDS && doc->m_nBandSteps[bands] > 0)
+        ++bands;
+    state.counters["bands"] = bands;
+    state.counters["records"] = doc->SumBandSteps(MAX_BANDS - 1);
+}
+BENCHMARK(BM_TraceBands)->Args({11, 11, 0})->Args({30, 29, 0})->Args({11, 11, 1})->Args({30, 29, 1})
+    ->ArgNames({"columns", "rows", "random"});
+
+void BM_RandomKnot(benchmark::State& state)
+{
+    auto doc = MakeDoc();
+    doc->m_nColumns = static_cast<int>(state.range(0));
+    doc->m_nRows = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        doc->RandomKnot();
+        benchmark::DoNotOptimize(doc->m_nBandSteps[0]);
+    }
+    state.SetLabel("ms per search is the time column");
+}
+BENCHMARK(BM_RandomKnot)->Args({11, 11})->Args({30, 29})->ArgNames({"columns", "rows"})->Unit(benchmark::kMillisecond);
+
+void BM_NewDocument(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto doc = MakeDoc();
+        benchmark::DoNotOptimize(doc.get());
+    }
+}
+BENCHMARK(BM_NewDocument)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,36 @@
+// CBandThicknessDlg: "Band Thickness", a slider from 0.5 to 1.6 with the
+// value shown in a read-only box.
+#pragma once
+
+#include "ui/dataexchange.h"
+
+#include <cstdint>
+
+class QLineEdit;
+class QMouseEvent;
+class QSlider;
+
+class CBandThicknessDlg : public CDataDialog {
+    Q_OBJECT
+public:
+    explicit CBandThicknessDlg(QWidget* parent = nullptr);
+
+    void SetThickness(double t);
+    double GetThickness() const { return m_dBandThickness; }
+
+    QSlider* m_slider;
+    double m_dBandThickness = 1.0;
+    int32_t m_nPos = 50;
+    double m_dScale = 0.011;
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+    void OnInitDialog() override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // Any slider notification: thickness from the slider position.
+    void OnHScroll();
+
+    QLineEdit* m_pThicknessEdit;
+};

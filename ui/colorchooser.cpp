@@ -1,0 +1,22 @@
+// The colour chooser on Qt's own (non-native) colour dialog, so it looks and
+// behaves the same on every desktop. Its 16 custom colours live in Qt's
+// application-wide table, which every QColorDialog of the process shares.
+#include "ui/colorchooser.h"
+
+#include "ui/colorref.h"
+
+#include <QColorDialog>
+
+bool ChooseColor(QWidget* parent, COLORREF* colorref, bool withInitial)
+{
+    if (!colorref)
+        return false;
+    QColorDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("colorChooser"));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setCurrentColor(withInitial ? ColorFromColorRef(*colorref) : QColor(Qt::white));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *colorref = ColorRefFromColor(dialog.selectedColor());
+    return true;
+}

@@ -1,0 +1,299 @@
+// Dialog data exchange and validation, and the dialog base that uses it.
+#include "ui/dataexchange.h"
+
+#include "ui/appmessage.h"
+
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QShowEvent>
+
+#include <cmath>
+#include <limits>
+
+namespace DdxMessage {
+
+QString EnterInteger() { return QStringLiteral("Please enter an integer."); }
+QString EnterNumber() { return QStringLiteral("Please enter a number."); }
+QString EnterPositiveInteger() { return QStringLiteral("Please enter a positive integer."); }
+
+QString IntegerBetween(int32_t min, int32_t max)
+{
+    return QStringLiteral("Please enter an integer between %1 and %2.")
+        .arg(QString::number(min), QString::number(max));
+}
+
+QString NumberBetween(double min, double max)
+{
+    return QStringLiteral("Please enter a number between %1 and %2.")
+        .arg(FormatDouble(min), FormatDouble(max));
+}
+
+} // namespace DdxMessage
+
+bool ParseInt(const QString& text, int64_t& value)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString t = text.trimmed();
+    if (!re.match(t).hasMatch())
+        return false;
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok);
+    if (ok)
+        value = v;
+    else // well formed but beyond 64 bits: certainly out of any range
+        value = t.startsWith(QLatin1Char('-')) ? std::numeric_limits<int64_t>::min()
+                                               : std::numeric_limits<int64_t>::max();
+    return true;
+}
+
+bool ParseUnsigned(const QString& text, uint32_t& value)
+{
+    // No minus sign: "-5" is not quietly turned into four billion.
+    static const QRegularExpression re(QStringLiteral("^[+]?[0-9]+$"));
+    const QString t = text.trimmed();
+    if (!re.match(t).hasMatch())
+        return false;
+    bool ok = false;
+    const qulonglong v = t.toULongLong(&ok);
+    if (!ok || v > std::numeric_limits<uint32_t>::max())
+        return false;
+    value = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool ParseDouble(const QString& text, double& value)
+{
+    // Plain decimal notation only: no "inf", "nan" or hexadecimal forms,
+    // which would slip past any range check.
+    static const QRegularExpression re(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    const QString t = text.trimmed();
+    if (!re.match(t).hasMatch())
+        return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+QString FormatDouble(double value)
+{
+    return QString::asprintf("%.15g", value);
+}
+
+CDataExchange::CDataExchange(QWidget* pDialog, bool bSaveAndValidate)
+    : m_bSaveAndValidate(bSaveAndValidate), m_pDialog(pDialog)
+{
+}
+
+void CDataExchange::Fail(QLineEdit* pEdit, const QString& message)
+{
+    m_bFailed = true;
+    AppMessage::Show(m_pDialog, message);
+    pEdit->setFocus(Qt::OtherFocusReason);
+    pEdit->selectAll();
+}
+
+void CDataExchange::Text(QLineEdit* pEdit, int32_t& value)
+{
+    if (m_bFailed)
+        return;
+    if (!m_bSaveAndValidate) {
+        pEdit->setText(QString::number(value));
+        return;
+    }
+    int64_t v = 0;
+    if (!ParseInt(pEdit->text(), v) || v < std::numeric_limits<int32_t>::min() ||
+        v > std::numeric_limits<int32_t>::max()) {
+        Fail(pEdit, DdxMessage::EnterInteger());
+        return;
+    }
+    value = static_cast<int32_t>(v);
+}
+
+void CDataExchange::Text(QLineEdit* pEdit, int32_t& value, int32_t min, int32_t max)
+{
+    if (m_bFailed)
+        return;
+    if (!m_bSaveAndValidate) {
+        pEdit->setText(QString::number(value));
+        return;
+    }
+    int64_t v = 0;
+    if (!ParseInt(pEdit->text(), v)) {
+        Fail(pEdit, DdxMessage::EnterInteger());
+        return;
+    }
+    if (v < min || v > max) {
+        Fail(pEdit, DdxMessage::IntegerBetween(min, max));
+        return;
+    }
+    value = static_cast<int32_t>(v);
+}
+
+void CDataExchange::Text(QLineEdit* pEdit, uint32_t& value)
+{
+    if (m_bFailed)
+        return;
+    if (!m_bSaveAndValidate) {
+        pEdit->setText(QString::number(value));
+        return;
+    }
+    uint32_t v = 0;
+    if (!ParseUnsigned(pEdit->text(), v)) {
+        Fail(pEdit, DdxMessage::EnterPositiveInteger());
+        return;
+    }
+    value = v;
+}
+
+void CDataExchange::Text(QLineEdit* pEdit, double& value)
+{
+    if (m_bFailed)
+        return;
+    if (!m_bSaveAndValidate) {
+        pEdit->setText(FormatDouble(value));
+        return;
+    }
+    double v = 0.0;
+    if (!ParseDouble(pEdit->text(), v)) {
+        Fail(pEdit, DdxMessage::EnterNumber());
+        return;
+    }
+    value = v;
+}
+
+void CDataExchange::Text(QLineEdit* pEdit, double& value, double min, double max)
+{
+    if (m_bFailed)
+        return;
+    if (!m_bSaveAndValidate) {
+        pEdit->setText(FormatDouble(value));
+        return;
+    }
+    double v = 0.0;
+    if (!ParseDouble(pEdit->text(), v)) {
+        Fail(pEdit, DdxMessage::EnterNumber());
+        return;
+    }
+    if (v < min || v > max) {
+        Fail(pEdit, DdxMessage::NumberBetween(min, max));
+        return;
+    }
+    value = v;
+}
+
+void CDataExchange::Check(QAbstractButton* pButton, int32_t& value)
+{
+    if (m_bFailed)
+        return;
+    if (m_bSaveAndValidate)
+        value = pButton->isChecked() ? 1 : 0;
+    else
+        pButton->setChecked(value != 0);
+}
+
+void CDataExchange::Radio(QAbstractButton* pButton, int32_t& value)
+{
+    if (m_bFailed)
+        return;
+    if (m_bSaveAndValidate)
+        value = pButton->isChecked() ? 0 : -1;
+    else
+        pButton->setChecked(value == 0);
+}
+
+CDataDialog::CDataDialog(QWidget* parent) : QDialog(parent)
+{
+    setModal(true);
+}
+
+bool CDataDialog::UpdateData(bool bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(dx);
+    return !dx.Failed();
+}
+
+int CDataDialog::DluX(int units) const
+{
+    // Dialog units: a quarter of the average character width across and an
+    // eighth of the character height down.
+    const QFontMetrics fm(font());
+    const int sample =
+        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int average = (sample / 26 + 1) / 2;
+    return (units * average + 2) / 4;
+}
+
+int CDataDialog::DluY(int units) const
+{
+    const QFontMetrics fm(font());
+    return (units * fm.height() + 4) / 8;
+}
+
+void CDataDialog::accept()
+{
+    OnOK();
+}
+
+void CDataDialog::reject()
+{
+    OnCancel();
+}
+
+void CDataDialog::DoDataExchange(CDataExchange&)
+{
+}
+
+void CDataDialog::OnInitDialog()
+{
+    UpdateData(false);
+}
+
+void CDataDialog::OnOK()
+{
+    if (UpdateData(true))
+        QDialog::accept();
+}
+
+void CDataDialog::OnCancel()
+{
+    QDialog::reject();
+}
+
+QPushButton* CDataDialog::CreateButton(const QString& text, const QString& name)
+{
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(name);
+    button->setMinimumSize(DluX(50), DluY(14));
+    return button;
+}
+
+QPushButton* CDataDialog::CreateOkButton()
+{
+    QPushButton* button = CreateButton(QStringLiteral("OK"), QStringLiteral("okButton"));
+    button->setDefault(true);
+    connect(button, &QPushButton::clicked, this, &CDataDialog::accept);
+    return button;
+}
+
+QPushButton* CDataDialog::CreateCancelButton()
+{
+    QPushButton* button = CreateButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
+    connect(button, &QPushButton::clicked, this, &CDataDialog::reject);
+    return button;
+}
+
+void CDataDialog::showEvent(QShowEvent* event)
+{
+    // A window restored by the system is not a new run of the dialog.
+    if (!event->spontaneous())
+        OnInitDialog();
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,172 @@
+// plexora-cli end to end: the program is run as a user would run it.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QByteArray out, err;
+};
+
+CliRun Cli(const QStringList& args, const QString& workDir = QString())
+{
+    QProcess p;
+    if (!workDir.isEmpty())
+        p.setWorkingDirectory(workDir);
+    p.start(QStringLiteral(PLEXORA_CLI_PATH), args);
+    p.waitForFinished(60000);
+    return CliRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+               p.readAllStandardError()};
+}
+
+QJsonObject Info(const QString& path, const QStringList& extra = {})
+{
+    const CliRun r = Cli(QStringList{QStringLiteral("info"), path, QStringLiteral("--json")} + extra);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    return doc.object();
+}
+
+class CliTool : public testing::Test {
+protected:
+    QTemporaryDir m_dir;
+    QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+};
+
+} // namespace
+
+TEST_F(CliTool, NewInfoAndJsonShape)
+{
+    const CliRun made = Cli({"new", "-o", Path("a.knot")}, m_dir.path());
+    ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    EXPECT_EQ(QFile(Path("a.knot")).size(), 1020);
+
+    const QJsonObject info = Info(Path("a.knot"));
+    EXPECT_EQ(info["columns"].toInt(), 11);
+    EXPECT_EQ(info["rows"].toInt(), 11);
+    EXPECT_EQ(info["frame_width"].toInt(), 332);
+    EXPECT_EQ(info["thickness"].toDouble(), 1.0);
+    EXPECT_EQ(info["frame_color"].toString(), "#642d64");
+    EXPECT_EQ(info["band_colors"].toArray().size(), 20);
+    EXPECT_EQ(info["band_colors"].toArray()[0].toString(), "#96b450");
+    const QJsonArray grid = info["grid"].toArray();
+    ASSERT_EQ(grid.size(), 30);
+    EXPECT_EQ(grid[0].toString().size(), 30);
+    EXPECT_EQ(info["target_steps"].toInt(), 524);
+    const QJsonArray bands = info["bands"].toArray();
+    ASSERT_GE(bands.size(), 1);
+    const QJsonObject band0 = bands[0].toObject();
+    const int length = band0["length"].toInt();
+    const QJsonArray steps = band0["steps"].toArray();
+    ASSERT_EQ(steps.size(), length + 1);
+    EXPECT_EQ(steps[0].toArray().size(), 7);
+    // The closing record repeats the start record's vertex and direction.
+    EXPECT_EQ(steps[length].toArray()[0], steps[0].toArray()[0]);
+    EXPECT_EQ(steps[0].toArray()[2].toInt(), 3);
+    // Geometry is computed: record 0 has a drawing position.
+    EXPECT_GT(steps[0].toArray()[4].toInt(), 0);
+    EXPECT_EQ(info["coverage"].toArray().size(), 30);
+
+    // --columns/--rows and --start.
+    const CliRun sized = Cli({"new", "--columns", "5", "--rows", "4", "-o", Path("s.knot")}, m_dir.path());
+    ASSERT_EQ(sized.status, 0) << sized.err.toStdString();
+    const QJsonObject s = Info(Path("s.knot"), {"--start", "1,1"});
+    EXPECT_EQ(s["columns"].toInt(), 5);
+    EXPECT_EQ(s["rows"].toInt(), 4);
+    // The target is not stored: an opened file has the new document's.
+    EXPECT_EQ(s["target_steps"].toInt(), 524);
+    const QJsonArray first = s["bands"].toArray()[0].toObject()["steps"].toArray()[0].toArray();
+    EXPECT_EQ(first[0].toInt(), 1);
+    EXPECT_EQ(first[1].toInt(), 1);
+}
+
+TEST_F(CliTool, EditOperations)
+{
+    ASSERT_EQ(Cli({"new", "-o", Path("a.knot")}, m_dir.path()).status, 0);
+    const CliRun r = Cli({"edit", Path("a.knot"), "-o", Path("b.knot"), "lr"}, m_dir.path());
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QJsonArray before = Info(Path("a.knot"))["grid"].toArray();
+    const QJsonArray after = Info(Path("b.knot"))["grid"].toArray();
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(after[11 - x].toString().left(11), before[x].toString().left(11)) << x;
+
+    // Set the vertex under record 0 of band 0, then undo it.
+    const QJsonObject info = Info(Path("a.knot"));
+    const QJsonArray rec = info["bands"].toArray()[0].toObject()["steps"].toArray()[0].toArray();
+    const int vx = rec[0].toInt(), vy = rec[1].toInt();
+    const QString at = QString("%1,%2").arg(rec[4].toInt()).arg(rec[5].toInt());
+    const QChar old = before[vx].toString()[vy];
+    const QString state = old == 'C' ? "h" : "c";
+    ASSERT_EQ(Cli({"edit", Path("a.knot"), "-o", Path("c.knot"), "set:" + state + "@" + at}).status, 0);
+    EXPECT_EQ(Info(Path("c.knot"))["grid"].toArray()[vx].toString()[vy], state.toUpper()[0]);
+    ASSERT_EQ(Cli({"edit", Path("a.knot"), "-o", Path("d.knot"), "set:" + state + "@" + at, "undo"}).status, 0);
+    EXPECT_EQ(Info(Path("d.knot"))["grid"].toArray()[vx].toString()[vy], old);
+
+    ASSERT_EQ(Cli({"edit", Path("a.knot"), "-o", Path("e.knot"), "crossings:7x6", "random", "tb", "all"}).status, 0);
+    EXPECT_EQ(Info(Path("e.knot"))["columns"].toInt(), 7);
+}
+
+TEST_F(CliTool, RenderWritesPicturesStandardToolsRead)
+{
+    ASSERT_EQ(Cli({"new", "-o", Path("a.knot")}, m_dir.path()).status, 0);
+    struct Case { const char* name; QStringList extra; int w, h; };
+    const Case cases[] = {
+        {"a.bmp", {}, 332, 332},
+        {"a.jpg", {"--transform", "elliptic", "--axes", "1.5,2"}, 332, 332},
+        {"a.jpeg", {"--transform", "polar-exp"}, 332, 332},
+        {"a.png", {"--frame", "640x300", "--thickness", "1.6", "--transform", "polar-linear"}, 640, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun r = Cli(QStringList{"render", Path("a.knot"), "-o", Path(c.name)} + c.extra);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QImage image(Path(c.name));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.width(), c.w);
+        EXPECT_EQ(image.height(), c.h);
+    }
+    const CliRun random = Cli({"render", "--random", "-o", Path("r.png")}, m_dir.path());
+    EXPECT_EQ(random.status, 0) << random.err.toStdString();
+    EXPECT_FALSE(QImage(Path("r.png")).isNull());
+}
+
+TEST_F(CliTool, BadInputIsAClearErrorNotACrash)
+{
+    ASSERT_EQ(Cli({"new", "-o", Path("a.knot")}, m_dir.path()).status, 0);
+    struct Case { QStringList args; const char* message; };
+    const Case cases[] = {
+        {{"info", Path("missing.knot")}, "missing.knot"},
+        {{"render", Path("a.knot"), "-o", Path("x.png"), "--frame", "29x100"}, "outside 30..5000"},
+        {{"render", Path("a.knot"), "-o", Path("x.png"), "--frame", "abc"}, "--frame"},
+        {{"render", Path("a.knot"), "-o", Path("x.png"), "--thickness", "2"}, "--thickness"},
+        {{"render", Path("a.knot"), "-o", Path("x.png"), "--axes", "0,3"}, "--axes"},
+        {{"render", Path("a.knot"), "-o", Path("x.png"), "--transform", "swirl"}, "swirl"},
+        {{"render", Path("a.knot"), "-o", Path("x.gif")}, "x.gif"},
+        {{"render", Path("a.knot"), "-o", Path("no/dir/x.jpg")}, "jpeg"},
+        {{"edit", Path("a.knot"), "-o", Path("b.knot"), "twist"}, "twist"},
+        {{"edit", Path("a.knot"), "-o", Path("b.knot"), "crossings:31x5"}, "outside"},
+        {{"info", Path("a.knot"), "--start", "11,0"}, "--start"},
+        {{"new", "--columns", "5"}, "together"},
+        {{"frobnicate"}, "unknown command"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(Path("b.knot")));
+    EXPECT_EQ(Cli({"render", "--help"}).status, 0);
+}

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+#include <set>
+
+#include "bands/knotlayout.h"
+#include "model/plexoradoc.h"
+#include "model/sharedrandom.h"
+#include "render/drawsurface.h"
+#include "render/knotpicture.h"
+
+namespace {
+
+std::unique_ptr<CPlexoraDoc> MakeDoc()
+{
+    CKnotRandom::Environment env;
+    env.clock = [] { return time_t(1766400000); };
+    env.listDirectory = [](std::vector<std::string>& names) {
+        names = {".", "..", "render"};
+        return true;
+    };
+    SharedRandom::Seed(1);
+    auto doc = std::make_unique<CPlexoraDoc>(&env);
+    doc->OnNewDocument();
+    return doc;
+}
+
+void Fill(CPlexoraDoc& doc, int columns, int rows, VertexState state)
+{
+    for (auto& column : doc.m_grid.cells)
+        for (auto& cell : column)
+            cell = state;
+    doc.m_nColumns = columns;
+    doc.m_nRows = rows;
+    doc.m_nStartX = doc.m_nStartY = 1;
+    doc.TraceBands();
+}
+
+QRgb Rgb(COLORREF c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+} // namespace
+
+TEST(Renderer, LayoutNumbers)
+{
+    struct Case { int columns, rows, w, h; double thickness; double spacing, cell; int outer, inner; };
+    const Case cases[] = {
+        {11, 11, 332, 332, 1.0, 27.667, 6.917, 8, 6},   // the default knot
+        {11, 11, 1000, 1000, 1.0, 83.333, 20.833, 23, 20}, // cell * 0.125 wins above 16
+        {11, 11, 332, 332, 1.6, 27.667, 6.917, 14, 11},
+        {11, 11, 332, 332, 0.5, 27.667, 6.917, 4, 3},
+        {30, 29, 332, 332, 1.0, 11.067, 2.767, 4, 2},   // width-limited
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " " << c.w << " t" << c.thickness);
+        const KnotLayout l = ComputeKnotLayout(c.columns, c.rows, c.w, c.h, c.thickness);
+        EXPECT_NEAR(l.spacing, c.spacing, 0.001);
+        EXPECT_NEAR(l.cell, c.cell, 0.001);
+        EXPECT_EQ(l.outerWidth, c.outer);
+        EXPECT_EQ(l.innerWidth, c.inner);
+        if (c.thickness == 1.0) {
+            EXPECT_GE(l.outerWidth - l.innerWidth, 2);
+        }
+    }
+}
+
+TEST(Renderer, DrawsOnlyTheKnotsColoursAndOverCrossingsOnTop)
+{
+    auto doc = MakeDoc();
+    Fill(*doc, 4, 3, VS_CROSSING); // two bands of 16 records
+    doc->m_crBand[0] = MakeRGB(200, 30, 30);
+    doc->m_crBand[1] = MakeRGB(30, 30, 200);
+    doc->m_nFrameWidth = 400; // height-limited, so the whole knot is inside
+    CKnotPicture picture;
+    ASSERT_TRUE(picture.CreateImage(400, 332));
+    picture.RenderKnot(*doc);
+    const QImage& image = picture.Image();
+
+    // No anti-aliasing: every pixel is the frame, the edge or a band colour.
+    const std::set<QRgb> allowed = {Rgb(doc->m_crFrame), Rgb(doc->m_crEdge), Rgb(doc->m_crBand[0]),
+                                    Rgb(doc->m_crBand[1])};
+    std::set<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            seen.insert(image.pixel(x, y) | 0xff000000u);
+    for (QRgb c : seen)
+        EXPECT_TRUE(allowed.count(c)) << std::hex << c;
+    EXPECT_EQ(seen.size(), allowed.size());
+    EXPECT_EQ(image.pixel(0, 0) | 0xff000000u, Rgb(doc->m_crFrame));
+
+    // At every Crossing vertex the band whose falling diagonal (NW to SE)
+    // passes there lies on top.
+    const double d = picture.m_lastLayout.spacing;
+    int checked = 0;
+    for (int band = 0; band < 2; ++band) {
+        const BandStepList& list = doc->m_stepLists[band];
+        for (int j = 0; j < doc->m_nBandSteps[band]; ++j) {
+            const BandStep& r = list.At(j);
+            const BandStep& q = list.At(j + 1);
+            if (r.dir == DIR_NW && q.dir == DIR_SE && r.x == q.x && r.y == q.y) {
+                const int cx = static_cast<int>(d * (r.x + 1)), cy = static_cast<int>(d * (r.y + 1));
+                EXPECT_EQ(image.pixel(cx, cy) | 0xff000000u, Rgb(doc->m_crBand[band]))
+                    << "vertex " << r.x << "," << r.y;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 4);
+}
+
+TEST(Renderer, BandListRules)
+{
+    // Bands stop at the first band without points.
+    auto doc = MakeDoc();
+    Fill(*doc, 30, 29, VS_CROSSING); // 20 bands traced
+    doc->m_pBands[3]->Clear();
+    CKnotPicture picture;
+    ASSERT_TRUE(picture.CreateImage(400, 400));
+    picture.RenderKnot(*doc);
+    EXPECT_GT(picture.m_nBandPointCount[2], 0);
+    EXPECT_EQ(picture.m_nBandPointCount[3], 0);
+    EXPECT_EQ(picture.m_nBandPointCount[4], 0);
+
+    // Once the bands before hold the whole step capacity, later slots are
+    // not computed: their records keep whatever geometry they had.
+    auto full = MakeDoc();
+    Fill(*full, 5, 5, VS_CROSSING); // one band of 120 = the capacity
+    full->m_nBandSteps[1] = 7;      // a stale slot after a complete trace
+    full->m_pBands[1]->m_nLength = 7;
+    full->m_stepLists[1].Mutable(0).px = 12345;
+    CKnotPicture p2;
+    ASSERT_TRUE(p2.CreateImage(332, 332));
+    p2.RenderKnot(*full);
+    EXPECT_EQ(p2.m_nBandPointCount[0], 121);
+    EXPECT_EQ(p2.m_nBandPointCount[1], 0);
+    EXPECT_EQ(full->m_stepLists[1].At(0).px, 12345);
+}
+
+TEST(Renderer, LongestBandAndShrinkSegment)
+{
+    auto doc = MakeDoc();
+    Fill(*doc, 29, 29, VS_CROSSING);
+    CKnotPicture picture;
+    ASSERT_TRUE(picture.CreateImage(600, 600));
+    picture.RenderKnot(*doc);
+    EXPECT_EQ(picture.m_nBandPointCount[0], 3481);
+
+    KnotPoint a{0, 0}, b{10, 21};
+    ShrinkSegment(a, b, 0.5);
+    EXPECT_EQ(a, (KnotPoint{2, 5}));  // 5 - 2.5, 10.5 - 5.25 truncated
+    EXPECT_EQ(b, (KnotPoint{7, 15}));
+}
+
+TEST(Renderer, PrinterTargetUsesThePrintSizeButTheFrameForTheTransform)
+{
+    auto doc = MakeDoc();
+    CKnotPicture picture;
+    picture.m_nPrintWidth = 600;
+    picture.m_nPrintHeight = 600;
+    QImage page(800, 800, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        CDrawSurface surface(&page, true);
+        picture.RenderKnot(*doc, surface);
+    }
+    EXPECT_EQ(page.pixel(599, 599) | 0xff000000u, Rgb(doc->m_crFrame));
+    EXPECT_EQ(page.pixel(600, 600) | 0xff000000u, qRgb(255, 255, 255));
+    EXPECT_NEAR(picture.m_lastLayout.spacing, 600.0 / 12.0, 1e-9);
+    EXPECT_EQ(picture.m_transform.GetWidth(), 332.0);
+    // The records now hold printer-scale points.
+    EXPECT_GT(doc->m_stepLists[0].At(0).px, 40);
+}
+
+TEST(Renderer, FailedPensAreReportedAndRefusedImagesFail)
+{
+    auto doc = MakeDoc();
+    doc->m_dThickness = 1e12; // beyond any pen the surface takes
+    CKnotPicture picture;
+    ASSERT_TRUE(picture.CreateImage(332, 332));
+    int reports = 0;
+    picture.m_report = [&](const QString& text) {
+        EXPECT_EQ(text, QStringLiteral(" 0 returned by CreatePen"));
+        ++reports;
+    };
+    picture.RenderKnot(*doc);
+    EXPECT_EQ(reports, 4); // edge and colour pens of both passes for the one band
+    EXPECT_FALSE(picture.CreateImage(5001, 5001 * 10));
+    EXPECT_FALSE(picture.CreateImage(0, 10));
+    EXPECT_TRUE(picture.HasImage());
+}

@@ -1,6 +1,7 @@
 // The colour chooser on Qt's own (non-native) colour dialog, so it looks and
 // behaves the same on every desktop. Its 16 custom colours live in Qt's
-// application-wide table, which every QColorDialog of the process shares.
+// application-wide table, which every QColorDialog of the process shares
+// (Qt itself also keeps that table in its own "QtProject" settings file).
 #include "ui/colorchooser.h"
 
 #include "ui/colorref.h"

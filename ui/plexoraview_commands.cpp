@@ -133,16 +133,19 @@ void CPlexoraView::ShowPopup(const QPoint& globalPos)
     menu.setObjectName(QStringLiteral("knotPopup"));
     const int ids[] = {ID_POPUP_SET_VERTICAL, ID_POPUP_SET_HORIZONTAL, ID_POPUP_SET_CROSSING,
                        ID_POPUP_SET_BAND_COLOR, ID_POPUP_UNDO};
+    // The command runs once the popup has closed.
+    int chosen = 0;
     for (int id : ids) {
         const CommandInfo* info = FindCommand(id);
         QAction* action = menu.addAction(info ? info->text : QString::number(id));
         action->setData(id);
         if (info)
             action->setStatusTip(info->statusTip);
+        connect(action, &QAction::triggered, &menu, [&chosen, id] { chosen = id; });
     }
-    QAction* chosen = menu.exec(globalPos);
+    menu.exec(globalPos);
     if (chosen)
-        OnCommand(chosen->data().toInt());
+        OnCommand(chosen);
 }
 
 void CPlexoraView::OnSetVertex(int state)

@@ -5,23 +5,10 @@
 
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
+#include "tests/common/testdoc.h"
 
 namespace {
 
-std::unique_ptr<CPlexoraDoc> MakeDoc()
-{
-    static const CKnotRandom::Environment env = [] {
-        CKnotRandom::Environment e;
-        e.clock = [] { return time_t(1766400000); };
-        e.listDirectory = [](std::vector<std::string>& names) {
-            names = {".", "..", "bench"};
-            return true;
-        };
-        return e;
-    }();
-    SharedRandom::Seed(1);
-    return std::make_unique<CPlexoraDoc>(&env);
-}
 
 void Fill(CPlexoraDoc& doc, int columns, int rows, bool random)
 {
@@ -35,7 +22,7 @@ void Fill(CPlexoraDoc& doc, int columns, int rows, bool random)
 
 void BM_TraceBands(benchmark::State& state)
 {
-    auto doc = MakeDoc();
+    auto doc = MakeTestDoc();
     const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
     Fill(*doc, columns, rows, state.range(2) != 0);
     for (auto _ : state) {
@@ -55,7 +42,7 @@ BENCHMARK(BM_TraceBands)->Args({11, 11, 0})->Args({30, 29, 0})->Args({11, 11, 1}
 
 void BM_RandomKnot(benchmark::State& state)
 {
-    auto doc = MakeDoc();
+    auto doc = MakeTestDoc();
     doc->m_nColumns = static_cast<int>(state.range(0));
     doc->m_nRows = static_cast<int>(state.range(1));
     for (auto _ : state) {
@@ -69,7 +56,7 @@ BENCHMARK(BM_RandomKnot)->Args({11, 11})->Args({30, 29})->ArgNames({"columns", "
 void BM_NewDocument(benchmark::State& state)
 {
     for (auto _ : state) {
-        auto doc = MakeDoc();
+        auto doc = MakeTestDoc();
         benchmark::DoNotOptimize(doc.get());
     }
 }

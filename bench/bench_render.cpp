@@ -8,22 +8,12 @@
 
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
+#include "tests/common/testdoc.h"
 #include "render/drawsurface.h"
 #include "render/knotpicture.h"
 
 namespace {
 
-std::unique_ptr<CPlexoraDoc> MakeDoc()
-{
-    CKnotRandom::Environment env;
-    env.clock = [] { return time_t(1766400000); };
-    env.listDirectory = [](std::vector<std::string>& names) {
-        names = {".", "..", "bench"};
-        return true;
-    };
-    SharedRandom::Seed(1);
-    return std::make_unique<CPlexoraDoc>(&env);
-}
 
 void AllCrossings(CPlexoraDoc& doc, int columns, int rows)
 {
@@ -39,7 +29,7 @@ void AllCrossings(CPlexoraDoc& doc, int columns, int rows)
 // The default knot: 11 x 11 at 332 x 332.
 void BM_RenderDefault(benchmark::State& state)
 {
-    auto doc = MakeDoc();
+    auto doc = MakeTestDoc();
     CKnotPicture picture;
     picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight);
     picture.m_transform.SetMode(static_cast<int>(state.range(0)));
@@ -53,7 +43,7 @@ BENCHMARK(BM_RenderDefault)->Arg(TM_NONE)->Arg(TM_ELLIPTIC)->ArgName("mode")->Un
 // 30 x 29 all Crossings (20 bands) at a frame size.
 void BM_RenderLarge(benchmark::State& state)
 {
-    auto doc = MakeDoc();
+    auto doc = MakeTestDoc();
     AllCrossings(*doc, 30, 29);
     doc->m_nFrameWidth = doc->m_nFrameHeight = static_cast<int>(state.range(0));
     doc->m_dThickness = state.range(1) / 10.0;

@@ -1,4 +1,4 @@
-#include "testdoc.h"
+#include "tests/common/testdoc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "model/bytearchive.h"
-#include "testdoc.h"
+#include "tests/common/testdoc.h"
 
 #include <gtest/gtest.h>
 

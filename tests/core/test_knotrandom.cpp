@@ -1,6 +1,6 @@
 #include "model/knotrandom.h"
 #include "model/sharedrandom.h"
-#include "testdoc.h"
+#include "tests/common/testdoc.h"
 
 #include <gtest/gtest.h>
 

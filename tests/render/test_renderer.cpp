@@ -7,24 +7,12 @@
 #include "bands/knotlayout.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
+#include "tests/common/testdoc.h"
 #include "render/drawsurface.h"
 #include "render/knotpicture.h"
 
 namespace {
 
-std::unique_ptr<CPlexoraDoc> MakeDoc()
-{
-    CKnotRandom::Environment env;
-    env.clock = [] { return time_t(1766400000); };
-    env.listDirectory = [](std::vector<std::string>& names) {
-        names = {".", "..", "render"};
-        return true;
-    };
-    SharedRandom::Seed(1);
-    auto doc = std::make_unique<CPlexoraDoc>(&env);
-    doc->OnNewDocument();
-    return doc;
-}
 
 void Fill(CPlexoraDoc& doc, int columns, int rows, VertexState state)
 {
@@ -66,7 +54,7 @@ TEST(Renderer, LayoutNumbers)
 
 TEST(Renderer, DrawsOnlyTheKnotsColoursAndOverCrossingsOnTop)
 {
-    auto doc = MakeDoc();
+    auto doc = MakeTestDoc();
     Fill(*doc, 4, 3, VS_CROSSING); // two bands of 16 records
     doc->m_crBand[0] = MakeRGB(200, 30, 30);
     doc->m_crBand[1] = MakeRGB(30, 30, 200);
@@ -111,7 +99,7 @@ TEST(Renderer, DrawsOnlyTheKnotsColoursAndOverCrossingsOnTop)
 TEST(Renderer, BandListRules)
 {
     // Bands stop at the first band without points.
-    auto doc = MakeDoc();
+    auto doc = MakeTestDoc();
     Fill(*doc, 30, 29, VS_CROSSING); // 20 bands traced
     doc->m_pBands[3]->Clear();
     CKnotPicture picture;
@@ -123,7 +111,7 @@ TEST(Renderer, BandListRules)
 
     // Once the bands before hold the whole step capacity, later slots are
     // not computed: their records keep whatever geometry they had.
-    auto full = MakeDoc();
+    auto full = MakeTestDoc();
     Fill(*full, 5, 5, VS_CROSSING); // one band of 120 = the capacity
     full->m_nBandSteps[1] = 7;      // a stale slot after a complete trace
     full->m_pBands[1]->m_nLength = 7;
@@ -138,7 +126,7 @@ TEST(Renderer, BandListRules)
 
 TEST(Renderer, LongestBandAndShrinkSegment)
 {
-    auto doc = MakeDoc();
+    auto doc = MakeTestDoc();
     Fill(*doc, 29, 29, VS_CROSSING);
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(600, 600));
@@ -153,7 +141,7 @@ TEST(Renderer, LongestBandAndShrinkSegment)
 
 TEST(Renderer, PrinterTargetUsesThePrintSizeButTheFrameForTheTransform)
 {
-    auto doc = MakeDoc();
+    auto doc = MakeTestDoc();
     CKnotPicture picture;
     picture.m_nPrintWidth = 600;
     picture.m_nPrintHeight = 600;
@@ -173,7 +161,7 @@ TEST(Renderer, PrinterTargetUsesThePrintSizeButTheFrameForTheTransform)
 
 TEST(Renderer, FailedPensAreReportedAndRefusedImagesFail)
 {
-    auto doc = MakeDoc();
+    auto doc = MakeTestDoc();
     doc->m_dThickness = 1e12; // beyond any pen the surface takes
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(332, 332));

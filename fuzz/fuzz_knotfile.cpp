@@ -10,6 +10,7 @@
 #include "model/bytearchive.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
+#include "tests/common/testdoc.h"
 
 namespace {
 
@@ -23,15 +24,8 @@ void Check(bool ok)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CKnotRandom::Environment env;
-    env.clock = [] { return time_t(1766400000); };
-    env.listDirectory = [](std::vector<std::string>& names) {
-        names = {".", "..", "knot"};
-        return true;
-    };
-    SharedRandom::Seed(1);
-    CPlexoraDoc doc(&env);
-    doc.OnNewDocument();
+    const std::unique_ptr<CPlexoraDoc> owned = MakeTestDoc();
+    CPlexoraDoc& doc = *owned;
 
     // As the file reader sees it: at most the 1020-byte record.
     const size_t n = size < static_cast<size_t>(CPlexoraDoc::kFileSize) ? size : CPlexoraDoc::kFileSize;

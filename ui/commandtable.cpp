@@ -1,9 +1,7 @@
-// The command table: menu texts, status-bar prompts and tooltips. Where a
-// prompt string has a line break, the text before it is the status-bar
-// prompt and the text after it the tooltip.
+// The command table: menu texts, status-bar prompts, tooltips and
+// accelerators. Where a prompt string has a line break, the text before it
+// is the status-bar prompt and the text after it the tooltip.
 #include "ui/commandtable.h"
-
-#include <vector>
 
 #include "ui/commandids.h"
 
@@ -13,6 +11,11 @@ struct Entry {
     int id;
     const char* text;
     const char* prompt; // "status\ntooltip"
+};
+
+struct Accelerator {
+    int id;
+    const char* key; // portable QKeySequence text
 };
 
 const Entry kEntries[] = {
@@ -69,11 +72,34 @@ const Entry kEntries[] = {
     {ID_APP_ABOUT, "&About Plexora...", "Display program information, version number and copyright\nAbout"},
     {ID_HELP, "", "Display help for current task or command\nHelp"},
     {ID_CONTEXT_HELP, "", "Display help for clicked on buttons, menus and windows\nHelp"},
+    {ID_NEXT_PANE, "", "Switch to the next window pane\nNext Pane"},
+    {ID_PREV_PANE, "", "Switch back to the previous window pane\nPrevious Pane"},
 };
 
-std::vector<CommandInfo> BuildTable()
+// The accelerator table. Where a command has two keys, the one its menu text
+// names comes first, so menus and shortcuts agree.
+const Accelerator kAccelerators[] = {
+    {ID_EDIT_COPY, "Ctrl+C"},
+    {ID_EDIT_COPY, "Ctrl+Ins"},
+    {ID_FILE_NEW, "Ctrl+N"},
+    {ID_FILE_OPEN, "Ctrl+O"},
+    {ID_FILE_PRINT, "Ctrl+P"},
+    {ID_FILE_SAVE, "Ctrl+S"},
+    {ID_EDIT_PASTE, "Ctrl+V"},
+    {ID_EDIT_PASTE, "Shift+Ins"},
+    {ID_EDIT_UNDO, "Ctrl+Z"},
+    {ID_EDIT_UNDO, "Alt+Backspace"},
+    {ID_EDIT_CUT, "Ctrl+X"},
+    {ID_EDIT_CUT, "Shift+Del"},
+    {ID_HELP, "F1"},
+    {ID_CONTEXT_HELP, "Shift+F1"},
+    {ID_NEXT_PANE, "F6"},
+    {ID_PREV_PANE, "Shift+F6"},
+};
+
+QList<CommandInfo> BuildTable()
 {
-    std::vector<CommandInfo> table;
+    QList<CommandInfo> table;
     for (const Entry& e : kEntries) {
         CommandInfo info;
         info.id = e.id;
@@ -82,6 +108,9 @@ std::vector<CommandInfo> BuildTable()
         const int brk = prompt.indexOf(QLatin1Char('\n'));
         info.statusTip = brk < 0 ? prompt : prompt.left(brk);
         info.toolTip = brk < 0 ? QString() : prompt.mid(brk + 1);
+        for (const Accelerator& a : kAccelerators)
+            if (a.id == e.id)
+                info.shortcuts << QKeySequence(QString::fromLatin1(a.key), QKeySequence::PortableText);
         table.push_back(info);
     }
     return table;
@@ -89,10 +118,15 @@ std::vector<CommandInfo> BuildTable()
 
 } // namespace
 
+const QList<CommandInfo>& CommandTable()
+{
+    static const QList<CommandInfo> table = BuildTable();
+    return table;
+}
+
 const CommandInfo* FindCommand(int id)
 {
-    static const std::vector<CommandInfo> table = BuildTable();
-    for (const CommandInfo& info : table)
+    for (const CommandInfo& info : CommandTable())
         if (info.id == id)
             return &info;
     return nullptr;

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace {
@@ -53,6 +54,14 @@ CModalDriver::Match CModalDriver::IsMessageBox()
     return [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; };
 }
 
+CModalDriver::Match CModalDriver::IsMessageBoxWithText(const QString& text)
+{
+    return [text](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        return box && box->text() == text;
+    };
+}
+
 CModalDriver::Action CModalDriver::ClickButton(QMessageBox::StandardButton button)
 {
     return [button](QWidget* w) {
@@ -83,6 +92,9 @@ CModalDriver::Action CModalDriver::AcceptFile(const QString& path, QString* prop
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
         dialog->setDirectory(QFileInfo(path).absolutePath());
         dialog->selectFile(QFileInfo(path).fileName());
+        // selectFile() leaves the name field alone while it has the focus.
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QFileInfo(path).fileName());
         // accept() is protected in QFileDialog.
         static_cast<QDialog*>(dialog)->accept();
     };

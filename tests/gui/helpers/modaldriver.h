@@ -36,6 +36,7 @@ public:
     // Drivers for the common cases.
     // Clicks `button` of the next message box.
     static Match IsMessageBox();
+    static Match IsMessageBoxWithText(const QString& text);
     static Action ClickButton(QMessageBox::StandardButton button);
     // Fills a file dialog with `path` and accepts it (no overwrite question).
     static Match IsFileDialog();

@@ -1,0 +1,9 @@
+// CAboutDlg: "About Plexora": the application icon, the version line and OK.
+#pragma once
+#include <QDialog>
+
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+};

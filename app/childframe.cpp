@@ -1,0 +1,86 @@
+// The knot window: a sub-window around one view.
+#include "app/childframe.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMdiArea>
+
+#include "app/doctemplate.h"
+#include "resources/iconnames.h"
+#include "ui/plexoraview.h"
+
+bool CChildFrame::s_bClosingWithoutPrompt = false;
+
+CChildFrame::CChildFrame(CDocTemplate* pTemplate, CPlexoraDoc* pDoc, QWidget* parent)
+    : QMdiSubWindow(parent), m_pTemplate(pTemplate), m_pDoc(pDoc)
+{
+    setObjectName(QStringLiteral("knotWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(QIcon(QLatin1String(kKnotDocumentIconPath)));
+    m_pView = new CPlexoraView(pDoc, this);
+    setWidget(m_pView);
+}
+
+CChildFrame::~CChildFrame() { Detach(); }
+
+// The view detaches from its document in its destructor, and the template
+// deletes the document once its last window is gone: the view goes first.
+void CChildFrame::Detach()
+{
+    if (CPlexoraView* view = m_pView) {
+        m_pView = nullptr;
+        setWidget(nullptr);
+        delete view;
+    }
+    if (CDocTemplate* pTemplate = m_pTemplate) {
+        m_pTemplate = nullptr;
+        pTemplate->OnFrameClosed(this);
+    }
+}
+
+void CChildFrame::SizeToPicture(const QSize& picture, const QSize& limit)
+{
+    if (!m_pView)
+        return;
+    m_szPicture = picture;
+    QSize extra;
+    if (isVisible()) {
+        // Laid out: the measured difference to the view's scroll-bar-free
+        // viewport is exact whatever the style.
+        extra = size() - m_pView->maximumViewportSize();
+    } else {
+        // Not laid out yet (the main window is still hidden): borders and
+        // title bar from the margins, then the view's own frame.
+        ensurePolished();
+        const QMargins margins = contentsMargins();
+        const int frame = 2 * m_pView->frameWidth();
+        extra = QSize(margins.left() + margins.right() + frame, margins.top() + margins.bottom() + frame);
+        m_bFitOnShow = true;
+    }
+    resize((picture + extra).boundedTo(limit).expandedTo(minimumSizeHint()));
+}
+
+void CChildFrame::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    // The style's real frame sizes are known once the window is first on
+    // screen: fit again, once.
+    if (m_bFitOnShow && isVisible()) {
+        m_bFitOnShow = false;
+        if (QMdiArea* area = mdiArea())
+            SizeToPicture(m_szPicture, area->viewport()->size());
+    }
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    if (!s_bClosingWithoutPrompt && m_pTemplate && !m_pTemplate->CanCloseFrame(this)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+    // The window itself is deleted later; its view and, with the last
+    // window, its document go now, so nothing can reach them in between.
+    if (event->isAccepted())
+        Detach();
+}

@@ -1,0 +1,38 @@
+// CChildFrame: one knot window inside the main window's MDI area, holding
+// one CPlexoraView on a document.
+#pragma once
+#include <QMdiSubWindow>
+
+class CDocTemplate;
+class CPlexoraDoc;
+class CPlexoraView;
+
+class CChildFrame : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    CChildFrame(CDocTemplate* pTemplate, CPlexoraDoc* pDoc, QWidget* parent = nullptr);
+    ~CChildFrame() override;
+
+    CPlexoraView* GetActiveView() const { return m_pView; }
+    CPlexoraDoc* GetDocument() const { return m_pDoc; }
+
+    // Sizes the window so its view shows a picture of the given size whole,
+    // but no larger than `limit`.
+    void SizeToPicture(const QSize& picture, const QSize& limit);
+
+    // Set while the application closes everything after it has asked.
+    static bool s_bClosingWithoutPrompt;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Detach();
+
+    QSize m_szPicture;
+    bool m_bFitOnShow = false;
+    CDocTemplate* m_pTemplate;
+    CPlexoraDoc* m_pDoc;
+    CPlexoraView* m_pView;
+};

@@ -1,0 +1,76 @@
+// The document template: asking to save changes, Save and Save As.
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "app/doctemplate.h"
+#include "model/plexoradoc.h"
+#include "ui/appmessage.h"
+#include "ui/filedialogs.h"
+
+namespace {
+
+QString FromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+} // namespace
+
+bool CDocTemplate::SaveModified(CPlexoraDoc* pDoc)
+{
+    if (!pDoc || !pDoc->IsModified())
+        return true;
+    const QString name = FromLocalPath(pDoc->GetTitle());
+    switch (AppMessage::AskYesNoCancel(DialogParent(), QStringLiteral("Save changes to %1?").arg(name))) {
+    case QMessageBox::Yes: return DoFileSave(pDoc);
+    case QMessageBox::No: return true;
+    default: return false;
+    }
+}
+
+bool CDocTemplate::DoFileSave(CPlexoraDoc* pDoc)
+{
+    const QString path = FromLocalPath(pDoc->GetPathName());
+    // A document without a file, or whose file may not be written, goes
+    // through Save As.
+    const QFileInfo info(path);
+    if (path.isEmpty() || (info.exists() && !info.isWritable()))
+        return DoSave(pDoc, QString());
+    return DoSave(pDoc, path);
+}
+
+bool CDocTemplate::DoSave(CPlexoraDoc* pDoc, const QString& path)
+{
+    QString target = path;
+    if (target.isEmpty()) {
+        // The proposal: the document's file, or its title with the knot
+        // extension in the current folder.
+        QString proposal = FromLocalPath(pDoc->GetPathName());
+        if (proposal.isEmpty()) {
+            proposal = FromLocalPath(pDoc->GetTitle());
+            if (!proposal.contains(QLatin1Char('.')))
+                proposal += GetDocString(filterExt);
+            proposal = QDir::current().absoluteFilePath(proposal);
+        }
+        QFileDialog dialog(DialogParent(), QString());
+        dialog.setObjectName(QStringLiteral("saveKnotDialog"));
+        dialog.setOptions(FileDialogOptions());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(GetDocString(filterName));
+        dialog.setDefaultSuffix(DefaultSuffix());
+        dialog.setDirectory(QFileInfo(proposal).absolutePath());
+        dialog.selectFile(QFileInfo(proposal).fileName());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        target = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+    }
+
+    std::string error;
+    if (!pDoc->OnSaveDocument(QFile::encodeName(target).toStdString(), &error)) {
+        Report(QString::fromLocal8Bit(error.c_str()));
+        return false;
+    }
+    emit pathUsed(target);
+    return true;
+}

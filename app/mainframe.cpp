@@ -1,0 +1,147 @@
+// The main window: creation, the caption, following the active knot window,
+// and closing.
+#include "app/mainframe.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+#include "app/childframe.h"
+#include "app/doctemplate.h"
+#include "app/framestatusbar.h"
+#include "app/plexoraapp.h"
+#include "app/splashwnd.h"
+#include "model/plexoradoc.h"
+#include "resources/iconnames.h"
+#include "ui/plexoraview.h"
+
+const char CMainFrame::kAppTitle[] = "Plexora";
+
+CMainFrame::CMainFrame(CPlexoraApp* pApp) : m_pApp(pApp)
+{
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowTitle(QLatin1String(kAppTitle));
+    setWindowIcon(QIcon::fromTheme(QLatin1String(kApplicationIconThemeName),
+                                   QIcon(QLatin1String(kApplicationIconPath))));
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The knot windows go while the frame is whole: closing them reports
+    // back to the frame through the template.
+    if (QMdiArea* area = m_pMdiArea) {
+        disconnect(area, nullptr, this, nullptr);
+        m_pMdiArea = nullptr;
+        delete area;
+    }
+    if (m_pTemplate)
+        disconnect(m_pTemplate, nullptr, this, nullptr);
+}
+
+bool CMainFrame::LoadFrame()
+{
+    m_pMdiArea = new QMdiArea(this);
+    m_pMdiArea->setObjectName(QStringLiteral("mdiArea"));
+    m_pMdiArea->setViewMode(QMdiArea::SubWindowView);
+    m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_pMdiArea);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+
+    m_wndStatusBar = new CFrameStatusBar(this);
+    setStatusBar(m_wndStatusBar);
+
+    // Big enough for a new knot window to show its whole 332 by 332 knot;
+    // the layout is settled now so the first window can size itself.
+    resize(900, 700);
+    if (layout())
+        layout()->activate();
+
+    // The picture stands over the screen while the rest of the start-up runs.
+    CSplashWnd::ShowSplash(this);
+
+    ShowMenuSet(false);
+    UpdateCommandStates();
+    return m_pMdiArea && m_wndToolBar && m_wndStatusBar;
+}
+
+void CMainFrame::SetDocTemplate(CDocTemplate* pTemplate)
+{
+    m_pTemplate = pTemplate;
+    connect(pTemplate, &CDocTemplate::frameCreated, this, &CMainFrame::OnFrameCreated);
+    connect(pTemplate, &CDocTemplate::framesChanged, this, [this] { OnSubWindowActivated(nullptr); });
+    connect(pTemplate, &CDocTemplate::documentStateChanged, this, [this](CPlexoraDoc*) {
+        OnUpdateFrameTitle();
+        UpdateWindowMenu();
+    });
+}
+
+CChildFrame* CMainFrame::ActiveChild() const
+{
+    if (!m_pMdiArea)
+        return nullptr;
+    // The current window stays current while a dialog has the focus, so
+    // commands keep their target.
+    auto* frame = qobject_cast<CChildFrame*>(m_pMdiArea->currentSubWindow());
+    return frame && frame->GetDocument() ? frame : nullptr;
+}
+
+CPlexoraView* CMainFrame::ActiveView() const
+{
+    CChildFrame* frame = ActiveChild();
+    return frame ? frame->GetActiveView() : nullptr;
+}
+
+CPlexoraDoc* CMainFrame::ActiveDocument() const
+{
+    CChildFrame* frame = ActiveChild();
+    return frame ? frame->GetDocument() : nullptr;
+}
+
+void CMainFrame::OnUpdateFrameTitle()
+{
+    CPlexoraDoc* pDoc = ActiveDocument();
+    if (!pDoc) {
+        setWindowModified(false);
+        setWindowTitle(QLatin1String(kAppTitle));
+        return;
+    }
+    // "[*]" is where the desktop shows its modified mark.
+    setWindowTitle(QStringLiteral("%1 - %2[*]")
+                       .arg(QLatin1String(kAppTitle), QString::fromLocal8Bit(pDoc->GetTitle().c_str())));
+    setWindowModified(pDoc->IsModified());
+}
+
+void CMainFrame::OnSubWindowActivated(QMdiSubWindow*)
+{
+    ShowMenuSet(ActiveChild() != nullptr);
+    OnUpdateFrameTitle();
+    UpdateCommandStates();
+    UpdateWindowMenu();
+}
+
+void CMainFrame::OnFrameCreated(CChildFrame* frame)
+{
+    connect(frame->GetActiveView(), &CPlexoraView::statusMessage, m_wndStatusBar,
+            [this](const QString& text) { m_wndStatusBar->showMessage(text, 5000); });
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // Every modified document is asked about first; a Cancel keeps
+    // everything open.
+    if (m_pTemplate && !m_pTemplate->SaveAllModified()) {
+        event->ignore();
+        return;
+    }
+    if (m_pTemplate)
+        m_pTemplate->CloseAllDocuments();
+    event->accept();
+}

@@ -1,0 +1,94 @@
+// CMainFrame: the main window: an MDI area of knot windows, the menus (one
+// set without a knot window, one with), the toolbar and the status bar,
+// and the routing of every command to the active view, the frame or the
+// application.
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+
+class CChildFrame;
+class CDocTemplate;
+class CFrameStatusBar;
+class CPlexoraApp;
+class CPlexoraDoc;
+class CPlexoraView;
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CPlexoraApp* pApp);
+    ~CMainFrame() override;
+
+    // Creates the toolbar, the status bar and the MDI area, and shows the
+    // start-up picture; false when the frame could not be built.
+    bool LoadFrame();
+    void SetDocTemplate(CDocTemplate* pTemplate);
+
+    QMdiArea* MdiArea() const { return m_pMdiArea; }
+    CFrameStatusBar* StatusBar() const { return m_wndStatusBar; }
+    QToolBar* ToolBar() const { return m_wndToolBar; }
+
+    // The knot window that commands go to, its view and its document; null
+    // while no knot window is open.
+    CChildFrame* ActiveChild() const;
+    CPlexoraView* ActiveView() const;
+    CPlexoraDoc* ActiveDocument() const;
+
+    // The action of a command id (menus, toolbar and accelerators share it).
+    QAction* Action(int id) const { return m_actions.value(id); }
+    // The menus on the bar now, and the two sets: false is the set shown
+    // without a knot window, true the one with.
+    QList<QMenu*> CurrentMenus() const;
+    const QList<QMenu*>& MenuSet(bool bKnotWindow) const { return bKnotWindow ? m_menus129 : m_menus128; }
+    QMenu* WindowMenu() const { return m_pWindowMenu; }
+
+    // Commands.
+    bool IsCommandEnabled(int id) const;
+    void OnCommand(int id);
+    void UpdateCommandStates();
+
+    // Refreshes the recent-file entries of both File menus.
+    void OnRecentFilesChanged();
+    // "Plexora - <document title>" with the modified mark.
+    void OnUpdateFrameTitle();
+    // Lines the minimised knot windows up along the bottom of the area.
+    void ArrangeIcons();
+
+    static const char kAppTitle[];
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    QAction* AddAction(int id);
+    void CreateMenus();
+    QMenu* CreateFileMenu(bool bKnotWindow);
+    QMenu* NewMenu(const QString& title, const QList<int>& ids);
+    void CreateToolBar();
+    void ShowMenuSet(bool bKnotWindow);
+    void UpdateRecentFileMenu(QMenu* menu);
+    void UpdateWindowMenu();
+    void OnSubWindowActivated(QMdiSubWindow* window);
+    void OnFrameCreated(CChildFrame* frame);
+
+    CPlexoraApp* m_pApp;
+    CDocTemplate* m_pTemplate = nullptr;
+    QMdiArea* m_pMdiArea = nullptr;
+    CFrameStatusBar* m_wndStatusBar = nullptr;
+    QToolBar* m_wndToolBar = nullptr;
+    QHash<int, QAction*> m_actions;
+    QList<QMenu*> m_menus128;
+    QList<QMenu*> m_menus129;
+    QList<QMenu*> m_fileMenus;
+    QMenu* m_pWindowMenu = nullptr;
+    QList<QAction*> m_windowListActions;
+    bool m_bKnotMenus = false;
+    bool m_bMenusShown = false;
+};

@@ -1,0 +1,251 @@
+// The main window's actions, the two menu sets, the toolbar, and the
+// recent-file and window lists in the menus.
+#include <QAction>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "app/childframe.h"
+#include "app/doctemplate.h"
+#include "app/mainframe.h"
+#include "app/plexoraapp.h"
+#include "app/recentfiles.h"
+#include "resources/iconnames.h"
+#include "ui/commandids.h"
+#include "ui/commandtable.h"
+
+namespace {
+
+constexpr int kSeparator = -1;
+// Marks where a File menu holds its recent-file entries.
+constexpr int kRecentFiles = -2;
+
+// The toolbar, left to right; kSeparator between groups.
+const int kToolbarIds[] = {ID_FILE_NEW,         kSeparator,           ID_FILE_OPEN,       kSeparator,
+                           ID_FILE_SAVE,        kSeparator,           ID_EDIT_COPY,       kSeparator,
+                           ID_FILE_PRINT,       kSeparator,           ID_TOOLBAR_SAVE_BITMAP,
+                           ID_TOOLBAR_SAVE_JPEG, ID_KNOT_IMAGE_SIZE,  ID_KNOT_CROSSINGS,  ID_TOOLBAR_BAND_COLORS,
+                           ID_APP_ABOUT};
+
+const QString kRecentProperty = QStringLiteral("plexoraRecentEntry");
+const QString kWindowProperty = QStringLiteral("plexoraWindowEntry");
+
+} // namespace
+
+QAction* CMainFrame::AddAction(int id)
+{
+    const CommandInfo* info = FindCommand(id);
+    auto* action = new QAction(info ? info->text : QString(), this);
+    action->setData(id);
+    action->setObjectName(QStringLiteral("command%1").arg(id));
+    if (info) {
+        action->setStatusTip(info->statusTip);
+        action->setToolTip(info->toolTip.isEmpty() ? info->statusTip : info->toolTip);
+        action->setShortcuts(info->shortcuts);
+    }
+    // The accelerators work wherever the focus is in the main window, with
+    // either menu set on the bar.
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    m_actions.insert(id, action);
+    return action;
+}
+
+void CMainFrame::CreateActions()
+{
+    for (const CommandInfo& info : CommandTable()) {
+        // The popup's commands live in the view's own menu.
+        if (info.id >= ID_POPUP_SET_VERTICAL && info.id <= ID_POPUP_UNDO)
+            continue;
+        if (info.id == ID_POPUP_SET_BAND_COLOR || info.id == ID_FILE_MRU_FILE1)
+            continue;
+        AddAction(info.id);
+    }
+    for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+        m_actions[id]->setCheckable(true);
+        m_actions[id]->setChecked(true);
+    }
+    for (const ToolbarIconName& entry : kToolbarIconNames) {
+        const QIcon fallback(QLatin1String(entry.resourcePath));
+        const QString theme = QLatin1String(entry.themeName);
+        if (QAction* action = m_actions.value(entry.commandId)) {
+            action->setIcon(theme.isEmpty() ? fallback : QIcon::fromTheme(theme, fallback));
+            // The pictures belong to the toolbar; the menus stay text only.
+            action->setIconVisibleInMenu(false);
+        }
+    }
+}
+
+QMenu* CMainFrame::NewMenu(const QString& title, const QList<int>& ids)
+{
+    auto* menu = new QMenu(title, this);
+    for (int id : ids) {
+        if (id == kSeparator) {
+            menu->addSeparator();
+        } else if (id == kRecentFiles) {
+            m_fileMenus << menu;
+            QAction* placeholder = menu->addAction(FindCommand(ID_FILE_MRU_FILE1)->text);
+            placeholder->setData(int(ID_FILE_MRU_FILE1));
+            placeholder->setProperty(qPrintable(kRecentProperty), true);
+            placeholder->setEnabled(false);
+        } else {
+            menu->addAction(m_actions.value(id));
+        }
+    }
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    return menu;
+}
+
+void CMainFrame::CreateMenus()
+{
+    const QString file = QStringLiteral("&File"), view = QStringLiteral("&View"), help = QStringLiteral("&Help");
+    const QList<int> viewIds = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR};
+    const QList<int> helpIds = {ID_HELP_FINDER, kSeparator, ID_APP_ABOUT};
+
+    m_menus128 << NewMenu(file, {ID_FILE_NEW, ID_FILE_OPEN, kSeparator, ID_FILE_PRINT_SETUP, kSeparator,
+                                 kRecentFiles, kSeparator, ID_APP_EXIT})
+               << NewMenu(view, viewIds) << NewMenu(help, helpIds);
+
+    m_pWindowMenu = NewMenu(QStringLiteral("&Window"),
+                            {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE});
+    connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateWindowMenu);
+    m_menus129 << NewMenu(file, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS,
+                                 ID_FILE_SAVE_BITMAP, ID_FILE_SAVE_JPEG, kSeparator, ID_FILE_PRINT,
+                                 ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, kSeparator, kRecentFiles,
+                                 kSeparator, ID_APP_EXIT})
+               << NewMenu(QStringLiteral("&Edit"),
+                          {ID_EDIT_UNDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+               << NewMenu(view, viewIds) << m_pWindowMenu << NewMenu(help, helpIds)
+               << NewMenu(QStringLiteral("Knot"),
+                          {ID_KNOT_BAND_COLORS, ID_KNOT_EDGE_COLOR, ID_KNOT_FRAME_COLOR, ID_KNOT_BACKGROUND_COLOR,
+                           kSeparator, ID_KNOT_CROSSINGS, ID_KNOT_THICKNESS, ID_KNOT_IMAGE_SIZE, kSeparator,
+                           ID_KNOT_SYMMETRY_TB, ID_KNOT_SYMMETRY_LR, ID_KNOT_SYMMETRY_ALL, kSeparator,
+                           ID_KNOT_TRANSFORM, kSeparator, ID_KNOT_RANDOM});
+    for (QMenu* menu : m_menus128 + m_menus129)
+        menu->setObjectName(QStringLiteral("menu%1").arg(menu->title().remove(QLatin1Char('&'))));
+    OnRecentFilesChanged();
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_wndToolBar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_wndToolBar->setObjectName(QStringLiteral("toolBar"));
+    m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_wndToolBar->setFloatable(true);
+    m_wndToolBar->setIconSize(QSize(20, 20));
+    m_wndToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (int id : kToolbarIds) {
+        if (id == kSeparator)
+            m_wndToolBar->addSeparator();
+        else
+            m_wndToolBar->addAction(m_actions.value(id));
+    }
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+
+    // The View menu's ticks follow the bars however they are hidden.
+    QAction* toolbarToggle = m_actions.value(ID_VIEW_TOOLBAR);
+    connect(m_wndToolBar, &QToolBar::visibilityChanged, toolbarToggle, [this, toolbarToggle](bool) {
+        toolbarToggle->setChecked(!m_wndToolBar->isHidden());
+    });
+}
+
+void CMainFrame::ShowMenuSet(bool bKnotWindow)
+{
+    if (m_bMenusShown && bKnotWindow == m_bKnotMenus)
+        return;
+    m_bMenusShown = true;
+    m_bKnotMenus = bKnotWindow;
+    menuBar()->clear();
+    for (QMenu* menu : MenuSet(bKnotWindow))
+        menuBar()->addMenu(menu);
+}
+
+QList<QMenu*> CMainFrame::CurrentMenus() const
+{
+    QList<QMenu*> menus;
+    for (QAction* action : menuBar()->actions())
+        if (action->menu())
+            menus << action->menu();
+    return menus;
+}
+
+void CMainFrame::OnRecentFilesChanged()
+{
+    for (QMenu* menu : m_fileMenus)
+        UpdateRecentFileMenu(menu);
+}
+
+void CMainFrame::UpdateRecentFileMenu(QMenu* menu)
+{
+    // Out with the old entries, keeping the position of the first one.
+    QAction* before = nullptr;
+    const QList<QAction*> actions = menu->actions();
+    for (int i = 0; i < actions.size(); ++i) {
+        if (!actions[i]->property(qPrintable(kRecentProperty)).toBool())
+            continue;
+        before = i + 1 < actions.size() ? actions[i + 1] : nullptr;
+        menu->removeAction(actions[i]);
+        actions[i]->deleteLater();
+    }
+    const CRecentFileList& list = m_pApp->RecentFiles();
+    auto insert = [&](QAction* action) {
+        action->setProperty(qPrintable(kRecentProperty), true);
+        menu->insertAction(before, action);
+    };
+    if (list.IsEmpty()) {
+        auto* placeholder = new QAction(FindCommand(ID_FILE_MRU_FILE1)->text, menu);
+        placeholder->setData(int(ID_FILE_MRU_FILE1));
+        placeholder->setEnabled(false);
+        insert(placeholder);
+        return;
+    }
+    for (int i = 0; i < list.Count(); ++i) {
+        auto* entry = new QAction(list.MenuText(i), menu);
+        entry->setData(int(ID_FILE_MRU_FILE1) + i);
+        entry->setStatusTip(FindCommand(ID_FILE_MRU_FILE1)->statusTip);
+        connect(entry, &QAction::triggered, this, [this, i] { m_pApp->OnOpenRecentFile(i); });
+        insert(entry);
+    }
+}
+
+void CMainFrame::UpdateWindowMenu()
+{
+    if (!m_pWindowMenu)
+        return;
+    for (QAction* action : m_windowListActions) {
+        m_pWindowMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_windowListActions.clear();
+    if (!m_pTemplate || !m_pMdiArea)
+        return;
+    const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList(QMdiArea::CreationOrder);
+    CChildFrame* active = ActiveChild();
+    int n = 0;
+    for (QMdiSubWindow* window : windows) {
+        auto* frame = qobject_cast<CChildFrame*>(window);
+        if (!frame || !frame->GetDocument())
+            continue;
+        if (n == 0)
+            m_windowListActions << m_pWindowMenu->addSeparator();
+        ++n;
+        QString title = m_pTemplate->FrameTitle(frame);
+        title.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* entry = m_pWindowMenu->addAction(QStringLiteral("&%1 %2").arg(n).arg(title));
+        entry->setProperty(qPrintable(kWindowProperty), true);
+        entry->setStatusTip(QStringLiteral("Activate this window"));
+        entry->setCheckable(true);
+        entry->setChecked(frame == active);
+        connect(entry, &QAction::triggered, this, [this, frame] {
+            if (m_pMdiArea->subWindowList().contains(frame)) {
+                m_pMdiArea->setActiveSubWindow(frame);
+                if (frame->isMinimized())
+                    frame->showNormal();
+            }
+        });
+        m_windowListActions << entry;
+    }
+}

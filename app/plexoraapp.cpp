@@ -1,0 +1,220 @@
+// The application object: start-up and the application's own commands.
+#include "app/plexoraapp.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/aboutdlg.h"
+#include "app/childframe.h"
+#include "app/commandline.h"
+#include "app/doctemplate.h"
+#include "app/framestatusbar.h"
+#include "app/mainframe.h"
+#include "app/splashwnd.h"
+#include "model/plexoradoc.h"
+#include "resources/iconnames.h"
+#include "ui/commandids.h"
+#include "ui/filedialogs.h"
+#include "ui/sharedprinter.h"
+
+// The resources live in a static library: pull them in by name.
+static void InitPlexoraResources() { Q_INIT_RESOURCE(plexora); }
+
+CPlexoraApp* CPlexoraApp::s_pApp = nullptr;
+
+CPlexoraApp::CPlexoraApp()
+{
+    InitPlexoraResources();
+    s_pApp = this;
+    const QString dir = QCoreApplication::applicationDirPath();
+    m_helpFileCandidates << QDir(dir).absoluteFilePath(QStringLiteral("../share/doc/plexora/index.html"))
+                         << QDir(dir).absoluteFilePath(QStringLiteral("Plexora.html"));
+    m_openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+CPlexoraApp::~CPlexoraApp()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    // The windows go before the documents they show.
+    m_pMainFrame.reset();
+    m_pTemplate.reset();
+    if (s_pApp == this)
+        s_pApp = nullptr;
+}
+
+bool CPlexoraApp::InitInstance(const QStringList& args)
+{
+    // 1. The command line decides whether the start-up picture may show.
+    CCommandLineInfo cmdInfo;
+    cmdInfo.ParseCommandLine(args);
+    CSplashWnd::EnableSplash(cmdInfo.m_bShowSplash);
+    for (const QString& option : cmdInfo.m_unknownOptions)
+        std::fprintf(stderr, "plexora: unknown option %s ignored (see plexora --help)\n", qPrintable(option));
+    qApp->installEventFilter(this);
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QLatin1String(kApplicationIconThemeName),
+                                                    QIcon(QLatin1String(kApplicationIconPath))));
+
+    // 2. The recent-file list, 7 entries.
+    m_recentFiles.ReadList();
+
+    // 3. The main frame (which shows the picture) and the document template.
+    m_pMainFrame = std::make_unique<CMainFrame>(this);
+    if (!m_pMainFrame->LoadFrame())
+        return false;
+    m_pTemplate = std::make_unique<CDocTemplate>(m_pMainFrame->MdiArea());
+    connect(m_pTemplate.get(), &CDocTemplate::pathUsed, this, &CPlexoraApp::OnPathUsed);
+    m_pMainFrame->SetDocTemplate(m_pTemplate.get());
+
+    // 4. A new knot, or the files named on the command line.
+    if (!ProcessShellCommand(cmdInfo))
+        return false;
+
+    // 5. On screen.
+    m_pMainFrame->show();
+    if (CSplashWnd* splash = CSplashWnd::Instance())
+        splash->raise();
+    return true;
+}
+
+bool CPlexoraApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo)
+{
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) {
+        OnFileNew();
+        return true;
+    }
+    // Every file that cannot be read has been reported; the editor stays
+    // when at least one of them opened.
+    bool bAny = false;
+    for (const QString& path : cmdInfo.m_files)
+        bAny = OpenDocumentFile(path) != nullptr || bAny;
+    return bAny;
+}
+
+CPlexoraDoc* CPlexoraApp::OpenDocumentFile(const QString& path)
+{
+    if (CPlexoraDoc* pOpen = m_pTemplate->FindDocument(path)) {
+        const QList<CChildFrame*> frames = m_pTemplate->FramesOf(pOpen);
+        if (!frames.isEmpty()) {
+            CChildFrame* frame = frames.constFirst();
+            if (frame->isMinimized())
+                frame->showNormal();
+            m_pMainFrame->MdiArea()->setActiveSubWindow(frame);
+        }
+        return pOpen;
+    }
+    return m_pTemplate->OpenDocumentFile(path);
+}
+
+void CPlexoraApp::OnPathUsed(const QString& path)
+{
+    m_recentFiles.Add(path);
+    m_recentFiles.WriteList();
+    m_pMainFrame->OnRecentFilesChanged();
+}
+
+void CPlexoraApp::OnCommand(int id)
+{
+    switch (id) {
+    case ID_FILE_NEW: OnFileNew(); break;
+    case ID_FILE_OPEN: OnFileOpen(); break;
+    case ID_FILE_PRINT_SETUP: OnFilePrintSetup(); break;
+    case ID_APP_ABOUT: OnAppAbout(); break;
+    case ID_APP_EXIT: m_pMainFrame->close(); break;
+    case ID_HELP:
+    case ID_CONTEXT_HELP: WinHelp(0, HELP_CONTEXT); break;
+    case ID_HELP_INDEX: WinHelp(0, HELP_INDEX); break;
+    case ID_HELP_FINDER:
+    case ID_DEFAULT_HELP: WinHelp(0, HELP_FINDER); break;
+    default: break;
+    }
+}
+
+void CPlexoraApp::OnFileNew() { m_pTemplate->OpenDocumentFile(QString()); }
+
+void CPlexoraApp::OnFileOpen()
+{
+    QFileDialog dialog(m_pMainFrame.get(), QString());
+    dialog.setObjectName(QStringLiteral("openKnotDialog"));
+    dialog.setOptions(FileDialogOptions());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(CDocTemplate::GetDocString(CDocTemplate::filterName));
+    dialog.setDefaultSuffix(CDocTemplate::DefaultSuffix());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    OpenDocumentFile(dialog.selectedFiles().constFirst());
+}
+
+void CPlexoraApp::OnFilePrintSetup()
+{
+    QPageSetupDialog dialog(&SharedPrinter(), m_pMainFrame.get());
+    dialog.setObjectName(QStringLiteral("printSetupDialog"));
+    dialog.exec();
+}
+
+void CPlexoraApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_pMainFrame.get());
+    dlg.exec();
+}
+
+void CPlexoraApp::OnOpenRecentFile(int index)
+{
+    if (index < 0 || index >= m_recentFiles.Count())
+        return;
+    const QString path = m_recentFiles[index];
+    if (OpenDocumentFile(path))
+        return;
+    // The file could not be read (the message has been shown): forget it.
+    const int now = m_recentFiles.Files().indexOf(path);
+    m_recentFiles.Remove(now);
+    m_recentFiles.WriteList();
+    m_pMainFrame->OnRecentFilesChanged();
+}
+
+QString CPlexoraApp::HelpFile() const
+{
+    for (const QString& candidate : m_helpFileCandidates)
+        if (QFileInfo(candidate).isFile())
+            return QFileInfo(candidate).absoluteFilePath();
+    return QString();
+}
+
+void CPlexoraApp::WinHelp(quint32, unsigned nCmd)
+{
+    switch (nCmd) {
+    case HELP_CONTEXT:
+    case HELP_INDEX:
+    case HELP_FINDER:
+    case HELP_COMMAND: break;
+    default: return;
+    }
+    // Without an installed help file help does nothing.
+    const QString file = HelpFile();
+    if (!file.isEmpty() && m_openUrl)
+        m_openUrl(QUrl::fromLocalFile(file));
+}
+
+bool CPlexoraApp::eventFilter(QObject* watched, QEvent* event)
+{
+    // The picture's answer does not matter: the press goes on as usual.
+    CSplashWnd::FilterAppMessage(event);
+    // A lock key shows in the status bar at once, not at the next tick.
+    if (event->type() == QEvent::KeyRelease && m_pMainFrame && m_pMainFrame->StatusBar()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock)
+            QTimer::singleShot(0, m_pMainFrame->StatusBar(), &CFrameStatusBar::UpdatePanes);
+    }
+    return QObject::eventFilter(watched, event);
+}

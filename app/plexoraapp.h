@@ -1,0 +1,65 @@
+// CPlexoraApp: the application object: start-up, the recent-file list, the
+// application's own commands (new, open, print setup, about, exit, help)
+// and the event filter that lets the start-up picture see every press.
+#pragma once
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "app/recentfiles.h"
+
+class CCommandLineInfo;
+class CDocTemplate;
+class CMainFrame;
+class CPlexoraDoc;
+
+class CPlexoraApp : public QObject {
+    Q_OBJECT
+public:
+    CPlexoraApp();
+    ~CPlexoraApp() override;
+
+    static CPlexoraApp* Instance() { return s_pApp; }
+
+    // The start-up; `args` are the command-line arguments after the program
+    // name, with Qt's own options removed. False ends the application.
+    bool InitInstance(const QStringList& args);
+
+    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    CDocTemplate* DocTemplate() const { return m_pTemplate.get(); }
+    CRecentFileList& RecentFiles() { return m_recentFiles; }
+
+    // Opens a knot file, or activates its window when it is open already.
+    CPlexoraDoc* OpenDocumentFile(const QString& path);
+    bool ProcessShellCommand(const CCommandLineInfo& cmdInfo);
+
+    // The application's commands.
+    void OnCommand(int id);
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    void OnAppAbout();
+    void OnOpenRecentFile(int index);
+
+    // Help: commands 1 (context), 3 (index), 11 (finder) and 258 (command)
+    // open the installed help; any other does nothing.
+    enum HelpCommand : unsigned { HELP_CONTEXT = 1, HELP_INDEX = 3, HELP_FINDER = 11, HELP_COMMAND = 258 };
+    void WinHelp(quint32 dwData, unsigned nCmd);
+    // The first help file that exists, or empty.
+    QString HelpFile() const;
+    QStringList m_helpFileCandidates;
+    std::function<bool(const QUrl&)> m_openUrl;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnPathUsed(const QString& path);
+
+    static CPlexoraApp* s_pApp;
+    CRecentFileList m_recentFiles{7};
+    std::unique_ptr<CDocTemplate> m_pTemplate;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+};

@@ -36,6 +36,8 @@ private slots:
     void cleanup();
 
     void startUp();
+    void startUpWithFiles_data();
+    void startUpWithFiles();
     void menus_data();
     void menus();
     void toolbar();
@@ -46,12 +48,13 @@ private slots:
     void saveChangesQuestion();
     void exitAsksForEachDocument();
     void openFailureKeepsEverything();
+    void saveFailureKeepsDocument();
     void openAlreadyOpenActivates();
     void recentFiles();
     void statusPanes();
     void help_data();
     void help();
-    void aboutBox();
+    void aboutAndPrintSetup();
     void commandLine_data();
     void commandLine();
     void terminalOptions();
@@ -128,6 +131,45 @@ void CShellTest::startUp()
     frame->GetDocument()->SetModifiedFlag(true);
     QVERIFY(Frame()->isWindowModified());
     QCOMPARE(Caption(), QStringLiteral("Plexora - Tessaly1*"));
+}
+
+void CShellTest::startUpWithFiles_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("one file") << QStringList{"one.knot"} << true << QStringList{"one.knot"} << 0;
+    QTest::newRow("two files") << QStringList{"one.knot", "two.knot"} << true << QStringList{"one.knot", "two.knot"}
+                               << 0;
+    QTest::newRow("a missing file among them")
+        << QStringList{"gone.knot", "two.knot"} << true << QStringList{"two.knot"} << 1;
+    QTest::newRow("only a missing file") << QStringList{"gone.knot"} << false << QStringList{} << 1;
+}
+
+void CShellTest::startUpWithFiles()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, starts);
+    QFETCH(QStringList, titles);
+    QFETCH(int, messages);
+    WriteKnot(QStringLiteral("one.knot"));
+    WriteKnot(QStringLiteral("two.knot"));
+    QStringList args{QStringLiteral("-Embedding")};
+    for (const QString& name : names)
+        args << m_dir.filePath(name);
+
+    delete m_pApp;
+    ProcessDeferredDeletes();
+    m_pApp = new CPlexoraApp;
+    CModalDriver message(CModalDriver::IsMessageBox(), CModalDriver::ClickButton(QMessageBox::Ok),
+                         messages ? 5000 : 200);
+    QCOMPARE(m_pApp->InitInstance(args), starts);
+    QCOMPARE(message.Handled(), messages > 0);
+    QStringList shown;
+    for (QMdiSubWindow* window : Frame()->MdiArea()->subWindowList(QMdiArea::CreationOrder))
+        shown << window->windowTitle();
+    QCOMPARE(shown, titles);
 }
 
 void CShellTest::menus_data()
@@ -446,6 +488,24 @@ void CShellTest::openFailureKeepsEverything()
     QVERIFY(m_pApp->RecentFiles().IsEmpty());
 }
 
+void CShellTest::saveFailureKeepsDocument()
+{
+    // A file where a folder should be: the save fails with a message and
+    // the document keeps its name and its changes.
+    const QString blocker = WriteKnot(QStringLiteral("blocker.knot"));
+    CPlexoraDoc* pDoc = Frame()->ActiveDocument();
+    pDoc->SetModifiedFlag(true);
+    CModalDriver message(CModalDriver::IsMessageBox(), CModalDriver::ClickButton(QMessageBox::Ok));
+    QVERIFY(!Template()->DoSave(pDoc, blocker + QStringLiteral("/inside.knot")));
+    QVERIFY(message.Handled());
+    QVERIFY2(message.Text().contains(QStringLiteral("inside.knot")), qPrintable(message.Text()));
+    QCOMPARE(Frame()->ActiveChild()->windowTitle(), QStringLiteral("Tessaly1"));
+    QVERIFY(pDoc->IsModified());
+    QVERIFY(pDoc->GetPathName().empty());
+    QCOMPARE(QFileInfo(blocker).size(), qint64(CPlexoraDoc::kFileSize));
+    QVERIFY(m_pApp->RecentFiles().IsEmpty());
+}
+
 void CShellTest::openAlreadyOpenActivates()
 {
     const QString a = WriteKnot(QStringLiteral("a.knot")), b = WriteKnot(QStringLiteral("b.knot"));
@@ -595,7 +655,7 @@ void CShellTest::help()
     }
 }
 
-void CShellTest::aboutBox()
+void CShellTest::aboutAndPrintSetup()
 {
     QString text;
     CModalDriver about(
@@ -611,6 +671,13 @@ void CShellTest::aboutBox()
     QVERIFY(about.Handled());
     QCOMPARE(about.Title(), QStringLiteral("About Plexora"));
     QCOMPARE(text, QStringLiteral("Plexora Version 2.0 (beta)"));
+
+    // Print Setup works without a knot window, on the shared printer.
+    Frame()->ActiveChild()->close();
+    ProcessDeferredDeletes();
+    CModalDriver setup(CModalDriver::IsAnyModal(), CModalDriver::Reject());
+    Frame()->OnCommand(ID_FILE_PRINT_SETUP);
+    QVERIFY(setup.Handled());
 }
 
 void CShellTest::commandLine_data()

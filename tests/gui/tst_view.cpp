@@ -366,6 +366,9 @@ private slots:
         QCOMPARE(m_view->PageStep(), QSize(100, 50));
         QCOMPARE(m_view->LineStep(), QSize(3, 3));
         QCOMPARE(m_view->horizontalScrollBar()->maximum(), 332 - 200);
+        // The picture starts at the top-left corner.
+        QCOMPARE(m_view->horizontalScrollBar()->value(), 0);
+        QCOMPARE(m_view->verticalScrollBar()->value(), 0);
     }
 
     void bitmapExportIsWrittenAtTheNextPaint()

@@ -73,6 +73,9 @@ private:
 void CShellTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // A settings folder of this run's own, so tests running side by side
+    // never share the recent-file list.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
     qputenv("PLEXORA_NO_NATIVE_DIALOGS", "1");
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
 }

@@ -6,7 +6,7 @@
 #include <QMdiArea>
 #include <QScreen>
 #include <QSet>
-#include <QSettings>
+#include <QTemporaryDir>
 
 #include "app/doctemplate.h"
 #include "app/mainframe.h"
@@ -42,6 +42,7 @@ class CSplashTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -56,14 +57,18 @@ private slots:
 
 private:
     bool Start(const QStringList& args = {});
+    QTemporaryDir m_dir;
     CPlexoraApp* m_pApp = nullptr;
 };
 
-void CSplashTest::init()
+void CSplashTest::initTestCase()
 {
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora")).clear();
-    CSplashWnd::SetDisplayTime(5750);
+    // Settings of this run's own: the editor reads its recent-file list.
+    QVERIFY(m_dir.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
 }
+
+void CSplashTest::init() { CSplashWnd::SetDisplayTime(5750); }
 
 void CSplashTest::cleanup()
 {

@@ -79,7 +79,19 @@ void CPlexoraView::RenderIntoImage()
 void CPlexoraView::UpdateScrollSizes()
 {
     const int W = m_pDoc->m_nFrameWidth, H = m_pDoc->m_nFrameHeight;
-    const int cw = viewport()->width(), ch = viewport()->height();
+    // The client area the picture gets: the whole viewport, less the scroll
+    // bars the picture needs. (The current viewport is already narrowed by
+    // bars shown before, which would keep them for good.)
+    const QSize full = maximumViewportSize();
+    const int barW = verticalScrollBar()->sizeHint().width();
+    const int barH = horizontalScrollBar()->sizeHint().height();
+    bool needH = W > full.width(), needV = H > full.height();
+    if (needH && !needV)
+        needV = H > full.height() - barH;
+    if (needV && !needH)
+        needH = W > full.width() - barW;
+    const int cw = full.width() - (needV ? barW : 0), ch = full.height() - (needH ? barH : 0);
+
     horizontalScrollBar()->setRange(0, std::max(0, W - cw));
     verticalScrollBar()->setRange(0, std::max(0, H - ch));
     horizontalScrollBar()->setPageStep(std::max(1, std::min(W / 2, cw / 2)));

@@ -359,8 +359,11 @@ private slots:
 
     void scrollAndPageSizes()
     {
-        m_view->resize(200 + m_view->width() - m_view->viewport()->width(),
-                       100 + m_view->height() - m_view->viewport()->height());
+        // A client area of 200 x 100 beside both scroll bars.
+        const int frameW = m_view->width() - m_view->maximumViewportSize().width();
+        const int frameH = m_view->height() - m_view->maximumViewportSize().height();
+        m_view->resize(200 + frameW + m_view->verticalScrollBar()->sizeHint().width(),
+                       100 + frameH + m_view->horizontalScrollBar()->sizeHint().height());
         QTRY_COMPARE(m_view->viewport()->size(), QSize(200, 100));
         m_view->OnDocumentUpdate(nullptr, 0);
         QCOMPARE(m_view->PageStep(), QSize(100, 50));
@@ -369,6 +372,18 @@ private slots:
         // The picture starts at the top-left corner.
         QCOMPARE(m_view->horizontalScrollBar()->value(), 0);
         QCOMPARE(m_view->verticalScrollBar()->value(), 0);
+    }
+
+    void noScrollBarsWhenThePictureFits()
+    {
+        // Bars once shown go away again when the window grows.
+        m_view->resize(150, 150);
+        QTRY_VERIFY(m_view->horizontalScrollBar()->isVisible());
+        const int frameW = m_view->width() - m_view->maximumViewportSize().width();
+        m_view->resize(332 + frameW, 332 + frameW);
+        QTRY_VERIFY(!m_view->horizontalScrollBar()->isVisible());
+        QVERIFY(!m_view->verticalScrollBar()->isVisible());
+        QCOMPARE(m_view->viewport()->size(), QSize(332, 332));
     }
 
     void bitmapExportIsWrittenAtTheNextPaint()

@@ -195,7 +195,7 @@ void CPlexoraView::Refresh()
 
 void CPlexoraView::OnImageSize()
 {
-    CFrameSizeDlg dlg;
+    CFrameSizeDlg dlg(window()); // centred over the main window
     dlg.m_nHeight = m_pDoc->m_nFrameHeight;
     dlg.m_nWidth = m_pDoc->m_nFrameWidth;
     if (dlg.exec() != QDialog::Accepted)

@@ -178,7 +178,7 @@ void CPlexoraView::OnPopupSetBandColor()
 
 void CPlexoraView::OnKnotBandColors()
 {
-    CBandColorsDlg dlg;
+    CBandColorsDlg dlg(window()); // centred over the main window
     dlg.SetBandColors(m_pDoc->m_crBand);
     if (dlg.exec() == QDialog::Accepted)
         Refresh();
@@ -213,7 +213,7 @@ void CPlexoraView::OnKnotBackgroundColor()
 
 void CPlexoraView::OnKnotCrossings()
 {
-    CCrossingsDlg dlg;
+    CCrossingsDlg dlg(window()); // centred over the main window
     dlg.m_nXCount = m_pDoc->m_nColumns;
     dlg.m_nYCount = m_pDoc->m_nRows;
     if (dlg.exec() == QDialog::Accepted)
@@ -230,7 +230,7 @@ void CPlexoraView::OnKnotRandom()
 
 void CPlexoraView::OnKnotThickness()
 {
-    CBandThicknessDlg dlg;
+    CBandThicknessDlg dlg(window()); // centred over the main window
     dlg.SetThickness(m_pDoc->m_dThickness);
     if (dlg.exec() == QDialog::Accepted) {
         m_pDoc->m_dThickness = dlg.GetThickness();
@@ -241,7 +241,7 @@ void CPlexoraView::OnKnotThickness()
 void CPlexoraView::OnKnotTransform()
 {
     CKnotTransform& transform = m_picture.m_transform;
-    CTransformDlg dlg;
+    CTransformDlg dlg(window()); // centred over the main window
     dlg.m_pTransform = &transform;
     dlg.m_nRandomFunctional = dlg.m_nNone = dlg.m_nElliptic = dlg.m_nPolarExp = dlg.m_nPolarLinear = -1;
     switch (transform.GetMode()) {

@@ -77,7 +77,7 @@ bool CPlexoraView::OnBeginPrinting(QPrinter* printer)
     m_picture.m_nPrintWidth = size.nWidth;
     m_picture.m_nPrintHeight = size.nHeight;
 
-    CPrintSizeDlg dlg;
+    CPrintSizeDlg dlg(window()); // centred over the main window
     dlg.SetPrintState(metrics, m_bPrintSizeSet, m_savedPrintSize);
     if (dlg.exec() == QDialog::Accepted) {
         const PrintSize size = dlg.GetPrintSize(m_bPrintSizeSet, m_savedPrintSize);

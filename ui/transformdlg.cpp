@@ -94,7 +94,7 @@ void CTransformDlg::OnConfigureEllipse()
 {
     if (!m_pTransform)
         return;
-    CEllipseDlg dlg;
+    CEllipseDlg dlg(this); // centred over this dialog
     dlg.m_dMajorAxis = m_pTransform->GetMajorAxis();
     dlg.m_dMinorAxis = m_pTransform->GetMinorAxis();
     // Takes effect at once, whatever becomes of this dialog.

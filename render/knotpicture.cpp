@@ -67,6 +67,11 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
     const int h = printing ? m_nPrintHeight : H;
     const KnotLayout layout = ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, w, h, doc.m_dThickness);
     m_lastLayout = layout;
+    // A print is the view's picture enlarged: the geometry is at print size,
+    // so points are mapped at the frame's scale and enlarged again.
+    const double scale =
+        printing ? layout.spacing / ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, W, H, doc.m_dThickness).spacing
+                 : 1.0;
 
     surface.FillRect(0, 0, w, h, doc.m_crFrame);
 
@@ -75,8 +80,8 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
     // buffer is never drawn.
     int steps[MAX_BANDS];
     ComputeDrawnBands(doc, layout.cell, m_pointBuffer.Data(), m_pointBuffer.Size(), m_nBandPointCount, steps,
-                      [this](int band, int points) {
-                          m_transform.TransformPoints(m_pointBuffer, points);
+                      [this, scale](int band, int points) {
+                          m_transform.TransformPoints(m_pointBuffer, points, scale);
                           CPointBuffer& copy = *m_bandPoints[band];
                           if (copy.Size() < points)
                               copy.Reallocate(m_pointBuffer.Size());
@@ -119,8 +124,8 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
                 const BandStep& next = list.At(j + 1);
                 KnotPoint a{r.px, r.py}, b{next.px, next.py};
                 ShrinkSegment(a, b, pass.factor);
-                m_transform.TransformPoint(a);
-                m_transform.TransformPoint(b);
+                m_transform.TransformPoint(a, scale);
+                m_transform.TransformPoint(b, scale);
                 m_crossingEnds.push_back(a);
                 m_crossingEnds.push_back(b);
             }

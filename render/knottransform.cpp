@@ -56,42 +56,48 @@ void CKnotTransform::SetEllipseAxes(double major, double minor)
     m_dYCoef = 1.0 / (m_dScale * m_dScale * (minor * minor));
 }
 
-void CKnotTransform::TransformPoint(int32_t& x, int32_t& y)
+bool CKnotTransform::Map(double x, double y)
 {
+    m_dX = x;
+    m_dY = y;
     switch (m_nMode) {
-    case TM_ELLIPTIC:
-        m_dX = x;
-        m_dY = y;
-        EllipticProjection();
-        break;
-    case TM_POLAR_EXP:
-        m_dX = x;
-        m_dY = y;
-        PolarExponential();
-        break;
-    case TM_POLAR_LINEAR:
-        m_dX = x;
-        m_dY = y;
-        PolarLinear();
-        break;
-    default:
-        return;
+    case TM_ELLIPTIC: EllipticProjection(); break;
+    case TM_POLAR_EXP: PolarExponential(); break;
+    case TM_POLAR_LINEAR: PolarLinear(); break;
+    default: return false;
     }
     // A degenerate image (zero width or height, a zero-sized ellipse) can
     // make a mapping undefined; such a point keeps its place instead of
     // taking an arbitrary integer.
-    if (std::isnan(m_dResultX) || std::isnan(m_dResultY))
+    return !std::isnan(m_dResultX) && !std::isnan(m_dResultY);
+}
+
+void CKnotTransform::TransformPoint(int32_t& x, int32_t& y)
+{
+    if (!Map(x, y))
         return;
     x = TruncateToInt(m_dResultX);
     y = TruncateToInt(m_dResultY);
 }
 
-void CKnotTransform::TransformPoints(CPointBuffer& buffer, int count)
+void CKnotTransform::TransformPoint(int32_t& x, int32_t& y, double scale)
+{
+    if (scale == 1.0) {
+        TransformPoint(x, y);
+        return;
+    }
+    if (!(scale > 0.0) || !Map(x / scale, y / scale))
+        return;
+    x = TruncateToInt(m_dResultX * scale);
+    y = TruncateToInt(m_dResultY * scale);
+}
+
+void CKnotTransform::TransformPoints(CPointBuffer& buffer, int count, double scale)
 {
     const int size = buffer.Size();
     const int n = count < 0 ? size : std::min(count, size);
     for (int i = 0; i < n; ++i)
-        TransformPoint(buffer[i]);
+        TransformPoint(buffer[i].x, buffer[i].y, scale);
 }
 
 void CKnotTransform::PolarLinear()

@@ -25,8 +25,12 @@ public:
 
     void TransformPoint(int32_t& x, int32_t& y);
     void TransformPoint(KnotPoint& p) { TransformPoint(p.x, p.y); }
+    // Maps a point of a picture drawn `scale` times larger than the image
+    // (a print): the same mapping as the view's, enlarged.
+    void TransformPoint(int32_t& x, int32_t& y, double scale);
+    void TransformPoint(KnotPoint& p, double scale) { TransformPoint(p.x, p.y, scale); }
     // Maps the first `count` points (all points of the buffer when count < 0).
-    void TransformPoints(CPointBuffer& buffer, int count = -1);
+    void TransformPoints(CPointBuffer& buffer, int count = -1, double scale = 1.0);
 
     int32_t GetMode() const { return m_nMode; }
     void SetMode(int32_t mode) { m_nMode = mode; }
@@ -40,6 +44,9 @@ public:
     double GetRadius() const { return m_dRadius; }
 
 private:
+    // Runs the mapping of the current mode on (x, y); false when the mode
+    // maps nothing or the result is undefined.
+    bool Map(double x, double y);
     void EllipticProjection();
     void PolarExponential();
     void PolarLinear();

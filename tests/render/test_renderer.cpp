@@ -176,3 +176,39 @@ TEST(Renderer, FailedPensAreReportedAndRefusedImagesFail)
     EXPECT_FALSE(picture.CreateImage(0, 10));
     EXPECT_TRUE(picture.HasImage());
 }
+
+// A print is the view's picture enlarged, also through a transformation:
+// the transformed knot covers twice the area's sides at twice the size.
+TEST(Renderer, TransformedPrintIsTheViewEnlarged)
+{
+    auto bounds = [](const QImage& image, QRgb frame) {
+        QRect r;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) | 0xff000000u) != frame)
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    };
+    for (int mode : {TM_ELLIPTIC, TM_POLAR_EXP, TM_POLAR_LINEAR}) {
+        SCOPED_TRACE(mode);
+        auto doc = MakeTestDoc();
+        CKnotPicture picture;
+        ASSERT_TRUE(picture.CreateImage(332, 332));
+        picture.RenderKnot(*doc);
+        picture.m_transform.SetMode(mode);
+        picture.RenderKnot(*doc);
+        const QRect view = bounds(picture.Image(), Rgb(doc->m_crFrame));
+
+        picture.m_nPrintWidth = picture.m_nPrintHeight = 664;
+        QImage page(664, 664, QImage::Format_RGB32);
+        {
+            CDrawSurface surface(&page, true);
+            picture.RenderKnot(*doc, surface);
+        }
+        const QRect print = bounds(page, Rgb(doc->m_crFrame));
+        EXPECT_NEAR(print.left(), 2 * view.left(), 6);
+        EXPECT_NEAR(print.top(), 2 * view.top(), 6);
+        EXPECT_NEAR(print.width(), 2 * view.width(), 8);
+        EXPECT_NEAR(print.height(), 2 * view.height(), 8);
+    }
+}

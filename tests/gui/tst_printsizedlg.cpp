@@ -15,49 +15,11 @@
 
 #include <functional>
 
+#include "helpers/whenmodal.h"
 #include "ui/dataexchange.h"
 #include "ui/printsizedlg.h"
 
 namespace {
-
-// Calls `action` with the next modal window other than `outer` as soon as it
-// shows. Whatever the action leaves open is rejected, and so is a window
-// that never comes within five seconds, so that no test can hang. A window
-// that is not `required` may also not come at all: the watch then ends
-// quietly with `outer`.
-void WhenModal(std::function<void(QWidget*)> action, QWidget* outer = nullptr,
-               bool required = true)
-{
-    auto* timer = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    const QPointer<QWidget> watched(outer);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        if (!required && (!watched || !watched->isVisible())) {
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w != outer && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
-                dialog->reject();
-            return;
-        }
-        if (clock->elapsed() > 5000) {
-            timer->stop();
-            timer->deleteLater();
-            if (auto* dialog = qobject_cast<QDialog*>(w))
-                dialog->reject();
-            if (required)
-                QFAIL("no modal window came");
-        }
-    });
-    timer->start(10);
-}
 
 QLineEdit* Edit(QWidget* w, int id)
 {

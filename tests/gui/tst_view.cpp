@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "export/packeddib.h"
+#include "helpers/whenmodal.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
 #include "ui/commandids.h"
@@ -32,56 +33,10 @@
 
 namespace {
 
-// Runs `action` on the next modal window (or popup menu) as soon as it
-// shows; rejects whatever is left open, and gives up after five seconds so
-// that no test can hang.
-QList<QPointer<QTimer>> g_watchers;
-
-// Stops every watch still waiting, so none outlives its test.
-void StopWatchers()
-{
-    for (const QPointer<QTimer>& t : g_watchers)
-        if (t) {
-            t->stop();
-            t->deleteLater();
-        }
-    g_watchers.clear();
-}
-
-void WhenShown(std::function<void(QWidget*)> action, bool popup = false, QWidget* outer = nullptr)
-{
-    auto* timer = new QTimer;
-    g_watchers.append(timer);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        QWidget* w = popup ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
-        if (w && w != outer && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
-                dialog->reject();
-            if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible())
-                menu->close();
-            return;
-        }
-        if (clock->elapsed() > 5000) {
-            timer->stop();
-            timer->deleteLater();
-            if (auto* dialog = qobject_cast<QDialog*>(w))
-                dialog->reject();
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
-                menu->close();
-        }
-    });
-    timer->start(10);
-}
-
 // Picks the popup item with this text.
 void ChoosePopupItem(const QString& text)
 {
-    WhenShown(
+    WhenPopup(
         [text](QWidget* w) {
             auto* menu = qobject_cast<QMenu*>(w);
             QVERIFY(menu);
@@ -92,8 +47,7 @@ void ChoosePopupItem(const QString& text)
                     return;
                 }
             QFAIL(qPrintable("no popup item " + text));
-        },
-        true);
+        });
 }
 
 } // namespace
@@ -206,7 +160,7 @@ private slots:
         m_doc->m_grid.cells[vx][vy] = VS_HORIZONTAL;
         m_doc->TraceBands();
         QPoint popupAt;
-        WhenShown(
+        WhenPopup(
             [&](QWidget* w) {
                 popupAt = w->pos();
                 auto* menu = qobject_cast<QMenu*>(w);
@@ -214,8 +168,7 @@ private slots:
                     if (act->text() == "Set Crossing")
                         act->trigger();
                 menu->close();
-            },
-            true);
+            });
         QTest::keyClick(m_view.get(), Qt::Key_F10, Qt::ShiftModifier);
         QCOMPARE(m_view->m_ptRightClick, QPoint(target.px, target.py));
         QCOMPARE(m_doc->m_grid.cells[vx][vy], VS_CROSSING);
@@ -243,27 +196,27 @@ private slots:
         auto pickRed = [](QWidget* dlg, bool ok) {
             auto* swatch = dlg->findChild<QAbstractButton*>("swatch1092"); // slot 10
             QVERIFY(swatch);
-            WhenShown(
+            WhenModal(
                 [](QWidget* chooser) {
                     auto* cd = qobject_cast<QColorDialog*>(chooser);
                     QVERIFY(cd);
                     cd->setCurrentColor(QColor(255, 0, 0));
                     cd->accept();
                 },
-                false, dlg);
+                dlg, Watch::Patient);
             swatch->click();
             if (ok)
                 qobject_cast<QDialog*>(dlg)->accept();
             else
                 qobject_cast<QDialog*>(dlg)->reject();
         };
-        WhenShown([&](QWidget* w) { pickRed(w, false); });
+        WhenModal([&](QWidget* w) { pickRed(w, false); });
         m_view->OnCommand(ID_KNOT_BAND_COLORS);
         for (int k = 0; k < MAX_BANDS; ++k)
             QCOMPARE(m_doc->m_crBand[k], before[k]);
         QVERIFY(!m_doc->IsModified());
 
-        WhenShown([&](QWidget* w) { pickRed(w, true); });
+        WhenModal([&](QWidget* w) { pickRed(w, true); });
         m_view->OnCommand(ID_TOOLBAR_BAND_COLORS);
         QCOMPARE(m_doc->m_crBand[10], MakeRGB(255, 0, 0));
         QCOMPARE(m_doc->m_crBand[9], before[9]);
@@ -282,7 +235,7 @@ private slots:
     {
         QFETCH(int, position);
         QFETCH(double, expected);
-        WhenShown([position](QWidget* w) {
+        WhenModal([position](QWidget* w) {
             auto* slider = w->findChild<QSlider*>("slider1054");
             QVERIFY(slider);
             if (position >= 0) {
@@ -314,19 +267,19 @@ private slots:
         QFETCH(QString, width);
         QFETCH(bool, accepted);
         auto message = std::make_shared<QString>();
-        WhenShown([&, message](QWidget* w) {
+        WhenModal([&, message](QWidget* w) {
             auto* edit = w->findChild<QLineEdit*>("edit1016");
             QVERIFY(edit);
             edit->setText(width);
             if (!accepted)
-                WhenShown(
+                WhenModal(
                     [message](QWidget* box) {
                         if (auto* mb = qobject_cast<QMessageBox*>(box)) {
                             *message = mb->text();
                             mb->accept();
                         }
                     },
-                    false, w);
+                    w, Watch::Patient);
             QTimer::singleShot(0, w, [w] { qobject_cast<QDialog*>(w)->accept(); });
             QTest::qWait(300);
         });
@@ -346,7 +299,7 @@ private slots:
     void randomFunctionalKeepsTheModeButRerenders()
     {
         m_view->Picture().m_transform.SetMode(TM_POLAR_EXP);
-        WhenShown([](QWidget* w) {
+        WhenModal([](QWidget* w) {
             auto* radio = w->findChild<QRadioButton*>("radio1059");
             QVERIFY(radio);
             radio->click();
@@ -389,7 +342,7 @@ private slots:
     void bitmapExportIsWrittenAtTheNextPaint()
     {
         const QString path = m_dir.filePath("knot.bmp");
-        WhenShown([path](QWidget* w) {
+        WhenModal([path](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             QVERIFY(dialog);
             QVERIFY(dialog->nameFilters().join(";").contains("Bitmap Files (*.bmp)"));
@@ -410,7 +363,7 @@ private slots:
     void failedExportIsReportedOnceAndNotRetried()
     {
         auto message = std::make_shared<QString>();
-        WhenShown([message](QWidget* w) {
+        WhenModal([message](QWidget* w) {
             if (auto* mb = qobject_cast<QMessageBox*>(w)) {
                 *message = mb->text();
                 mb->accept();
@@ -446,7 +399,7 @@ private slots:
         printer.setResolution(600);
         printer.setPageSize(QPageSize(QPageSize::A4));
         // 1200 x 1200 printer pixels: two inches at 600 dpi.
-        WhenShown([](QWidget* w) {
+        WhenModal([](QWidget* w) {
             auto* width = w->findChild<QLineEdit*>("edit1033");
             auto* height = w->findChild<QLineEdit*>("edit1038");
             QVERIFY(width && height);

@@ -207,7 +207,8 @@ void CPlexoraView::OnImageSize()
     } else {
         Report(QStringLiteral(" could not create new bitmap, try a smaller size"));
     }
-    RenderIntoImage();
+    // Every view of the document, this one included, takes the new scroll
+    // sizes and draws its picture again.
     m_pDoc->UpdateAllViews(nullptr, 0);
 }
 

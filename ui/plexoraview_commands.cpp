@@ -158,8 +158,8 @@ void CPlexoraView::OnPopupUndo()
 {
     m_pDoc->PopUndo();
     m_pDoc->TraceBands();
+    // The update draws every view's picture again, this one's included.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    RenderIntoImage();
     m_pDoc->SetModifiedFlag(true);
     m_pDoc->UpdateAllViews(nullptr, 0);
     QApplication::restoreOverrideCursor();

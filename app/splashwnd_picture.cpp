@@ -6,6 +6,7 @@
 
 #include "app/splashwnd.h"
 #include "model/plexoradoc.h"
+#include "model/sharedrandom.h"
 #include "render/knotpicture.h"
 
 namespace {
@@ -39,7 +40,11 @@ QImage RenderSplashKnot(int pixels)
         names = {".", ".."};
         return true;
     };
+    // The picture's document must not move the shared random source: the
+    // first knot of a session is the one any new document would get.
+    const uint32_t shared = SharedRandom::State();
     CPlexoraDoc doc(&fixed);
+    SharedRandom::Seed(shared);
     doc.m_nColumns = 6;
     doc.m_nRows = 6;
     for (auto& column : doc.m_grid.cells)

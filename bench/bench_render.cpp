@@ -14,18 +14,6 @@
 
 namespace {
 
-
-void AllCrossings(CPlexoraDoc& doc, int columns, int rows)
-{
-    for (auto& column : doc.m_grid.cells)
-        for (auto& cell : column)
-            cell = VS_CROSSING;
-    doc.m_nColumns = columns;
-    doc.m_nRows = rows;
-    doc.m_nStartX = doc.m_nStartY = 1;
-    doc.TraceBands();
-}
-
 // The default knot: 11 x 11 at 332 x 332.
 void BM_RenderDefault(benchmark::State& state)
 {
@@ -44,7 +32,8 @@ BENCHMARK(BM_RenderDefault)->Arg(TM_NONE)->Arg(TM_ELLIPTIC)->ArgName("mode")->Un
 void BM_RenderLarge(benchmark::State& state)
 {
     auto doc = MakeTestDoc();
-    AllCrossings(*doc, 30, 29);
+    FillGrid(*doc, 30, 29, VS_CROSSING);
+    doc->TraceBands();
     doc->m_nFrameWidth = doc->m_nFrameHeight = static_cast<int>(state.range(0));
     doc->m_dThickness = state.range(1) / 10.0;
     CKnotPicture picture;

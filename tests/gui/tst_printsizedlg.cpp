@@ -18,6 +18,7 @@
 #include "helpers/whenmodal.h"
 #include "ui/dataexchange.h"
 #include "ui/printsizedlg.h"
+#include "tests/common/printmetrics.h"
 
 namespace {
 
@@ -58,21 +59,6 @@ void Click(QWidget* w, const char* name)
     QTest::mouseClick(child, Qt::LeftButton);
 }
 
-// 4800 x 6600 printer pixels at 600 dpi.
-PrintMetrics Printer(double imageWidth, double imageHeight)
-{
-    PrintMetrics m{};
-    m[PM_PAGE_WIDTH] = 4800.0;
-    m[PM_PAGE_HEIGHT] = 6600.0;
-    m[PM_IMAGE_HEIGHT] = imageHeight;
-    m[PM_IMAGE_WIDTH] = imageWidth;
-    m[PM_WIDTH_MM] = 203.2;
-    m[PM_HEIGHT_MM] = 279.4;
-    m[PM_DPI_X] = 600.0;
-    m[PM_DPI_Y] = 600.0;
-    return m;
-}
-
 } // namespace
 
 class CPrintSizeDlgTest : public QObject {
@@ -92,7 +78,7 @@ void CPrintSizeDlgTest::opensWithLargestAndMargin()
     CPrintSizeDlg dlg;
     QCOMPARE(dlg.Settings().bLargest, 1);
     QCOMPARE(dlg.Settings().nWidth, 0u);
-    dlg.SetPrintState(Printer(332, 332), false, PrintSizeSettings{});
+    dlg.SetPrintState(TestPrinterMetrics(332, 332), false, PrintSizeSettings{});
     WhenModal([&](QWidget* w) {
         QCOMPARE(w->windowTitle(), QStringLiteral("Set print size"));
         auto* largest = w->findChild<QCheckBox*>(QStringLiteral("check1032"));
@@ -159,7 +145,7 @@ void CPrintSizeDlgTest::focusLossConverts()
     QFETCH(QString, printed);
 
     CPrintSizeDlg dlg;
-    dlg.SetPrintState(Printer(664, 332), false, PrintSizeSettings{});
+    dlg.SetPrintState(TestPrinterMetrics(664, 332), false, PrintSizeSettings{});
     WhenModal([&](QWidget* w) {
         Activate(w);
         Type(w, field, typed);
@@ -190,7 +176,7 @@ void CPrintSizeDlgTest::refusedTextStaysForCorrection()
                  {1037, "1,5", DdxMessage::EnterNumber()}};
     for (const auto& c : cases) {
         CPrintSizeDlg dlg;
-        dlg.SetPrintState(Printer(332, 332), false, PrintSizeSettings{});
+        dlg.SetPrintState(TestPrinterMetrics(332, 332), false, PrintSizeSettings{});
         QString shown;
         WhenModal([&](QWidget* w) {
             Activate(w);
@@ -229,7 +215,7 @@ void CPrintSizeDlgTest::refusedTextStaysForCorrection()
 void CPrintSizeDlgTest::okFitsBothPixelFields()
 {
     CPrintSizeDlg dlg;
-    dlg.SetPrintState(Printer(332, 332), false, PrintSizeSettings{});
+    dlg.SetPrintState(TestPrinterMetrics(332, 332), false, PrintSizeSettings{});
     WhenModal([&](QWidget* w) {
         Activate(w);
         Type(w, 1033, QStringLiteral("1000"));
@@ -261,7 +247,7 @@ void CPrintSizeDlgTest::reopensWithConfirmedSettings()
     saved.nHeight = 300;
     saved.dWidthInches = 1.25;
     CPrintSizeDlg dlg;
-    dlg.SetPrintState(Printer(664, 332), true, saved);
+    dlg.SetPrintState(TestPrinterMetrics(664, 332), true, saved);
     WhenModal([&](QWidget* w) {
         QCOMPARE(Fields(w), QStringLiteral("1000 300 0 0 1.25 0 4800 6600"));
         QVERIFY(!w->findChild<QCheckBox*>(QStringLiteral("check1032"))->isChecked());

@@ -1,6 +1,7 @@
 // Print size arithmetic: the default size, the largest fit with and without
 // margin, the unit conversions, OK and the remembered state.
 #include "export/printsizecalc.h"
+#include "tests/common/printmetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -8,24 +9,9 @@
 
 namespace {
 
-// A 332 x 332 knot on a 4800 x 6600 pixel page at 600 dpi (8 x 11 inches).
-PrintMetrics Letterish(double imageWidth = 332.0, double imageHeight = 332.0)
-{
-    PrintMetrics m{};
-    m[PM_PAGE_WIDTH] = 4800.0;
-    m[PM_PAGE_HEIGHT] = 6600.0;
-    m[PM_IMAGE_HEIGHT] = imageHeight;
-    m[PM_IMAGE_WIDTH] = imageWidth;
-    m[PM_WIDTH_MM] = 203.2;
-    m[PM_HEIGHT_MM] = 279.4;
-    m[PM_DPI_X] = 600.0;
-    m[PM_DPI_Y] = 600.0;
-    return m;
-}
-
 class PrintSizeCalcTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_calc.SetPrintState(Letterish(), false, PrintSizeSettings{}); }
+    void SetUp() override { m_calc.SetPrintState(TestPrinterMetrics(), false, PrintSizeSettings{}); }
     CPrintSizeCalc m_calc;
 };
 
@@ -124,7 +110,7 @@ TEST(PrintSizeConversion, EveryFieldDrivesTheOthers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CPrintSizeCalc calc;
-        calc.SetPrintState(Letterish(664, 332), false, PrintSizeSettings{});
+        calc.SetPrintState(TestPrinterMetrics(664, 332), false, PrintSizeSettings{});
         c.type(calc.m_settings);
         (calc.*c.convert)();
         const PrintSizeSettings& s = calc.m_settings;
@@ -164,7 +150,7 @@ TEST_F(PrintSizeCalcTest, OkFitsBothPixelFieldsAndRemembersTheSettings)
 
     // The next print opens with what was confirmed, page fields included.
     CPrintSizeCalc next;
-    next.SetPrintState(Letterish(), true, saved);
+    next.SetPrintState(TestPrinterMetrics(), true, saved);
     EXPECT_EQ(next.m_settings.nWidth, 1000u);
     EXPECT_EQ(next.m_settings.nHeight, 300u);
     EXPECT_EQ(next.m_settings.bLargest, 0);
@@ -183,28 +169,28 @@ TEST(PrintSizeBegin, DefaultConfirmedAndForgottenSizes)
     PrintSize size{};
 
     // First print: the default size.
-    BeginPrintSize(Letterish(), remembered, bSet, size);
+    BeginPrintSize(TestPrinterMetrics(), remembered, bSet, size);
     EXPECT_EQ(size.nWidth, 4200);
     EXPECT_EQ(size.nHeight, 4200);
     EXPECT_FALSE(bSet);
-    EXPECT_EQ(remembered, Letterish());
+    EXPECT_EQ(remembered, TestPrinterMetrics());
 
     // Confirmed, then printed again on the same printer: kept.
     bSet = true;
     size = PrintSize{1200, 1200};
-    BeginPrintSize(Letterish(), remembered, bSet, size);
+    BeginPrintSize(TestPrinterMetrics(), remembered, bSet, size);
     EXPECT_TRUE(bSet);
     EXPECT_EQ(size.nWidth, 1200);
 
     // Another resolution alone is not a change.
-    PrintMetrics finer = Letterish();
+    PrintMetrics finer = TestPrinterMetrics();
     finer[PM_DPI_X] = 1200.0;
     finer[PM_DPI_Y] = 1200.0;
-    EXPECT_FALSE(PrintMetricsChanged(Letterish(), finer));
+    EXPECT_FALSE(PrintMetricsChanged(TestPrinterMetrics(), finer));
 
     // A changed image size forgets the confirmed size, yet Cancel still
     // prints at the size confirmed before.
-    BeginPrintSize(Letterish(400, 332), remembered, bSet, size);
+    BeginPrintSize(TestPrinterMetrics(400, 332), remembered, bSet, size);
     EXPECT_FALSE(bSet);
     EXPECT_EQ(size.nWidth, 1200);
     EXPECT_EQ(remembered[PM_IMAGE_WIDTH], 400.0);
@@ -212,8 +198,8 @@ TEST(PrintSizeBegin, DefaultConfirmedAndForgottenSizes)
     for (int i : {PM_PAGE_WIDTH, PM_PAGE_HEIGHT, PM_IMAGE_HEIGHT, PM_IMAGE_WIDTH, PM_WIDTH_MM,
                   PM_HEIGHT_MM}) {
         SCOPED_TRACE(i);
-        PrintMetrics other = Letterish();
+        PrintMetrics other = TestPrinterMetrics();
         other[i] += 1.0;
-        EXPECT_TRUE(PrintMetricsChanged(Letterish(), other));
+        EXPECT_TRUE(PrintMetricsChanged(TestPrinterMetrics(), other));
     }
 }

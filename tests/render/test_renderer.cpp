@@ -13,18 +13,6 @@
 
 namespace {
 
-
-void Fill(CPlexoraDoc& doc, int columns, int rows, VertexState state)
-{
-    for (auto& column : doc.m_grid.cells)
-        for (auto& cell : column)
-            cell = state;
-    doc.m_nColumns = columns;
-    doc.m_nRows = rows;
-    doc.m_nStartX = doc.m_nStartY = 1;
-    doc.TraceBands();
-}
-
 QRgb Rgb(COLORREF c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 } // namespace
@@ -55,7 +43,8 @@ TEST(Renderer, LayoutNumbers)
 TEST(Renderer, DrawsOnlyTheKnotsColoursAndOverCrossingsOnTop)
 {
     auto doc = MakeTestDoc();
-    Fill(*doc, 4, 3, VS_CROSSING); // two bands of 16 records
+    FillGrid(*doc, 4, 3, VS_CROSSING);
+    doc->TraceBands(); // two bands of 16 records
     doc->m_crBand[0] = MakeRGB(200, 30, 30);
     doc->m_crBand[1] = MakeRGB(30, 30, 200);
     doc->m_nFrameWidth = 400; // height-limited, so the whole knot is inside
@@ -100,7 +89,8 @@ TEST(Renderer, BandListRules)
 {
     // Bands stop at the first band without points.
     auto doc = MakeTestDoc();
-    Fill(*doc, 30, 29, VS_CROSSING); // 20 bands traced
+    FillGrid(*doc, 30, 29, VS_CROSSING);
+    doc->TraceBands(); // 20 bands traced
     doc->m_pBands[3]->Clear();
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(400, 400));
@@ -112,7 +102,8 @@ TEST(Renderer, BandListRules)
     // Once the bands before hold the whole step capacity, later slots are
     // not computed: their records keep whatever geometry they had.
     auto full = MakeTestDoc();
-    Fill(*full, 5, 5, VS_CROSSING); // one band of 120 = the capacity
+    FillGrid(*full, 5, 5, VS_CROSSING);
+    full->TraceBands(); // one band of 120 = the capacity
     full->m_nBandSteps[1] = 7;      // a stale slot after a complete trace
     full->m_pBands[1]->m_nLength = 7;
     full->m_stepLists[1].Mutable(0).px = 12345;
@@ -127,7 +118,8 @@ TEST(Renderer, BandListRules)
 TEST(Renderer, LongestBandAndShrinkSegment)
 {
     auto doc = MakeTestDoc();
-    Fill(*doc, 29, 29, VS_CROSSING);
+    FillGrid(*doc, 29, 29, VS_CROSSING);
+    doc->TraceBands();
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(600, 600));
     picture.RenderKnot(*doc);

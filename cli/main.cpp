@@ -5,6 +5,7 @@
 
 #include "cli/cliargs.h"
 #include "cli/clicommands.h"
+#include "cli/cmdthumbnail.h"
 #include "plexora_version.h"
 
 namespace {
@@ -16,6 +17,7 @@ const char* const kUsage =
     "  info     print a knot file's settings and bands\n"
     "  edit     apply editing operations to a knot file\n"
     "  render   draw a knot file (or a random knot) as BMP, JPEG or PNG\n"
+    "  thumbnail  draw a knot file as a small PNG picture for file managers\n"
     "Run 'plexora-cli COMMAND --help' for a command's options.\n";
 
 bool WantsHelp(const Args& args)
@@ -47,7 +49,8 @@ int main(int argc, char** argv)
 
     struct Entry { const char* name; int (*run)(const Args&); const char* help; };
     const Entry entries[] = {{"new", CmdNew, kNewHelp}, {"info", CmdInfo, kInfoHelp},
-                             {"edit", CmdEdit, kEditHelp}, {"render", CmdRender, kRenderHelp}};
+                             {"edit", CmdEdit, kEditHelp}, {"render", CmdRender, kRenderHelp},
+                             {"thumbnail", CmdThumbnail, kThumbnailHelp}};
     for (const Entry& e : entries) {
         if (command != e.name)
             continue;

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QStringList>
+#include <QUrl>
 
 class CChildFrame;
 class CDocTemplate;
@@ -62,8 +64,15 @@ public:
 
     static const char kAppTitle[];
 
+    // The local .knot files among dropped URLs, in their order.
+    static QStringList KnotFilesIn(const QList<QUrl>& urls);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // .knot files dropped from a file manager open as if chosen with Open.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateActions();

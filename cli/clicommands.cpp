@@ -11,6 +11,7 @@
 #include "cli/cliargs.h"
 #include "cli/knotjson.h"
 #include "export/picturefile.h"
+#include "model/drawnbands.h"
 #include "model/plexoradoc.h"
 #include "render/knotpicture.h"
 

@@ -8,7 +8,7 @@
 #include "bands/bandstep.h"
 #include "model/documentbase.h"
 #include "model/knotrandom.h"
-#include "model/knottypes.h"
+#include "bands/knottypes.h"
 
 class CByteArchive;
 

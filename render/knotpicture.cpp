@@ -1,6 +1,7 @@
 // The off-screen image and the knot renderer.
 #include "render/knotpicture.h"
 
+#include "model/drawnbands.h"
 #include "model/plexoradoc.h"
 #include "render/drawsurface.h"
 

@@ -14,10 +14,10 @@ void ComputeDrawnBands(CPlexoraDoc& doc, double cell, KnotPoint* buffer, int cap
     pointCounts[0] = doc.GetBandPoints(cell, buffer, capacity, &stepCounts[0], 0);
     if (onBand)
         onBand(0, pointCounts[0]);
-    int before = doc.m_nBandSteps[0];
+    int before = doc.BandLength(0);
     for (int i = 1; i < MAX_BANDS; ++i) {
         const int sum = before;
-        before += doc.m_nBandSteps[i];
+        before += doc.BandLength(i);
         if (sum >= stepCapacity)
             continue;
         pointCounts[i] = doc.GetBandPoints(cell, buffer, capacity, &stepCounts[i], i);

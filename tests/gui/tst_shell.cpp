@@ -123,7 +123,7 @@ void CShellTest::startUp()
     QCOMPARE(frame->windowTitle(), QStringLiteral("Tessaly1"));
     QCOMPARE(Caption(), QStringLiteral("Plexora - Tessaly1"));
     QVERIFY(!frame->GetDocument()->IsModified());
-    QVERIFY(frame->GetDocument()->m_pBands[0]->m_nLength > 0);
+    QVERIFY(frame->GetDocument()->BandLength(0) > 0);
 
     // The whole default knot fits without scrolling.
     const QSize room = frame->GetActiveView()->maximumViewportSize();

@@ -79,18 +79,27 @@ private:
     void ShowPopup(const QPoint& globalPos);
     void Report(const QString& text);
 
+    // The view's commands: one entry per id it carries out, read both to
+    // route a command and to carry it out.
+    struct CommandEntry {
+        int id;
+        void (*run)(CPlexoraView& view);
+    };
+    static const CommandEntry* FindCommandEntry(int id);
+    // A command of the document itself, which updates every view.
+    void OnDocumentCommand(void (CPlexoraDoc::*command)());
+
     void OnImageSize();
     void OnSaveBitmap();
     void OnSaveJpeg();
+    void OnSavePicture(const QString& filter, const QString& extension, bool CKnotPicture::*pending);
     void OnEditCopy();
     void OnFilePrint(bool preview);
     void OnSetVertex(int state);
     void OnPopupUndo();
     void OnPopupSetBandColor();
     void OnKnotBandColors();
-    void OnKnotEdgeColor();
-    void OnKnotFrameColor();
-    void OnKnotBackgroundColor();
+    void OnKnotColor(COLORREF CPlexoraDoc::*color, bool withInitial);
     void OnKnotCrossings();
     void OnKnotRandom();
     void OnKnotThickness();

@@ -26,7 +26,8 @@ public:
     explicit CPlexoraDoc(const CKnotRandom::Environment* env = nullptr);
     ~CPlexoraDoc() override;
 
-    // The framework's new-document step: clears the modified flag and path.
+    // The new-document step of CDocTemplate's File New (and of the command-line
+    // tool): clears the modified flag and path.
     bool OnNewDocument();
 
     // .knot file: the flat 1020-byte record.

@@ -24,8 +24,8 @@ public:
     CPlexoraDoc* GetDocument() const { return m_pDoc; }
     CKnotPicture& Picture() { return m_picture; }
 
-    // Scroll sizes of the framework's first update; the image itself is
-    // created and rendered by the first paint.
+    // Scroll sizes of the first update CDocTemplate gives a new view; the
+    // image itself is created and rendered by the first paint.
     void OnInitialUpdate();
     void OnDocumentUpdate(CDocObserver* sender, long hint) override;
 

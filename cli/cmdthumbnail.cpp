@@ -11,7 +11,7 @@
 
 #include "cli/cliargs.h"
 #include "export/pngexport.h"
-#include "model/knottypes.h"
+#include "bands/knottypes.h"
 #include "model/plexoradoc.h"
 #include "render/knotpicture.h"
 

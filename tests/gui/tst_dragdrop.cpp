@@ -1,6 +1,7 @@
 // .knot files dropped on the main window from a file manager: each opens in
 // its own window, one that is open already is activated, the recent-file
-// list takes them, and drags without knot files are refused.
+// list takes them, drags without knot files are refused, and a drop on a
+// knot window reaches the main window.
 #include <QtTest>
 
 #include <QDragEnterEvent>
@@ -30,6 +31,7 @@ private slots:
     void dragIsAcceptedOnlyWithKnots();
     void dropOpensEachFileInItsWindow();
     void dropActivatesOpenFile();
+    void dropOnKnotWindowReachesFrame();
 
 private:
     CMainFrame* Frame() const { return m_pApp->MainFrame(); }
@@ -156,6 +158,19 @@ void CDragDropTest::dropActivatesOpenFile()
     auto* active = qobject_cast<CChildFrame*>(Frame()->MdiArea()->activeSubWindow());
     QVERIFY(active);
     QCOMPARE(QFile::decodeName(QByteArray::fromStdString(active->GetDocument()->GetPathName())), first);
+}
+
+void CDragDropTest::dropOnKnotWindowReachesFrame()
+{
+    // Qt hands a drag to the innermost widget under the pointer that accepts
+    // drops: nothing inside the frame may, or drops on a knot window would
+    // never reach it.
+    QStringList takers;
+    for (QWidget* w : Frame()->findChildren<QWidget*>())
+        if (w->acceptDrops() && !w->isWindow())
+            takers << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+    QVERIFY2(takers.isEmpty(), qPrintable(takers.join(QStringLiteral(", "))));
+    QVERIFY(Frame()->acceptDrops());
 }
 
 QTEST_MAIN(CDragDropTest)

@@ -9,8 +9,8 @@
 
 #include "bands/knotlayout.h"
 #include "cli/cliargs.h"
-#include "cli/knotjson.h"
 #include "export/picturefile.h"
+#include "model/knotjson.h"
 #include "model/plexoradoc.h"
 #include "render/knotpicture.h"
 

@@ -1,5 +1,5 @@
 // JSON and text descriptions of a knot document.
-#include "cli/knotjson.h"
+#include "model/knotjson.h"
 
 #include <cstdio>
 #include <string>

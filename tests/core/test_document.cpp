@@ -37,7 +37,9 @@ TEST(RandomKnot, TargetsStartVertexAndFirstBand)
 {
     // One test document searching again at each size in turn; the start
     // vertex is where the last trace left it.
-    struct Case { int columns, rows, target, startX, startY, band0Steps; };
+    struct Case {
+        int columns, rows, target, startX, startY, band0Steps;
+    };
     const Case cases[] = {
         {11, 11, 524, 10, 9, 528},
         {3, 3, 44, 1, 1, 48},

@@ -121,7 +121,10 @@ TEST(Editing, HitTestPicksExactHitsAndLowerBandsOnTies)
     ASSERT_EQ(doc->m_pBands[1]->m_nLength, 16);
     ASSERT_EQ(doc->m_pBands[2]->m_nLength, 0);
 
-    struct Case { KnotPoint p; int x, y, dir; };
+    struct Case {
+        KnotPoint p;
+        int x, y, dir;
+    };
     const Case hits[] = {
         {{30, 50}, 0, 0, 2},   // exactly on band 1's record
         {{31, 50}, 0, 0, 2},   // nearer band 1
@@ -138,7 +141,9 @@ TEST(Editing, HitTestPicksExactHitsAndLowerBandsOnTies)
     }
 
     // Vertices that both bands pass belong to band 0.
-    struct Vertex { int x, y, band; };
+    struct Vertex {
+        int x, y, band;
+    };
     const Vertex vertices[] = {{0, 0, 0}, {1, 0, 0}, {3, 2, 0}, {2, 0, 1}, {0, 1, 1}, {3, 0, -1}, {29, 29, -1}};
     for (const Vertex& v : vertices)
         EXPECT_EQ(doc->FindBandAtVertex(v.x, v.y), v.band) << v.x << "," << v.y;

@@ -66,12 +66,22 @@ std::string FirstDifference(const std::string& want, const std::string& got)
                 ++col;
             const size_t from = col > 40 ? col - 40 : 0;
             std::ostringstream out;
-            out << "line " << line << ", column " << col + 1 << "\n  expected: "
-                << (moreA ? la.substr(from, 100) : "<end of file>") << "\n  actual:   "
-                << (moreB ? lb.substr(from, 100) : "<end of file>");
+            out << "line " << line << ", column " << col + 1
+                << "\n  expected: " << (moreA ? la.substr(from, 100) : "<end of file>")
+                << "\n  actual:   " << (moreB ? lb.substr(from, 100) : "<end of file>");
             return out.str();
         }
     }
+}
+
+// Test names allow letters, digits and underscores only.
+std::string TestName(const testing::TestParamInfo<std::string>& info)
+{
+    std::string id = info.param;
+    for (char& c : id)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return id;
 }
 
 class Fixture : public testing::TestWithParam<std::string> {};
@@ -98,8 +108,7 @@ TEST_P(Fixture, OpensToTheExpectedJson)
         std::ofstream(expectedPath, std::ios::binary) << json.str();
         std::cout << "rewrote " << expectedPath.string() << "\n";
     } else {
-        ASSERT_TRUE(fs::exists(expectedPath))
-            << expectedPath << " is missing; create it with PLEXORA_UPDATE_GOLDEN=1";
+        ASSERT_TRUE(fs::exists(expectedPath)) << expectedPath << " is missing; create it with PLEXORA_UPDATE_GOLDEN=1";
         const std::string expected = ReadText(expectedPath);
         EXPECT_TRUE(expected == json.str()) << name << ".json differs at " << FirstDifference(expected, json.str())
                                             << "\n(after a deliberate change: PLEXORA_UPDATE_GOLDEN=1)";
@@ -110,11 +119,4 @@ TEST_P(Fixture, OpensToTheExpectedJson)
         << name << ".knot has no description in tests/data/README.md";
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, Fixture, testing::ValuesIn(FixtureNames()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string id = info.param;
-                             std::replace_if(
-                                 id.begin(), id.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                                 '_');
-                             return id;
-                         });
+INSTANTIATE_TEST_SUITE_P(Data, Fixture, testing::ValuesIn(FixtureNames()), TestName);

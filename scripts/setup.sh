@@ -9,9 +9,10 @@ packages=(cmake ninja-build g++ pkg-config
           libjpeg62-turbo-dev fonts-dejavu-core
           libgtest-dev libgmock-dev googletest libbenchmark-dev)
 if [ "${1:-}" = "--tests" ]; then
-  # Sanitizer and fuzzing builds, the tools the tests read pictures with,
-  # and the checkers of the desktop entry, AppStream entry and manual pages.
-  packages+=(clang libclang-rt-14-dev libjpeg-turbo-progs imagemagick poppler-utils
+  # Sanitizer and fuzzing builds, the format check, the tools the tests read
+  # pictures with, and the checkers of the desktop entry, AppStream entry and
+  # manual pages.
+  packages+=(clang libclang-rt-14-dev clang-format libjpeg-turbo-progs imagemagick poppler-utils
              desktop-file-utils appstream groff-base man-db)
 fi
 

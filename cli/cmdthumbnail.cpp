@@ -91,8 +91,7 @@ int CmdThumbnail(const Args& args)
     CKnotPicture picture;
     picture.m_report = [](const QString& text) { std::fprintf(stderr, "plexora-cli:%s\n", qPrintable(text)); };
     if (!picture.CreateImage(drawW, drawH))
-        throw CliError{"cannot make a picture of " + std::to_string(drawW) + " x " + std::to_string(drawH) +
-                       " pixels"};
+        throw CliError{"cannot make a picture of " + std::to_string(drawW) + " x " + std::to_string(drawH) + " pixels"};
     picture.RenderKnot(*doc);
     QImage image = picture.Image();
     if (drawW != outW || drawH != outH)

@@ -48,8 +48,10 @@ int main(int argc, char** argv)
     Args args(argv + 2, argv + argc);
 
     struct Entry { const char* name; int (*run)(const Args&); const char* help; };
-    const Entry entries[] = {{"new", CmdNew, kNewHelp}, {"info", CmdInfo, kInfoHelp},
-                             {"edit", CmdEdit, kEditHelp}, {"render", CmdRender, kRenderHelp},
+    const Entry entries[] = {{"new", CmdNew, kNewHelp},
+                             {"info", CmdInfo, kInfoHelp},
+                             {"edit", CmdEdit, kEditHelp},
+                             {"render", CmdRender, kRenderHelp},
                              {"thumbnail", CmdThumbnail, kThumbnailHelp}};
     for (const Entry& e : entries) {
         if (command != e.name)

@@ -85,10 +85,12 @@ QString CHelpTest::WriteSmallManual()
         const char* name;
         const char* html;
     } pages[] = {
-        {"index.html", "<html><head><title>Plexora Help</title></head><body>"
-                       "<a href=\"editing.html\">Editing</a> <a href=\"window.html\">Window</a></body></html>"},
-        {"editing.html", "<html><head><title>Editing a knot</title></head><body>"
-                         "<a href=\"window.html\">Window</a></body></html>"},
+        {"index.html",
+         "<html><head><title>Plexora Help</title></head><body>"
+         "<a href=\"editing.html\">Editing</a> <a href=\"window.html\">Window</a></body></html>"},
+        {"editing.html",
+         "<html><head><title>Editing a knot</title></head><body>"
+         "<a href=\"window.html\">Window</a></body></html>"},
         {"window.html", "<html><head><title>The main window</title></head><body>x</body></html>"},
     };
     for (const auto& page : pages) {
@@ -115,7 +117,8 @@ void CHelpTest::manualBesideBuildTree()
     QCOMPARE(help->windowTitle(), QStringLiteral("Plexora Help"));
     QVERIFY(help->Browser()->toPlainText().contains(QStringLiteral("Contents")));
     // Its pictures load too.
-    const QImage picture = help->Browser()->document()
+    const QImage picture = help->Browser()
+                               ->document()
                                ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("images/main-window.png")))
                                .value<QImage>();
     QVERIFY(!picture.isNull());

@@ -50,8 +50,8 @@ TEST_F(Thumbnail, FitsTheSquareKeepingTheShape)
     const struct {
         int frameW, frameH, size, expectW, expectH;
     } cases[] = {
-        {332, 332, 128, 128, 128}, {400, 200, 100, 100, 50},  {200, 400, 256, 128, 256},
-        {332, 332, 16, 16, 16},    {3000, 30, 100, 100, 1},   {100, 100, 640, 640, 640},
+        {332, 332, 128, 128, 128}, {400, 200, 100, 100, 50}, {200, 400, 256, 128, 256},
+        {332, 332, 16, 16, 16},    {3000, 30, 100, 100, 1},  {100, 100, 640, 640, 640},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frameW << "x" << c.frameH << " at " << c.size);

@@ -12,7 +12,6 @@ if(NOT _rc EQUAL 0 OR NOT _err STREQUAL "")
 endif()
 # man -l as a user reads it, with every groff warning turned on.
 set(ENV{MANWIDTH} 80)
-set(ENV{MAN_KEEP_FORMATTING} "")
 execute_process(COMMAND ${MAN} --warnings=w -l ${PAGE}
   RESULT_VARIABLE _rc ERROR_VARIABLE _err OUTPUT_VARIABLE _out)
 if(NOT _rc EQUAL 0 OR NOT _err STREQUAL "")

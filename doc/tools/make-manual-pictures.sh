@@ -7,6 +7,10 @@
 #
 #   doc/tools/make-manual-pictures.sh [BUILD_DIR]      (default: build)
 #
+# Pictures are written without time stamps, so only a real change shows
+# in git; a text caret caught in mid-blink can still differ from one run
+# to the next.
+#
 # Needs: xshot on PATH (or XSHOT=/path/to/xshot), which needs xvfb xdotool
 # imagemagick and openbox.
 set -euo pipefail
@@ -46,9 +50,19 @@ for m in tb lr all; do
   "$cli" edit "$mirror" -o "$tmp/$m.knot" "$m"
   "$cli" render "$tmp/$m.knot" -o "$out/mirror-$m.png" --frame 200x200
 done
-# One vertex changed: the right-click edit, before and after.
-"$cli" edit "$mirror" -o "$tmp/set.knot" set:c@100,100
-"$cli" render "$tmp/set.knot" -o "$out/edit-after.png" --frame 200x200
+# One vertex changed by hand (the crossing nearest the middle of the frame
+# made Horizontal), before and after, with a ring around the place that
+# changed, found by comparing the two pictures.
+"$cli" render "$mirror" -o "$tmp/edit-before.png" --frame 200x200
+"$cli" edit "$mirror" -o "$tmp/set.knot" set:h@166,166
+"$cli" render "$tmp/set.knot" -o "$tmp/edit-after.png" --frame 200x200
+compare "$tmp/edit-before.png" "$tmp/edit-after.png" -compose src -highlight-color white \
+  -lowlight-color black "$tmp/edit-diff.png" 2> /dev/null || true
+read -r w h x y < <(convert "$tmp/edit-diff.png" -trim -format '%w %h %X %Y\n' info: | tr -d '+')
+ring="circle $((x + w / 2)),$((y + h / 2)) $((x + w / 2)),$((y + h / 2 + 20))"
+for f in edit-before edit-after; do
+  convert "$tmp/$f.png" -fill none -stroke red -strokewidth 2 -draw "$ring" -strip "$out/$f.png"
+done
 "$cli" edit "$mirror" -o "$tmp/crossings.knot" crossings:5x4
 "$cli" render "$tmp/crossings.knot" -o "$out/crossings-5x4.png" --frame 200x160
 
@@ -61,7 +75,7 @@ shoot() { # NAME CROP STEPS: one session, one picture cropped to WxH+X+Y
   local name=$1 crop=$2 steps=$3
   "$xshot" --size 800x600 --name '^Plexora' --out "$tmp/$name" --steps "sleep 1.5; $steps; sleep 1; shot s.png" \
     -- "$editor" -Embedding "$sample" > /dev/null
-  convert "$tmp/$name/s.png" -crop "$crop" +repage "$out/$name.png"
+  convert "$tmp/$name/s.png" -crop "$crop" +repage -strip "$out/$name.png"
 }
 shoot_dialog() { # NAME STEPS: the window in front (the dialog), with its frame
   local name=$1 steps=$2
@@ -69,7 +83,7 @@ shoot_dialog() { # NAME STEPS: the window in front (the dialog), with its frame
   "$xshot" --size 800x600 --name '^Plexora' --out "$tmp/$name" \
     --steps "sleep 1.5; $steps; sleep 1; run import -frame -window \$(xdotool getactivewindow) $tmp/$name/w.png" \
     -- "$editor" -Embedding "$sample" > /dev/null
-  cp "$tmp/$name/w.png" "$out/$name.png"
+  convert "$tmp/$name/w.png" -strip "$out/$name.png"
 }
 down() { local keys=""; for _ in $(seq "$1"); do keys="$keys; key Down"; done; echo "$keys"; }
 knot_item() { echo "key alt+h; key Right$(down "$1"); key Return"; } # 0 = the first item

@@ -35,27 +35,29 @@ mkdir -p "$tmp/config"
 trap 'rm -rf "$tmp"' EXIT
 export XDG_CONFIG_HOME=$tmp/config
 
-# Knots drawn by the command-line tool.
+# Knots drawn by the command-line tool. The file does not hold the vertex
+# the trace starts from, and that decides which band gets which colour, so
+# every picture starts its trace at the same vertex.
 cp "$knots"/*.knot "$tmp/"
 sample=$tmp/sample.knot
 mirror=$tmp/mirror.knot
-"$cli" render "$sample" -o "$out/knot-plain.png" --frame 240x240
+"$cli" render "$sample" -o "$out/knot-plain.png" --frame 240x240 --start 1,1
 for t in elliptic polar-exp polar-linear; do
-  "$cli" render "$sample" -o "$out/transform-$t.png" --frame 240x240 --transform "$t"
+  "$cli" render "$sample" -o "$out/transform-$t.png" --frame 240x240 --start 1,1 --transform "$t"
 done
-"$cli" render "$sample" -o "$out/thickness-thin.png" --frame 200x200 --thickness 0.6
-"$cli" render "$sample" -o "$out/thickness-thick.png" --frame 200x200 --thickness 1.5
-"$cli" render "$mirror" -o "$out/mirror-before.png" --frame 200x200
+"$cli" render "$sample" -o "$out/thickness-thin.png" --frame 200x200 --start 1,1 --thickness 0.6
+"$cli" render "$sample" -o "$out/thickness-thick.png" --frame 200x200 --start 1,1 --thickness 1.5
+"$cli" render "$mirror" -o "$out/mirror-before.png" --frame 200x200 --start 1,1
 for m in tb lr all; do
   "$cli" edit "$mirror" -o "$tmp/$m.knot" "$m"
-  "$cli" render "$tmp/$m.knot" -o "$out/mirror-$m.png" --frame 200x200
+  "$cli" render "$tmp/$m.knot" -o "$out/mirror-$m.png" --frame 200x200 --start 1,1
 done
 # One vertex changed by hand (the crossing nearest the middle of the frame
 # made Horizontal), before and after, with a ring around the place that
 # changed, found by comparing the two pictures.
-"$cli" render "$mirror" -o "$tmp/edit-before.png" --frame 200x200
+"$cli" render "$mirror" -o "$tmp/edit-before.png" --frame 200x200 --start 1,1
 "$cli" edit "$mirror" -o "$tmp/set.knot" set:h@166,166
-"$cli" render "$tmp/set.knot" -o "$tmp/edit-after.png" --frame 200x200
+"$cli" render "$tmp/set.knot" -o "$tmp/edit-after.png" --frame 200x200 --start 1,1
 compare "$tmp/edit-before.png" "$tmp/edit-after.png" -compose src -highlight-color white \
   -lowlight-color black "$tmp/edit-diff.png" 2> /dev/null || true
 read -r w h x y < <(convert "$tmp/edit-diff.png" -trim -format '%w %h %X %Y\n' info: | tr -d '+')
@@ -64,7 +66,7 @@ for f in edit-before edit-after; do
   convert "$tmp/$f.png" -fill none -stroke red -strokewidth 2 -draw "$ring" -strip "$out/$f.png"
 done
 "$cli" edit "$mirror" -o "$tmp/crossings.knot" crossings:5x4
-"$cli" render "$tmp/crossings.knot" -o "$out/crossings-5x4.png" --frame 200x160
+"$cli" render "$tmp/crossings.knot" -o "$out/crossings-5x4.png" --frame 200x160 --start 1,1
 
 # The editor under Xvfb. The screen is small and fixed, so the windows
 # always open at the same places. Menus are opened from the keyboard (the

@@ -211,8 +211,8 @@ void CPlexoraApp::WinHelp(quint32 dwData, unsigned nCmd)
     const QString index = HelpFile();
     if (index.isEmpty()) {
         AppMessage::Show(m_pMainFrame.get(),
-                         QStringLiteral("The Plexora manual could not be found. It belongs in the folder "
-                                        "share/doc/plexora/manual beside the folder of the program."));
+                         QStringLiteral("The Plexora manual could not be found. Help looks for it in "
+                                        "share/doc/plexora/manual next to the folder that holds the program."));
         return;
     }
     QUrl url = ManualPageUrl(index, page);

@@ -1,6 +1,9 @@
 // The off-screen image and the knot renderer.
 #include "render/knotpicture.h"
 
+#include <iterator>
+#include <vector>
+
 #include "model/plexoradoc.h"
 #include "render/drawsurface.h"
 
@@ -74,6 +77,23 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
                  : 1.0;
 
     surface.FillRect(0, 0, w, h, doc.m_crFrame);
+
+    // The band geometry writes each record's drawing position, which the
+    // view's right-click hit test reads. A print works at printer scale: it
+    // puts the view's positions back when it is done, so the next edit still
+    // finds the vertex under the cursor.
+    std::vector<BandStepList> viewRecords;
+    if (printing)
+        viewRecords.assign(std::begin(doc.m_stepLists), std::end(doc.m_stepLists));
+    struct RestoreRecords {
+        CPlexoraDoc& doc;
+        std::vector<BandStepList>& saved;
+        ~RestoreRecords()
+        {
+            for (size_t i = 0; i < saved.size(); ++i)
+                doc.m_stepLists[i] = std::move(saved[i]);
+        }
+    } restore{doc, viewRecords};
 
     // Geometry of every drawn band, transformed into the view's copies. Only
     // the points a band has are mapped and kept; the rest of the scratch

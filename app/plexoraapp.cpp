@@ -149,7 +149,8 @@ void CPlexoraApp::OnFileOpen()
     dialog.setOptions(FileDialogOptions());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(CDocTemplate::GetDocString(CDocTemplate::filterName));
+    // Knots first; every file too, as the desktop's own dialogs offer.
+    dialog.setNameFilters({CDocTemplate::GetDocString(CDocTemplate::filterName), QStringLiteral("All Files (*)")});
     dialog.setDefaultSuffix(CDocTemplate::DefaultSuffix());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

@@ -167,9 +167,14 @@ int CPlexoraDoc::FindBandAtVertex(int x, int y) const
 
 void CPlexoraDoc::SetVertexNearest(KnotPoint p, VertexState state)
 {
-    PushUndo();
     const BandStep r = HitTestStep(p);
-    if (r.x >= 0 && r.x < MAX_GRID && r.y >= 0 && r.y < MAX_GRID)
-        m_grid.cells[r.x][r.y] = state;
+    SetVertexAt(r.x, r.y, state);
+}
+
+void CPlexoraDoc::SetVertexAt(int x, int y, VertexState state)
+{
+    PushUndo();
+    if (x >= 0 && x < MAX_GRID && y >= 0 && y < MAX_GRID)
+        m_grid.cells[x][y] = state;
     TraceBands();
 }

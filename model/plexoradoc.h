@@ -63,6 +63,9 @@ public:
     int FindBandAtVertex(int x, int y) const;
     // Sets the vertex nearest to p: undo snapshot, write, trace.
     void SetVertexNearest(KnotPoint p, VertexState state);
+    // The same for a vertex already found (a vertex outside the grid is
+    // not written, but the snapshot and the trace still happen).
+    void SetVertexAt(int x, int y, VertexState state);
 
     // Band tracer.
     void TraceBands();

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "model/plexoradoc.h"
+#include "render/drawnhittest.h"
 #include "ui/bandcolorsdlg.h"
 #include "ui/bandthicknessdlg.h"
 #include "ui/colorchooser.h"
@@ -148,9 +149,13 @@ void CPlexoraView::ShowPopup(const QPoint& globalPos)
         OnCommand(chosen);
 }
 
+// The vertex changed is the one drawn nearest to the click, as this view
+// shows it (through its transformation).
 void CPlexoraView::OnSetVertex(int state)
 {
-    m_pDoc->SetVertexNearest(KnotPoint{m_ptRightClick.x(), m_ptRightClick.y()}, state);
+    const KnotPoint click{m_ptRightClick.x(), m_ptRightClick.y()};
+    const BandStep r = HitTestDrawnStep(*m_pDoc, m_picture.m_transform, click);
+    m_pDoc->SetVertexAt(r.x, r.y, state);
     Refresh();
 }
 
@@ -168,7 +173,8 @@ void CPlexoraView::OnPopupUndo()
 // The colour goes to the lowest band through the vertex nearest the click.
 void CPlexoraView::OnPopupSetBandColor()
 {
-    const BandStep r = m_pDoc->HitTestStep(KnotPoint{m_ptRightClick.x(), m_ptRightClick.y()});
+    const KnotPoint click{m_ptRightClick.x(), m_ptRightClick.y()};
+    const BandStep r = HitTestDrawnStep(*m_pDoc, m_picture.m_transform, click);
     const int first = m_pDoc->FindBandAtVertex(r.x, r.y);
     COLORREF color = 0;
     if (ChooseColor(this, &color, false) && first != -1)

@@ -239,8 +239,7 @@ void CShellTest::menus()
 
 void CShellTest::toolbar()
 {
-    const int expected[] = {ID_FILE_NEW,         -1,
-                            ID_FILE_OPEN,        -1,
+    const int expected[] = {ID_FILE_NEW,         ID_FILE_OPEN,        -1,
                             ID_FILE_SAVE,        -1,
                             ID_EDIT_COPY,        -1,
                             ID_FILE_PRINT,       -1,

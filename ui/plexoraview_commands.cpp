@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStatusTipEvent>
 
 #include "model/plexoradoc.h"
 #include "render/drawnhittest.h"
@@ -17,6 +18,9 @@
 #include "ui/commandtable.h"
 #include "ui/crossingsdlg.h"
 #include "ui/transformdlg.h"
+
+#include <memory>
+#include <vector>
 
 bool CPlexoraView::HandlesCommand(int id)
 {
@@ -134,17 +138,26 @@ void CPlexoraView::ShowPopup(const QPoint& globalPos)
     menu.setObjectName(QStringLiteral("knotPopup"));
     const int ids[] = {ID_POPUP_SET_VERTICAL, ID_POPUP_SET_HORIZONTAL, ID_POPUP_SET_CROSSING,
                        ID_POPUP_SET_BAND_COLOR, ID_POPUP_UNDO};
+    // The items belong to the view, not to the popup: a hovered item's
+    // prompt travels from its owner up to the main window's status bar, and
+    // a popup is a window of its own that would stop it.
+    std::vector<std::unique_ptr<QAction>> actions;
     // The command runs once the popup has closed.
     int chosen = 0;
     for (int id : ids) {
         const CommandInfo* info = FindCommand(id);
-        QAction* action = menu.addAction(info ? info->text : QString::number(id));
+        auto action = std::make_unique<QAction>(info ? info->text : QString::number(id), this);
         action->setData(id);
         if (info)
             action->setStatusTip(info->statusTip);
-        connect(action, &QAction::triggered, &menu, [&chosen, id] { chosen = id; });
+        connect(action.get(), &QAction::triggered, &menu, [&chosen, id] { chosen = id; });
+        menu.addAction(action.get());
+        actions.push_back(std::move(action));
     }
     menu.exec(globalPos);
+    // The prompt of the last hovered item goes with the popup.
+    QStatusTipEvent clear{QString()};
+    QApplication::sendEvent(this, &clear);
     if (chosen)
         OnCommand(chosen);
 }

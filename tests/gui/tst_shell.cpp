@@ -24,6 +24,7 @@
 #include "app/mainframe.h"
 #include "app/plexoraapp.h"
 #include "helpers/modaldriver.h"
+#include "helpers/whenmodal.h"
 #include "model/plexoradoc.h"
 #include "ui/commandids.h"
 #include "ui/plexoraview.h"
@@ -322,6 +323,31 @@ void CShellTest::promptOnHover()
     QTest::mouseMove(knot, knot->actionGeometry(symmetry).center());
     QTRY_COMPARE(bar->PaneText(0), QStringLiteral("Atempt to make the knot symetrical, verticaly and horizontaly"));
     knot->close();
+
+    // The knot popup's items, as the menus' do; the idle text comes back
+    // when the popup closes.
+    QTRY_COMPARE(bar->PaneText(0), QStringLiteral("For Help, press F1"));
+    const struct {
+        const char* item;
+        const char* prompt;
+    } items[] = {{"Set Vertical", "Set Closest knot betex to a non-crossing vertical pair"},
+                 {"Set Crossing", "Set nearest vertex to a a crossing pair"},
+                 {"UNDO", "This will undo the last knot horizontal. vertical or crossing  change"}};
+    for (const auto& item : items) {
+        QString shown;
+        WhenPopup([&](QWidget* w) {
+            auto* popup = qobject_cast<QMenu*>(w);
+            QAction* action = FindMenuAction(popup, QString::fromLatin1(item.item));
+            QVERIFY(action);
+            QTest::mouseMove(popup, popup->actionGeometry(action).center());
+            QTRY_VERIFY(!bar->currentMessage().isEmpty());
+            shown = bar->PaneText(0);
+            popup->close();
+        });
+        QTest::keyClick(Frame()->ActiveView(), Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(shown, QString::fromLatin1(item.prompt));
+        QTRY_COMPARE(bar->PaneText(0), QStringLiteral("For Help, press F1"));
+    }
 }
 
 void CShellTest::windowsAndTitles()

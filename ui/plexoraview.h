@@ -44,6 +44,8 @@ public:
     bool OnBeginPrinting(QPrinter* printer);
     // Draws the knot on the printer at the print size.
     void PrintTo(QPrinter* printer);
+    // Names the print job after the document.
+    void NameJob(QPrinter* printer) const;
     PrintMetrics m_printMetrics{};
     bool m_bPrintSizeSet = false;
     PrintSizeSettings m_savedPrintSize;

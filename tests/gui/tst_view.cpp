@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 #include "ui/commandids.h"
 #include "ui/plexoraview.h"
 #include "ui/printsizedlg.h"
+#include "ui/sharedprinter.h"
 
 namespace {
 
@@ -612,6 +614,38 @@ private slots:
         QCOMPARE(dib.size(), 40 + 332 * 996);
         QCOMPARE(bmp.mid(14), dib);
         QCOMPARE(image.pixel(0, 0), m_view->Picture().Image().pixel(0, 0));
+    }
+
+    void printJobIsNamedAfterTheDocument()
+    {
+        // The last print went to a file: the next one proposes the document's
+        // name in the same folder, and the PDF carries it as its title.
+        QPrinter& printer = SharedPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_dir.filePath("print.pdf"));
+        m_doc->SetTitle("a.knot");
+        QString jobName, proposed;
+        WhenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QPrintDialog*>(w);
+            QVERIFY(dialog);
+            jobName = dialog->printer()->docName();
+            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+                if (edit->text().endsWith(".pdf"))
+                    proposed = edit->text();
+            WhenModal([](QWidget* size) { qobject_cast<QDialog*>(size)->accept(); }, w, Watch::Patient);
+            dialog->accept();
+        });
+        m_view->OnCommand(ID_FILE_PRINT);
+        QCOMPARE(jobName, QStringLiteral("a.knot"));
+        QCOMPARE(proposed, m_dir.filePath("a.pdf"));
+        QVERIFY(QFile::exists(m_dir.filePath("a.pdf")));
+        QProcess info;
+        info.start("pdfinfo", {m_dir.filePath("a.pdf")});
+        if (!info.waitForStarted())
+            QSKIP("pdfinfo is not installed");
+        info.waitForFinished();
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(QRegularExpression("(^|\\n)Title: +a\\.knot\\n").match(text).hasMatch(), qPrintable(text));
     }
 
     void printsToPdfAtTheChosenSize()

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
@@ -12,6 +13,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 
 #include "app/aboutdlg.h"
@@ -27,6 +29,22 @@
 #include "ui/commandids.h"
 #include "ui/filedialogs.h"
 #include "ui/sharedprinter.h"
+
+namespace {
+
+// A message box centres itself over its parent's geometry: on a window
+// system the main window has its place only once it is on screen, so the
+// start-up waits for that (a second at most).
+void WaitUntilPlaced(QWidget* window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
 
 // The resources live in a static library: pull them in by name.
 static void InitPlexoraResources() { Q_INIT_RESOURCE(plexora); }
@@ -92,6 +110,8 @@ bool CPlexoraApp::InitInstance(const QStringList& args)
         else
             splash->HideSplash();
     }
+    if (!failures.isEmpty())
+        WaitUntilPlaced(m_pMainFrame.get());
     for (const QString& text : std::as_const(failures))
         AppMessage::Warn(m_pMainFrame.get(), text);
     return true;

@@ -165,6 +165,37 @@ int CPlexoraDoc::FindBandAtVertex(int x, int y) const
     return -1;
 }
 
+CPlexoraDoc::DrawingPositions CPlexoraDoc::SaveDrawingPositions() const
+{
+    DrawingPositions positions(MAX_BANDS);
+    for (int k = 0; k < MAX_BANDS; ++k) {
+        const BandStepList& list = m_stepLists[k];
+        positions[size_t(k)].reserve(size_t(list.Count()));
+        for (int i = 0; i < list.Count(); ++i)
+            positions[size_t(k)].push_back(KnotPoint{list.At(i).px, list.At(i).py});
+    }
+    return positions;
+}
+
+void CPlexoraDoc::RestoreDrawingPositions(const DrawingPositions& positions)
+{
+    for (int k = 0; k < MAX_BANDS && size_t(k) < positions.size(); ++k) {
+        BandStepList& list = m_stepLists[k];
+        const std::vector<KnotPoint>& saved = positions[size_t(k)];
+        const int n = std::min(list.Count(), static_cast<int>(saved.size()));
+        for (int i = 0; i < n; ++i) {
+            const BandStep& r = list.At(i);
+            // Only records whose position changed are touched: writing marks
+            // them for the next empty.
+            if (r.px != saved[size_t(i)].x || r.py != saved[size_t(i)].y) {
+                BandStep& w = list.Mutable(i);
+                w.px = saved[size_t(i)].x;
+                w.py = saved[size_t(i)].y;
+            }
+        }
+    }
+}
+
 void CPlexoraDoc::SetVertexNearest(KnotPoint p, VertexState state)
 {
     const BandStep r = HitTestStep(p);
@@ -177,4 +208,21 @@ void CPlexoraDoc::SetVertexAt(int x, int y, VertexState state)
     if (x >= 0 && x < MAX_GRID && y >= 0 && y < MAX_GRID)
         m_grid.cells[x][y] = state;
     TraceBands();
+}
+
+void CPlexoraDoc::SetStartVertex(int x, int y)
+{
+    m_nStartX = x;
+    m_nStartY = y;
+    TraceBands();
+}
+
+void CPlexoraDoc::FillGrid(int columns, int rows, VertexState state, int startX, int startY)
+{
+    for (auto& column : m_grid.cells)
+        for (auto& cell : column)
+            cell = state;
+    m_nColumns = columns;
+    m_nRows = rows;
+    SetStartVertex(startX, startY);
 }

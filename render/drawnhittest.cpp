@@ -12,8 +12,8 @@ BandStep HitTestDrawnStep(const CPlexoraDoc& doc, CKnotTransform& transform, Kno
     double best = 10000000.0;
     BandStep chosen{};
     for (int k = 0; k < MAX_BANDS; ++k) {
-        const BandStepList& list = doc.m_stepLists[k];
-        if (doc.m_pBands[k]->m_nLength == 0 || list.Count() == 0)
+        const BandStepList& list = doc.StepList(k);
+        if (doc.BandPath(k).m_nLength == 0 || list.Count() == 0)
             continue;
         for (int i = 0; i < list.Count(); ++i) {
             const BandStep& r = list.At(i);

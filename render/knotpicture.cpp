@@ -1,9 +1,7 @@
 // The off-screen image and the knot renderer.
 #include "render/knotpicture.h"
 
-#include <iterator>
-#include <vector>
-
+#include "model/drawnbands.h"
 #include "model/plexoradoc.h"
 #include "render/drawsurface.h"
 
@@ -82,18 +80,16 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
     // view's right-click hit test reads. A print works at printer scale: it
     // puts the view's positions back when it is done, so the next edit still
     // finds the vertex under the cursor.
-    std::vector<BandStepList> viewRecords;
-    if (printing)
-        viewRecords.assign(std::begin(doc.m_stepLists), std::end(doc.m_stepLists));
-    struct RestoreRecords {
+    struct RestorePositions {
         CPlexoraDoc& doc;
-        std::vector<BandStepList>& saved;
-        ~RestoreRecords()
+        const bool active;
+        const CPlexoraDoc::DrawingPositions saved;
+        ~RestorePositions()
         {
-            for (size_t i = 0; i < saved.size(); ++i)
-                doc.m_stepLists[i] = std::move(saved[i]);
+            if (active)
+                doc.RestoreDrawingPositions(saved);
         }
-    } restore{doc, viewRecords};
+    } restore{doc, printing, printing ? doc.SaveDrawingPositions() : CPlexoraDoc::DrawingPositions{}};
 
     // Geometry of every drawn band, transformed into the view's copies. Only
     // the points a band has are mapped and kept; the rest of the scratch
@@ -129,7 +125,7 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
     // Crossing pass: the over-crossing pieces, shrunk on the untransformed
     // step points and then mapped.
     for (int i = 0; i < MAX_BANDS && m_nBandPointCount[i] != 0; ++i) {
-        const BandStepList& list = doc.m_stepLists[i];
+        const BandStepList& list = doc.StepList(i);
         const int n = std::min(steps[i], list.Count() - 1);
         const struct { int width; COLORREF color; double factor; } passes[2] = {
             {layout.outerWidth, doc.m_crEdge, 0.24}, {layout.innerWidth, doc.m_crBand[i], 0.5}};

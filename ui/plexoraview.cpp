@@ -16,17 +16,7 @@
 #include "ui/colorref.h"
 #include "ui/filedialogs.h"
 #include "ui/framesizedlg.h"
-
-namespace {
-
-// Shows the wait cursor for the life of the object.
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
+#include "ui/waitcursor.h"
 
 CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
 {
@@ -228,18 +218,10 @@ void CPlexoraView::OnImageSize()
     m_pDoc->UpdateAllViews(nullptr, 0);
 }
 
-void CPlexoraView::OnSaveBitmap()
+// The picture is written as soon as the user has named the file.
+void CPlexoraView::OnSavePicture(const QString& filter, const QString& extension, ExportFormat format)
 {
-    const QString path = AskExportPath(this, QStringLiteral(" Bitmap Files (*.bmp)|*.bmp||"),
-                                       ExportFileName(QStringLiteral(".bmp")), QStringLiteral("bmp"));
+    const QString path = AskExportPath(this, filter, ExportFileName(QLatin1Char('.') + extension), extension);
     if (!path.isEmpty())
-        ExportPicture(ExportFormat::Bitmap, path);
-}
-
-void CPlexoraView::OnSaveJpeg()
-{
-    const QString path = AskExportPath(this, QStringLiteral(" Jpeg Files (*.jpg)|*.jpg||"),
-                                       ExportFileName(QStringLiteral(".jpg")), QStringLiteral("jpg"));
-    if (!path.isEmpty())
-        ExportPicture(ExportFormat::Jpeg, path);
+        ExportPicture(format, path);
 }

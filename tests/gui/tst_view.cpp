@@ -114,7 +114,7 @@ private slots:
     void rightClickSetCrossingChangesThatVertex()
     {
         // A drawn step position, in image coordinates (the view is not scrolled).
-        const BandStep target = m_doc->m_stepLists[0].At(7);
+        const BandStep target = m_doc->StepList(0).At(7);
         const int before = m_doc->m_grid.cells[target.x][target.y];
         const VertexState wanted = before == VS_CROSSING ? VS_HORIZONTAL : VS_CROSSING;
         const KnotGrid grid = m_doc->m_grid;
@@ -128,7 +128,7 @@ private slots:
         for (int x = 0; x < MAX_GRID; ++x)
             for (int y = 0; y < MAX_GRID; ++y)
                 QCOMPARE(m_doc->m_grid.cells[x][y], (x == target.x && y == target.y) ? wanted : grid.cells[x][y]);
-        QCOMPARE(m_doc->m_undo1, grid);          // undo snapshot pushed
+        QCOMPARE(m_doc->UndoGrid(), grid);          // undo snapshot pushed
         QVERIFY(m_doc->IsModified());
         QVERIFY(m_view->Picture().Image() != picture); // re-rendered
     }
@@ -158,7 +158,7 @@ private slots:
         const QImage before = other.Picture().Image().copy();
         QCOMPARE(before, m_view->Picture().Image());
 
-        const BandStep target = m_doc->m_stepLists[0].At(5);
+        const BandStep target = m_doc->StepList(0).At(5);
         auto pickColour = [](QColor colour) {
             WhenModal([colour](QWidget* w) {
                 auto* cd = qobject_cast<QColorDialog*>(w);
@@ -232,8 +232,8 @@ private slots:
         struct Drawn { BandStep r; QPoint at; };
         std::vector<Drawn> drawn;
         for (int k = 0; k < MAX_BANDS; ++k)
-            for (int j = 0; m_doc->m_pBands[k]->m_nLength && j < m_doc->m_stepLists[k].Count(); ++j) {
-                const BandStep& r = m_doc->m_stepLists[k].At(j);
+            for (int j = 0; m_doc->BandPath(k).m_nLength && j < m_doc->StepList(k).Count(); ++j) {
+                const BandStep& r = m_doc->StepList(k).At(j);
                 KnotPoint p{r.px, r.py};
                 transform.TransformPoint(p);
                 drawn.push_back({r, QPoint(p.x, p.y)});
@@ -267,7 +267,7 @@ private slots:
     // vertex under the cursor.
     void rightClickAfterPrintingChangesTheVertexUnderIt()
     {
-        const BandStep target = m_doc->m_stepLists[0].At(9);
+        const BandStep target = m_doc->StepList(0).At(9);
         const VertexState first = m_doc->m_grid.cells[target.x][target.y] == VS_VERTICAL ? VS_HORIZONTAL : VS_VERTICAL;
         ChoosePopupItem(first == VS_VERTICAL ? "Set Vertical" : "Set Horizontal");
         RightClickAt(QPoint(target.px, target.py));
@@ -296,11 +296,11 @@ private slots:
     void popupUndoThreeTimesAfterTwoChanges()
     {
         const KnotGrid start = m_doc->m_grid;
-        const BandStep a = m_doc->m_stepLists[0].At(3);
+        const BandStep a = m_doc->StepList(0).At(3);
         ChoosePopupItem("Set Vertical");
         RightClickAt(QPoint(a.px, a.py));
         const KnotGrid afterFirst = m_doc->m_grid;
-        const BandStep b = m_doc->m_stepLists[0].At(11);
+        const BandStep b = m_doc->StepList(0).At(11);
         ChoosePopupItem("Set Crossing");
         RightClickAt(QPoint(b.px, b.py));
         for (const KnotGrid* expected : {&afterFirst, &start, &start}) {
@@ -314,7 +314,7 @@ private slots:
     {
         // Before any right click the point is the image's top-left corner.
         QCOMPARE(m_view->m_ptRightClick, QPoint(0, 0));
-        const BandStep target = m_doc->m_stepLists[0].At(9);
+        const BandStep target = m_doc->StepList(0).At(9);
         ChoosePopupItem("Set Vertical");
         RightClickAt(QPoint(target.px, target.py));
         m_doc->PopUndo();
@@ -341,7 +341,7 @@ private slots:
 
     void symmetryThenUndo()
     {
-        const KnotGrid u1 = m_doc->m_undo1;
+        const KnotGrid u1 = m_doc->UndoGrid();
         m_view->OnCommand(ID_KNOT_SYMMETRY_LR);
         const KnotGrid mirrored = m_doc->m_grid;
         for (int y = 0; y < 11; ++y)

@@ -8,6 +8,7 @@
 #include "bands/knotlayout.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
+#include "tests/common/docinternals.h"
 #include "tests/common/testdoc.h"
 #include "render/drawsurface.h"
 #include "render/knotpicture.h"
@@ -45,8 +46,7 @@ TEST(Renderer, LayoutNumbers)
 TEST(Renderer, DrawsOnlyTheKnotsColoursAndOverCrossingsOnTop)
 {
     auto doc = MakeTestDoc();
-    FillGrid(*doc, 4, 3, VS_CROSSING);
-    doc->TraceBands(); // two bands of 16 records
+    doc->FillGrid(4, 3, VS_CROSSING); // two bands of 16 records
     doc->m_crBand[0] = MakeRGB(200, 30, 30);
     doc->m_crBand[1] = MakeRGB(30, 30, 200);
     doc->m_nFrameWidth = 400; // height-limited, so the whole knot is inside
@@ -72,8 +72,8 @@ TEST(Renderer, DrawsOnlyTheKnotsColoursAndOverCrossingsOnTop)
     const double d = picture.m_lastLayout.spacing;
     int checked = 0;
     for (int band = 0; band < 2; ++band) {
-        const BandStepList& list = doc->m_stepLists[band];
-        for (int j = 0; j < doc->m_nBandSteps[band]; ++j) {
+        const BandStepList& list = doc->StepList(band);
+        for (int j = 0; j < doc->BandLength(band); ++j) {
             const BandStep& r = list.At(j);
             const BandStep& q = list.At(j + 1);
             if (r.dir == DIR_NW && q.dir == DIR_SE && r.x == q.x && r.y == q.y) {
@@ -91,9 +91,8 @@ TEST(Renderer, BandListRules)
 {
     // Bands stop at the first band without points.
     auto doc = MakeTestDoc();
-    FillGrid(*doc, 30, 29, VS_CROSSING);
-    doc->TraceBands(); // 20 bands traced
-    doc->m_pBands[3]->Clear();
+    doc->FillGrid(30, 29, VS_CROSSING); // 20 bands traced
+    PlexoraDocInternals::BandPath(*doc, 3).Clear();
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(400, 400));
     picture.RenderKnot(*doc);
@@ -104,24 +103,22 @@ TEST(Renderer, BandListRules)
     // Once the bands before hold the whole step capacity, later slots are
     // not computed: their records keep whatever geometry they had.
     auto full = MakeTestDoc();
-    FillGrid(*full, 5, 5, VS_CROSSING);
-    full->TraceBands(); // one band of 120 = the capacity
-    full->m_nBandSteps[1] = 7;      // a stale slot after a complete trace
-    full->m_pBands[1]->m_nLength = 7;
-    full->m_stepLists[1].Mutable(0).px = 12345;
+    full->FillGrid(5, 5, VS_CROSSING); // one band of 120 = the capacity
+    PlexoraDocInternals::BandLength(*full, 1) = 7;      // a stale slot after a complete trace
+    PlexoraDocInternals::BandPath(*full, 1).m_nLength = 7;
+    PlexoraDocInternals::StepList(*full, 1).Mutable(0).px = 12345;
     CKnotPicture p2;
     ASSERT_TRUE(p2.CreateImage(332, 332));
     p2.RenderKnot(*full);
     EXPECT_EQ(p2.m_nBandPointCount[0], 121);
     EXPECT_EQ(p2.m_nBandPointCount[1], 0);
-    EXPECT_EQ(full->m_stepLists[1].At(0).px, 12345);
+    EXPECT_EQ(full->StepList(1).At(0).px, 12345);
 }
 
 TEST(Renderer, LongestBandAndShrinkSegment)
 {
     auto doc = MakeTestDoc();
-    FillGrid(*doc, 29, 29, VS_CROSSING);
-    doc->TraceBands();
+    doc->FillGrid(29, 29, VS_CROSSING);
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(600, 600));
     picture.RenderKnot(*doc);
@@ -160,8 +157,8 @@ TEST(Renderer, PrintingLeavesTheRecordsAsTheViewDrewThem)
     ASSERT_TRUE(picture.CreateImage(332, 332));
     picture.RenderKnot(*doc);
     std::vector<KnotPoint> before;
-    for (int j = 0; j < doc->m_stepLists[0].Count(); ++j)
-        before.push_back({doc->m_stepLists[0].At(j).px, doc->m_stepLists[0].At(j).py});
+    for (int j = 0; j < doc->StepList(0).Count(); ++j)
+        before.push_back({doc->StepList(0).At(j).px, doc->StepList(0).At(j).py});
     picture.m_nPrintWidth = 1200;
     picture.m_nPrintHeight = 1200;
     QImage page(1300, 1300, QImage::Format_RGB32);
@@ -169,11 +166,11 @@ TEST(Renderer, PrintingLeavesTheRecordsAsTheViewDrewThem)
         CDrawSurface surface(&page, true);
         picture.RenderKnot(*doc, surface);
     }
-    ASSERT_EQ(doc->m_stepLists[0].Count(), int(before.size()));
-    for (int j = 0; j < doc->m_stepLists[0].Count(); ++j) {
+    ASSERT_EQ(doc->StepList(0).Count(), int(before.size()));
+    for (int j = 0; j < doc->StepList(0).Count(); ++j) {
         SCOPED_TRACE(j);
-        EXPECT_EQ(doc->m_stepLists[0].At(j).px, before[size_t(j)].x);
-        EXPECT_EQ(doc->m_stepLists[0].At(j).py, before[size_t(j)].y);
+        EXPECT_EQ(doc->StepList(0).At(j).px, before[size_t(j)].x);
+        EXPECT_EQ(doc->StepList(0).At(j).py, before[size_t(j)].y);
     }
 }
 
@@ -187,7 +184,7 @@ TEST(Renderer, WideAndTallKnotsHaveEqualMarginsOnBothSides)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " at " << c.w << "x" << c.h);
         auto doc = MakeTestDoc();
-        FillGrid(*doc, c.columns, c.rows, VS_CROSSING);
+        doc->FillGrid(c.columns, c.rows, VS_CROSSING);
         doc->m_nFrameWidth = c.w;
         doc->m_nFrameHeight = c.h;
         doc->TraceBands();

@@ -120,18 +120,15 @@ void CMainFrame::OnUpdateFrameTitle()
     CChildFrame* frame = ActiveChild();
     const QString title = frame->isMaximized()
                               ? QStringLiteral("%1 - [%2][*]").arg(QLatin1String(kAppTitle), frame->windowTitle())
-                              : QStringLiteral("%1 - %2[*]").arg(QLatin1String(kAppTitle),
-                                                                 QString::fromLocal8Bit(pDoc->GetTitle().c_str()));
+                              : QStringLiteral("%1 - %2[*]")
+                                    .arg(QLatin1String(kAppTitle), QString::fromLocal8Bit(pDoc->GetTitle().c_str()));
     // Qt's sub-windows write a caption of their own (without the mark) when
     // they are maximised or restored; this one replaces it.
     setWindowTitle(title);
     setWindowModified(pDoc->IsModified());
 }
 
-void CMainFrame::UpdateFrameTitleLater()
-{
-    QTimer::singleShot(0, this, &CMainFrame::OnUpdateFrameTitle);
-}
+void CMainFrame::UpdateFrameTitleLater() { QTimer::singleShot(0, this, &CMainFrame::OnUpdateFrameTitle); }
 
 void CMainFrame::OnSubWindowActivated(QMdiSubWindow*)
 {

@@ -229,7 +229,10 @@ private slots:
 
         // A record drawn well apart from every other vertex, inside the
         // view, whose untransformed neighbourhood holds another vertex.
-        struct Drawn { BandStep r; QPoint at; };
+        struct Drawn {
+            BandStep r;
+            QPoint at;
+        };
         std::vector<Drawn> drawn;
         for (int k = 0; k < MAX_BANDS; ++k)
             for (int j = 0; m_doc->BandPath(k).m_nLength && j < m_doc->StepList(k).Count(); ++j) {
@@ -289,8 +292,7 @@ private slots:
         RightClickAt(QPoint(target.px, target.py));
         for (int x = 0; x < MAX_GRID; ++x)
             for (int y = 0; y < MAX_GRID; ++y)
-                QCOMPARE(m_doc->m_grid.cells[x][y],
-                         (x == target.x && y == target.y) ? VS_CROSSING : grid.cells[x][y]);
+                QCOMPARE(m_doc->m_grid.cells[x][y], (x == target.x && y == target.y) ? VS_CROSSING : grid.cells[x][y]);
     }
 
     void popupUndoThreeTimesAfterTwoChanges()

@@ -28,7 +28,7 @@ TEST(Renderer, LayoutNumbers)
         {11, 11, 332, 332, 1.6, 27.667, 6.917, 14, 11},
         {11, 11, 332, 332, 0.5, 27.667, 6.917, 4, 3},
         {30, 29, 332, 332, 1.0, 10.710, 2.677, 4, 2},   // width-limited: 31 spacings across
-        {20, 8, 332, 332, 1.0, 15.810, 3.952, 5, 3},    // width-limited, wide
+        {20, 8, 332, 332, 1.0, 15.810, 3.952, 5, 3},    // width-limited, a wide knot
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " " << c.w << " t" << c.thickness);
@@ -179,8 +179,9 @@ TEST(Renderer, WideAndTallKnotsHaveEqualMarginsOnBothSides)
     // The outermost loops stand as far from the left edge as from the right
     // one (or from the top as from the bottom where the height sets the
     // spacing).
-    const struct { int columns, rows, w, h; } cases[] = {
-        {20, 8, 332, 332}, {30, 29, 332, 332}, {11, 11, 332, 332}, {5, 20, 332, 332}, {11, 11, 600, 200}};
+    const struct {
+        int columns, rows, w, h;
+    } cases[] = {{20, 8, 332, 332}, {30, 29, 332, 332}, {11, 11, 332, 332}, {5, 20, 332, 332}, {11, 11, 600, 200}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " at " << c.w << "x" << c.h);
         auto doc = MakeTestDoc();

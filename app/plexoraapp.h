@@ -32,11 +32,14 @@ public:
     CRecentFileList& RecentFiles() { return m_recentFiles; }
 
     // Opens a knot file, or activates its window when it is open already.
-    CPlexoraDoc* OpenDocumentFile(const QString& path);
+    // A file that cannot be read is reported, or described in `error`.
+    CPlexoraDoc* OpenDocumentFile(const QString& path, QString* error = nullptr);
     // Opens each file in its own window (or activates the one showing it)
     // and puts every file that opened on the recent-file list.
     void OpenDroppedFiles(const QStringList& paths);
-    bool ProcessShellCommand(const CCommandLineInfo& cmdInfo);
+    // A new knot, or the files named on the command line; the reasons files
+    // could not be opened go to `failures`, for the main window to show.
+    bool ProcessShellCommand(const CCommandLineInfo& cmdInfo, QStringList* failures = nullptr);
 
     // The application's commands.
     void OnCommand(int id);

@@ -26,6 +26,7 @@
 #include "ui/commandids.h"
 #include "ui/filedialogs.h"
 #include "ui/sharedprinter.h"
+#include "ui/dialogsize.h"
 
 // The resources live in a static library: pull them in by name.
 static void InitPlexoraResources() { Q_INIT_RESOURCE(plexora); }
@@ -151,7 +152,10 @@ void CPlexoraApp::OnFileOpen()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(CDocTemplate::GetDocString(CDocTemplate::filterName));
     dialog.setDefaultSuffix(CDocTemplate::DefaultSuffix());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    SizeLargeDialog(&dialog, QStringLiteral("File"));
+    const int result = dialog.exec();
+    RememberDialogSize(&dialog, QStringLiteral("File"));
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     OpenDocumentFile(dialog.selectedFiles().constFirst());
 }

@@ -16,6 +16,7 @@
 #include "ui/colorref.h"
 #include "ui/filedialogs.h"
 #include "ui/framesizedlg.h"
+#include "ui/redostack.h"
 
 namespace {
 
@@ -38,15 +39,22 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollA
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setFocusProxy(this);
+    // The status bar follows the pointer over the knot.
+    viewport()->setMouseTracking(true);
     m_picture.m_report = [this](const QString& text) { Report(text); };
-    if (m_pDoc)
+    if (m_pDoc) {
         m_pDoc->AddView(this);
+        UpdateAccessibleText();
+    }
 }
 
 CPlexoraView::~CPlexoraView()
 {
-    if (m_pDoc)
+    if (m_pDoc) {
+        if (m_pDoc->Views().size() <= 1)
+            CRedoStack::Forget(m_pDoc);
         m_pDoc->RemoveView(this);
+    }
 }
 
 void CPlexoraView::Report(const QString& text) { AppMessage::Show(this, text); }
@@ -58,7 +66,10 @@ void CPlexoraView::OnDocumentUpdate(CDocObserver*, long)
     UpdateScrollSizes();
     if (m_picture.HasImage())
         RenderIntoImage();
+    InvalidateDisplay();
+    UpdateAccessibleText();
     viewport()->update();
+    emit commandStatesChanged();
 }
 
 // Another view may have changed the document's frame size: a view's picture
@@ -74,11 +85,15 @@ void CPlexoraView::RenderIntoImage()
         }
     }
     m_picture.RenderKnot(*m_pDoc);
+    InvalidateDisplay();
 }
 
+// The scrollable size is the zoomed picture's.
 void CPlexoraView::UpdateScrollSizes()
 {
-    const int W = m_pDoc->m_nFrameWidth, H = m_pDoc->m_nFrameHeight;
+    SyncMapping();
+    const QSize zoomed = m_mapping.ZoomedSize();
+    const int W = zoomed.width(), H = zoomed.height();
     // The client area the picture gets: the whole viewport, less the scroll
     // bars the picture needs. (The current viewport is already narrowed by
     // bars shown before, which would keep them for good.)
@@ -129,7 +144,7 @@ void CPlexoraView::focusInEvent(QFocusEvent* event)
     viewport()->update();
 }
 
-void CPlexoraView::paintEvent(QPaintEvent*)
+void CPlexoraView::paintEvent(QPaintEvent* event)
 {
     if (!m_picture.HasImage()) {
         // The first paint creates the off-screen picture and draws the knot
@@ -141,6 +156,7 @@ void CPlexoraView::paintEvent(QPaintEvent*)
             }
         } else {
             m_picture.RenderKnot(*m_pDoc);
+            InvalidateDisplay();
             viewport()->update();
         }
         QPainter painter(viewport());
@@ -148,11 +164,8 @@ void CPlexoraView::paintEvent(QPaintEvent*)
     } else {
         QPainter painter(viewport());
         painter.fillRect(viewport()->rect(), ColorFromColorRef(m_pDoc->m_crBackground));
-        const QPoint origin = -ScrollPosition();
-        const QImage& image = m_picture.Image();
-        const int w = std::min(image.width(), m_pDoc->m_nFrameWidth);
-        const int h = std::min(image.height(), m_pDoc->m_nFrameHeight);
-        painter.drawImage(origin, image, QRect(0, 0, w, h));
+        PaintPicture(painter, event->rect());
+        PaintVertexCursor(painter);
     }
     WritePendingExports();
 }

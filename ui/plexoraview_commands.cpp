@@ -47,13 +47,26 @@ bool CPlexoraView::HandlesCommand(int id)
     case ID_FILE_PRINT:
     case ID_FILE_PRINT_DIRECT:
     case ID_FILE_PRINT_PREVIEW:
+    case ID_EDIT_REDO:
+    case ID_VIEW_ZOOM_IN:
+    case ID_VIEW_ZOOM_OUT:
+    case ID_VIEW_ZOOM_ACTUAL:
+    case ID_VIEW_ZOOM_FIT:
         return true;
     default:
         return false;
     }
 }
 
-bool CPlexoraView::IsCommandEnabled(int id) const { return HandlesCommand(id); }
+bool CPlexoraView::IsCommandEnabled(int id) const
+{
+    switch (id) {
+    case ID_EDIT_REDO: return CanRedo();
+    case ID_VIEW_ZOOM_IN: return m_dZoom < CViewMapping::kMaxZoom;
+    case ID_VIEW_ZOOM_OUT: return m_dZoom > CViewMapping::kMinZoom;
+    default: return HandlesCommand(id);
+    }
+}
 
 void CPlexoraView::OnCommand(int id)
 {
@@ -72,11 +85,16 @@ void CPlexoraView::OnCommand(int id)
     case ID_KNOT_SYMMETRY_TB: m_pDoc->OnSymmetryTopBottom(); break;
     case ID_KNOT_SYMMETRY_LR: m_pDoc->OnSymmetryLeftRight(); break;
     case ID_KNOT_SYMMETRY_ALL: m_pDoc->OnSymmetryAllAxes(); break;
-    case ID_EDIT_UNDO: m_pDoc->OnEditUndo(); break;
+    case ID_EDIT_UNDO: UndoWithRedoRecord(false); break;
+    case ID_EDIT_REDO: OnEditRedo(); break;
+    case ID_VIEW_ZOOM_IN: ZoomIn(); break;
+    case ID_VIEW_ZOOM_OUT: ZoomOut(); break;
+    case ID_VIEW_ZOOM_ACTUAL: ZoomActualSize(); break;
+    case ID_VIEW_ZOOM_FIT: ZoomFitInWindow(); break;
     case ID_POPUP_SET_VERTICAL: OnSetVertex(VS_VERTICAL); break;
     case ID_POPUP_SET_HORIZONTAL: OnSetVertex(VS_HORIZONTAL); break;
     case ID_POPUP_SET_CROSSING: OnSetVertex(VS_CROSSING); break;
-    case ID_POPUP_UNDO: OnPopupUndo(); break;
+    case ID_POPUP_UNDO: UndoWithRedoRecord(true); break;
     case ID_POPUP_SET_BAND_COLOR: OnPopupSetBandColor(); break;
     case ID_FILE_SAVE_BITMAP:
     case ID_TOOLBAR_SAVE_BITMAP: OnSaveBitmap(); break;
@@ -91,12 +109,17 @@ void CPlexoraView::OnCommand(int id)
 }
 
 // The right button's release remembers where it happened, in image
-// coordinates, and opens the popup there.
+// coordinates, and opens the popup there. The left button's ends a drag.
 void CPlexoraView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && m_bDragging) {
+        m_bDragging = false;
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::RightButton) {
         const QPoint client = event->position().toPoint();
-        m_ptRightClick = client + ScrollPosition();
+        m_ptRightClick = Mapping().ClientToImage(client);
         ShowPopup(viewport()->mapToGlobal(client));
         event->accept();
         return;
@@ -113,18 +136,33 @@ void CPlexoraView::contextMenuEvent(QContextMenuEvent* event)
         event->accept();
         return;
     }
-    ShowPopup(viewport()->mapToGlobal(QPoint(5, 5)));
+    ShowPopup(viewport()->mapToGlobal(KeyboardPopupPoint()));
     event->accept();
 }
 
 void CPlexoraView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier)) {
-        ShowPopup(viewport()->mapToGlobal(QPoint(5, 5)));
+        ShowPopup(viewport()->mapToGlobal(KeyboardPopupPoint()));
+        event->accept();
+        return;
+    }
+    if (HandleCursorKey(event) || HandleNavigationKey(event)) {
         event->accept();
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+// With the vertex cursor shown, the popup's commands act on its vertex.
+QPoint CPlexoraView::KeyboardPopupPoint()
+{
+    if (!m_bCursorShown)
+        return QPoint(5, 5);
+    const CViewMapping& mapping = Mapping();
+    const QPoint centre = mapping.VertexCentre(*m_pDoc, m_cursorVertex.x(), m_cursorVertex.y());
+    m_ptRightClick = centre;
+    return mapping.ImageToClient(QPointF(centre)).toPoint();
 }
 
 void CPlexoraView::ShowPopup(const QPoint& globalPos)
@@ -148,10 +186,18 @@ void CPlexoraView::ShowPopup(const QPoint& globalPos)
         OnCommand(chosen);
 }
 
+// The vertex nearest the right click as the picture shows it: through the
+// view's transformation.
 void CPlexoraView::OnSetVertex(int state)
 {
-    m_pDoc->SetVertexNearest(KnotPoint{m_ptRightClick.x(), m_ptRightClick.y()}, state);
+    m_pDoc->PushUndo();
+    const ViewHit hit = Mapping().HitTest(*m_pDoc, m_ptRightClick);
+    const BandStep r = hit.step;
+    if (r.x >= 0 && r.x < MAX_GRID && r.y >= 0 && r.y < MAX_GRID)
+        m_pDoc->m_grid.cells[r.x][r.y] = state;
+    m_pDoc->TraceBands();
     Refresh();
+    emit commandStatesChanged();
 }
 
 void CPlexoraView::OnPopupUndo()
@@ -168,7 +214,7 @@ void CPlexoraView::OnPopupUndo()
 // The colour goes to the lowest band through the vertex nearest the click.
 void CPlexoraView::OnPopupSetBandColor()
 {
-    const BandStep r = m_pDoc->HitTestStep(KnotPoint{m_ptRightClick.x(), m_ptRightClick.y()});
+    const BandStep r = Mapping().HitTest(*m_pDoc, m_ptRightClick).step;
     const int first = m_pDoc->FindBandAtVertex(r.x, r.y);
     COLORREF color = 0;
     if (ChooseColor(this, &color, false) && first != -1)

@@ -87,6 +87,9 @@ public:
     QString PointerBandText() const { return m_strPointerBand; }
     // "Zoom 100%".
     QString ZoomText() const;
+    // The part of the enlarged picture the last paint rendered, in device
+    // pixels (empty at 1:1, where the frame-size picture is shown as it is).
+    QRect RenderedPart() const { return m_bDisplayValid ? m_displayRect : QRect(); }
 
 signals:
     // The view wants to tell the user something in the status bar.

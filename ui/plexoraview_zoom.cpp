@@ -107,13 +107,18 @@ void CPlexoraView::PaintPicture(QPainter& painter, const QRect& exposed)
             m_display = QImage(render.size(), QImage::Format_RGB32);
         if (m_display.isNull())
             return;
+        // Drawn in device pixels; the ratio is set afterwards, or the
+        // painter would enlarge everything once more.
+        m_display.setDevicePixelRatio(1.0);
         m_picture.RenderKnotScaled(*m_pDoc, m_display, scale, render.topLeft());
+        m_display.setDevicePixelRatio(ratio);
         m_displayRect = render;
         m_dDisplayScale = scale;
         m_bDisplayValid = true;
     }
     // Device pixels of the enlarged picture land on device pixels of the
-    // screen: the copy is exact.
+    // screen: the copy is exact. (The source rectangle is in the image's
+    // own pixels.)
     const QRectF target(QPointF(wanted.topLeft()) / ratio - QPointF(m_mapping.Scroll()),
                         QSizeF(wanted.size()) / ratio);
     painter.drawImage(target, m_display, QRectF(wanted.translated(-m_displayRect.topLeft())));

@@ -30,7 +30,6 @@ bool CMainFrame::IsCommandEnabled(int id) const
     case ID_WINDOW_CASCADE:
     case ID_WINDOW_TILE_HORZ:
     case ID_WINDOW_ARRANGE:
-    case ID_WINDOW_CLOSE_ACTIVE:
     case ID_WINDOW_NEXT:
     case ID_WINDOW_PREVIOUS: return ActiveDocument() != nullptr;
     default: return true;
@@ -71,9 +70,6 @@ void CMainFrame::OnCommand(int id)
             m_pTemplate->CreateNewFrame(pDoc);
         break;
     case ID_WINDOW_CASCADE: CascadeKnotWindows(); break;
-    // Closing goes through the window's own close, which asks about a
-    // modified document's last window.
-    case ID_WINDOW_CLOSE_ACTIVE: m_pMdiArea->closeActiveSubWindow(); break;
     case ID_WINDOW_NEXT: m_pMdiArea->activateNextSubWindow(); break;
     case ID_WINDOW_PREVIOUS: m_pMdiArea->activatePreviousSubWindow(); break;
     case ID_WINDOW_TILE_HORZ: m_pMdiArea->tileSubWindows(); break;

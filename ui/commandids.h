@@ -34,7 +34,7 @@ enum CommandId : int {
     ID_VIEW_ZOOM_ACTUAL = 32812,
     ID_VIEW_ZOOM_FIT = 32813,
     // Added to the main window: keyboard routes between knot windows.
-    ID_WINDOW_CLOSE_ACTIVE = 32814,
+    // (Ctrl+F4 and Ctrl+W close one: the knot window's own system menu.)
     ID_WINDOW_NEXT = 32815,
     ID_WINDOW_PREVIOUS = 32816,
 

@@ -50,7 +50,6 @@ const Entry kEntries[] = {
     {ID_VIEW_ZOOM_OUT, "Zoom &Out\tCtrl+-", "Show the knot smaller\nZoom Out"},
     {ID_VIEW_ZOOM_ACTUAL, "&Actual Size\tCtrl+0", "Show the knot at its image size\nActual Size"},
     {ID_VIEW_ZOOM_FIT, "&Fit in Window\tCtrl+9", "Show the whole knot in its window\nFit in Window"},
-    {ID_WINDOW_CLOSE_ACTIVE, "", "Close the active knot window\nClose Window"},
     {ID_WINDOW_NEXT, "", "Activate the next knot window\nNext Window"},
     {ID_WINDOW_PREVIOUS, "", "Activate the previous knot window\nPrevious Window"},
 
@@ -104,7 +103,6 @@ const Accelerator kAccelerators[] = {
     {ID_VIEW_ZOOM_OUT, "Ctrl+-"},
     {ID_VIEW_ZOOM_ACTUAL, "Ctrl+0"},
     {ID_VIEW_ZOOM_FIT, "Ctrl+9"},
-    {ID_WINDOW_CLOSE_ACTIVE, "Ctrl+F4"},
     {ID_WINDOW_NEXT, "Ctrl+Tab"},
     {ID_WINDOW_PREVIOUS, "Ctrl+Shift+Tab"},
     {ID_WINDOW_PREVIOUS, "Ctrl+Shift+Backtab"},

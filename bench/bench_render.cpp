@@ -11,6 +11,9 @@
 #include "tests/common/testdoc.h"
 #include "render/drawsurface.h"
 #include "render/knotpicture.h"
+#ifdef PLEXORA_BENCH_VIEW
+#include "ui/viewmapping.h"
+#endif
 
 namespace {
 
@@ -58,6 +61,68 @@ void BM_FillFloor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FillFloor)->Arg(332)->Arg(1000)->Arg(5000)->ArgName("size")->Unit(benchmark::kMillisecond);
+
+// A repaint of a zoomed view while scrolling: the knot rendered at 8x, only
+// the part a 1000 x 700 window shows, then copied to the window. Each
+// iteration scrolls to another place of the 8000 x 8000 picture.
+void BM_ZoomedScrollRepaint(benchmark::State& state)
+{
+    auto doc = MakeTestDoc();
+    FillGrid(*doc, 30, 29, VS_CROSSING);
+    doc->TraceBands();
+    doc->m_nFrameWidth = doc->m_nFrameHeight = 1000;
+    const double zoom = static_cast<double>(state.range(0));
+    CKnotPicture picture;
+    picture.CreateImage(1000, 1000);
+    picture.RenderKnot(*doc);
+    QImage part(1000, 700, QImage::Format_RGB32);
+    QImage window(1000, 700, QImage::Format_RGB32);
+    const int span = static_cast<int>(1000 * zoom);
+    int step = 0;
+    for (auto _ : state) {
+        // Scroll positions spread over the whole picture, bands and frame.
+        const QPoint origin((step * 1237) % std::max(1, span - 1000), (step * 2719) % std::max(1, span - 700));
+        ++step;
+        picture.RenderKnotScaled(*doc, part, zoom, origin);
+        QPainter painter(&window);
+        painter.drawImage(0, 0, part);
+        painter.end();
+        benchmark::DoNotOptimize(window.constBits());
+    }
+}
+BENCHMARK(BM_ZoomedScrollRepaint)->Arg(2)->Arg(8)->ArgName("zoom")->Unit(benchmark::kMillisecond);
+
+#ifdef PLEXORA_BENCH_VIEW
+// One left-click edit on the default knot: hit test through the view's
+// mapping, the vertex to its next state, the trace, the frame-size render
+// and the repaint of the window from it.
+void BM_LeftClickEdit(benchmark::State& state)
+{
+    auto doc = MakeTestDoc();
+    CKnotPicture picture;
+    picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight);
+    picture.RenderKnot(*doc);
+    CViewMapping mapping;
+    mapping.SetFrameSize(QSize(doc->m_nFrameWidth, doc->m_nFrameHeight));
+    QImage window(420, 420, QImage::Format_RGB32);
+    const QPoint clicks[] = {{120, 140}, {200, 90}, {60, 250}, {300, 300}};
+    int n = 0;
+    for (auto _ : state) {
+        const ViewHit hit = mapping.HitTest(*doc, mapping.ClientToImage(clicks[n++ % 4]));
+        int& cell = doc->m_grid.cells[hit.step.x][hit.step.y];
+        doc->PushUndo();
+        cell = (cell + 1) % 3;
+        doc->TraceBands();
+        picture.RenderKnot(*doc);
+        QPainter painter(&window);
+        painter.fillRect(window.rect(), Qt::darkGreen);
+        painter.drawImage(0, 0, picture.Image());
+        painter.end();
+        benchmark::DoNotOptimize(window.constBits());
+    }
+}
+BENCHMARK(BM_LeftClickEdit)->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
 

@@ -111,7 +111,7 @@ void CPlexoraView::UndoWithRedoRecord(bool popup)
     if (popup)
         OnPopupUndo();
     else
-        m_pDoc->OnEditUndo();
+        OnDocumentCommand(&CPlexoraDoc::OnEditUndo);
     CRedoStack::For(m_pDoc).RecordUndo(before, KnotEditState::Capture(*m_pDoc));
     emit commandStatesChanged();
 }
@@ -132,10 +132,7 @@ void CPlexoraView::OnEditRedo()
 
 void CPlexoraView::UpdateAccessibleText()
 {
-    int bands = 0;
-    for (int k = 0; k < MAX_BANDS; ++k)
-        if (m_pDoc->m_pBands[k] && m_pDoc->m_pBands[k]->m_nLength > 0)
-            ++bands;
+    const int bands = m_pDoc->DrawnBandCount();
     setAccessibleName(tr("Knot %1").arg(QString::fromLocal8Bit(m_pDoc->GetTitle().c_str())));
     setAccessibleDescription(tr("%1 by %2 crossing points, %3, %4 by %5 pixels")
                                  .arg(m_pDoc->m_nColumns)

@@ -149,11 +149,7 @@ void CPlexoraView::UpdatePointerInfo(QPoint client)
                              .arg(hit.step.x + 1)
                              .arg(hit.step.y + 1)
                              .arg(StateName(m_pDoc->m_grid.cells[hit.step.x][hit.step.y]));
-            int bands = 0;
-            for (int k = 0; k < MAX_BANDS; ++k)
-                if (m_pDoc->m_pBands[k]->m_nLength > 0)
-                    ++bands;
-            bandText = tr("Band %1 of %2").arg(hit.band + 1).arg(bands);
+            bandText = tr("Band %1 of %2").arg(hit.band + 1).arg(m_pDoc->DrawnBandCount());
         }
     }
     if (vertexText == m_strPointerVertex && bandText == m_strPointerBand)

@@ -23,8 +23,8 @@ KnotEditState KnotEditState::Capture(const CPlexoraDoc& doc)
 {
     KnotEditState s;
     s.grid = doc.m_grid;
-    s.undo1 = doc.m_undo1;
-    s.undo2 = doc.m_undo2;
+    s.undo1 = doc.UndoGrid();
+    s.undo2 = doc.OlderUndoGrid();
     s.columns = doc.m_nColumns;
     s.rows = doc.m_nRows;
     return s;
@@ -33,8 +33,7 @@ KnotEditState KnotEditState::Capture(const CPlexoraDoc& doc)
 void KnotEditState::Restore(CPlexoraDoc& doc) const
 {
     doc.m_grid = grid;
-    doc.m_undo1 = undo1;
-    doc.m_undo2 = undo2;
+    doc.RestoreUndoGrids(undo1, undo2);
     doc.m_nColumns = columns;
     doc.m_nRows = rows;
 }

@@ -7,7 +7,7 @@
 #pragma once
 #include <vector>
 
-#include "model/knottypes.h"
+#include "bands/knottypes.h"
 
 class CPlexoraDoc;
 

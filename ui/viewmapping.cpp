@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bands/knotlayout.h"
+#include "model/drawnbands.h"
 #include "model/plexoradoc.h"
 
 namespace {
@@ -113,8 +114,8 @@ ViewHit CViewMapping::HitTest(CPlexoraDoc& doc, QPoint image) const
     double best = 10000000.0;
     const bool mapped = m_transform.GetMode() != TM_NONE;
     for (int k = 0; k < MAX_BANDS; ++k) {
-        const BandStepList& list = doc.m_stepLists[k];
-        if (doc.m_pBands[k]->m_nLength == 0 || list.Count() == 0)
+        const BandStepList& list = doc.StepList(k);
+        if (doc.BandPath(k).m_nLength == 0 || list.Count() == 0)
             continue;
         int found = -1;
         double d = 0.0;

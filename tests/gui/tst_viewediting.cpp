@@ -34,7 +34,7 @@ private slots:
             const QImage picture = m_view->Picture().Image().copy();
             LeftClick(ClientOfVertex(v.x(), v.y()));
             QCOMPARE(Cell(v), (start + i) % 3);
-            QCOMPARE(m_doc->m_undo1, before);
+            QCOMPARE(m_doc->UndoGrid(), before);
             QVERIFY(m_doc->IsModified());
             QVERIFY(m_view->Picture().Image() != picture);
             // Nothing else changed.
@@ -67,7 +67,7 @@ private slots:
                 const bool passed = y == row && x >= 2 && x <= 7;
                 QCOMPARE(m_doc->m_grid.cells[x][y], passed ? state : before.cells[x][y]);
             }
-        QCOMPARE(m_doc->m_undo1, before);
+        QCOMPARE(m_doc->UndoGrid(), before);
         // Moving afterwards without the button edits nothing.
         const KnotGrid after = m_doc->m_grid;
         Hover(ClientOfVertex(8, row + 2));
@@ -111,7 +111,7 @@ private slots:
             Key(c.key, c.mods);
             const int want = c.expected == -1 ? (old + 1) % 3 : c.expected == -2 ? (old + 2) % 3 : c.expected;
             QCOMPARE(Cell(v), want);
-            QCOMPARE(m_doc->m_undo1, before);
+            QCOMPARE(m_doc->UndoGrid(), before);
         }
         Key(Qt::Key_Escape);
         QVERIFY(!m_view->IsCursorShown());
@@ -180,8 +180,8 @@ private slots:
         QCOMPARE(m_doc->m_grid, g1);
         m_view->OnCommand(ID_EDIT_REDO);
         QCOMPARE(m_doc->m_grid, g2);
-        QCOMPARE(m_doc->m_undo1, g1);
-        QCOMPARE(m_doc->m_undo2, g0);
+        QCOMPARE(m_doc->UndoGrid(), g1);
+        QCOMPARE(m_doc->OlderUndoGrid(), g0);
         QVERIFY(!m_view->CanRedo());
         // Undo works on as if it had never been taken back.
         m_view->OnCommand(ID_EDIT_UNDO);
@@ -201,7 +201,7 @@ private slots:
 
     void statusTextFollowsThePointer()
     {
-        const BandStep r = m_doc->m_stepLists[0].At(9);
+        const BandStep r = m_doc->StepList(0).At(9);
         Hover(ClientOfStep(r));
         static const char* const names[] = {"Horizontal", "Vertical", "Crossing"};
         QCOMPARE(m_view->PointerVertexText(), QStringLiteral("Vertex %1, %2: %3")
@@ -210,7 +210,7 @@ private slots:
                                                   .arg(names[m_doc->m_grid.cells[r.x][r.y]]));
         int bands = 0;
         for (int k = 0; k < MAX_BANDS; ++k)
-            bands += m_doc->m_pBands[k]->m_nLength > 0;
+            bands += m_doc->BandPath(k).m_nLength > 0;
         QCOMPARE(m_view->PointerBandText(), QStringLiteral("Band 1 of %1").arg(bands));
         // Outside the knot, beside the picture: nothing.
         Hover(QPoint(410, 410));

@@ -173,7 +173,7 @@ private slots:
     void zoomNeverChangesWhichVertexIsHit()
     {
         QFETCH(double, zoom);
-        const BandStep r = m_doc->m_stepLists[0].At(13);
+        const BandStep r = m_doc->StepList(0).At(13);
         m_view->SetZoom(zoom);
         // Bring the step into the window.
         const QPoint at = QPoint(int(r.px * zoom), int(r.py * zoom)) - QPoint(100, 100);
@@ -190,7 +190,7 @@ private slots:
         LeftClick(client);
         QCOMPARE(m_doc->m_grid.cells[r.x][r.y], (before + 1) % 3);
         // The records keep their frame-size positions for the popup.
-        QCOMPARE(m_doc->m_stepLists[0].At(13).px, r.px);
+        QCOMPARE(m_doc->StepList(0).At(13).px, r.px);
     }
 
     // A zoomed view is the renderer's picture at the zoomed size, not the

@@ -15,9 +15,9 @@
 namespace {
 
 // An enlarged picture up to this many device pixels is rendered whole and
-// then only copied while scrolling (32 MB); a larger one is rendered just
+// then only copied while scrolling (8 MB); a larger one is rendered just
 // for the part of it the window shows.
-constexpr qint64 kWholePictureLimit = 8 * 1024 * 1024;
+constexpr qint64 kWholePictureLimit = 2 * 1024 * 1024;
 
 // One wheel notch scrolls about a tenth of the page, never less than this.
 constexpr int kMinWheelStep = 20;

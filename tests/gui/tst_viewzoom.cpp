@@ -5,9 +5,11 @@
 #include <QtTest>
 
 #include <QClipboard>
+#include <QMenu>
 #include <QScrollBar>
 
 #include "helpers/knotviewfixture.h"
+#include "helpers/whenmodal.h"
 #include "render/knotpicture.h"
 #include "ui/commandids.h"
 #include "ui/viewmapping.h"
@@ -24,7 +26,11 @@ class TestViewZoom : public QObject, public KnotViewFixture {
 
 private slots:
     void init() { Open(); }
-    void cleanup() { Close(); }
+    void cleanup()
+    {
+        StopWatchers();
+        Close();
+    }
 
     void mapping_data()
     {
@@ -191,6 +197,60 @@ private slots:
         QCOMPARE(m_doc->m_grid.cells[r.x][r.y], (before + 1) % 3);
         // The records keep their frame-size positions for the popup.
         QCOMPARE(m_doc->StepList(0).At(13).px, r.px);
+    }
+
+    // In a transformed view a click edits the vertex drawn under it, at any
+    // zoom: the records are compared where the picture shows them.
+    void transformedViewHitsWhatIsDrawn_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("elliptic 1") << int(TM_ELLIPTIC) << 1.0;
+        QTest::newRow("elliptic 3") << int(TM_ELLIPTIC) << 3.0;
+        QTest::newRow("polar exponential 2") << int(TM_POLAR_EXP) << 2.0;
+        QTest::newRow("polar linear 1") << int(TM_POLAR_LINEAR) << 1.0;
+    }
+
+    void transformedViewHitsWhatIsDrawn()
+    {
+        QFETCH(int, mode);
+        QFETCH(double, zoom);
+        m_view->Picture().m_transform.SetMode(mode);
+        m_view->Refresh();
+        m_view->SetZoom(zoom);
+        m_view->horizontalScrollBar()->setValue(0);
+        m_view->verticalScrollBar()->setValue(0);
+        // A step the transformation moved well away from its own place, and
+        // shown in the window.
+        const CViewMapping& m = m_view->Mapping();
+        int chosen = -1;
+        for (int j = 0; j < m_doc->StepList(0).Count() && chosen < 0; ++j) {
+            const BandStep& r = m_doc->StepList(0).At(j);
+            const QPoint drawn = m.MapGeometryPoint(QPoint(r.px, r.py));
+            const QPoint client = ClientOfStep(r);
+            if ((drawn - QPoint(r.px, r.py)).manhattanLength() > 40 &&
+                m_view->viewport()->rect().adjusted(5, 5, -5, -5).contains(client) &&
+                m.HitTest(*m_doc, m.ClientToImage(client)).step.x == r.x &&
+                m.HitTest(*m_doc, m.ClientToImage(client)).step.y == r.y)
+                chosen = j;
+        }
+        QVERIFY(chosen >= 0);
+        const BandStep r = m_doc->StepList(0).At(chosen);
+        const int before = m_doc->m_grid.cells[r.x][r.y];
+        LeftClick(ClientOfStep(r));
+        QCOMPARE(m_doc->m_grid.cells[r.x][r.y], (before + 1) % 3);
+        // The popup's commands hit the same vertex from a right click there.
+        const bool crossing = m_doc->m_grid.cells[r.x][r.y] != VS_CROSSING;
+        WhenPopup([crossing](QWidget* w) {
+            for (QAction* a : static_cast<QMenu*>(w)->actions())
+                if (a->text() == (crossing ? "Set Crossing" : "Set Horizontal"))
+                    a->trigger();
+            w->close();
+        });
+        const QPoint client = ClientOfStep(r);
+        Mouse(QEvent::MouseButtonPress, client, Qt::RightButton, Qt::RightButton);
+        Mouse(QEvent::MouseButtonRelease, client, Qt::RightButton, Qt::NoButton);
+        QCOMPARE(m_doc->m_grid.cells[r.x][r.y], crossing ? VS_CROSSING : VS_HORIZONTAL);
     }
 
     // A zoomed view is the renderer's picture at the zoomed size, not the

@@ -18,6 +18,7 @@
 #include "app/mainframe.h"
 #include "app/plexoraapp.h"
 #include "helpers/modaldriver.h"
+#include "helpers/whenmodal.h"
 #include "model/plexoradoc.h"
 #include "ui/commandids.h"
 #include "ui/plexoraview.h"
@@ -66,6 +67,7 @@ private slots:
     }
     void cleanup()
     {
+        StopWatchers();
         if (m_pApp)
             Stop();
     }
@@ -181,6 +183,47 @@ private slots:
         // Alt+K is the Knot menu's mnemonic.
         const QList<QAction*> menus = Frame()->menuBar()->actions();
         QVERIFY(std::any_of(menus.begin(), menus.end(), [](QAction* a) { return a->text() == "&Knot"; }));
+    }
+
+    // The file dialogs and the print preview open at about 80 % of the
+    // screen, then at the size the user last gave them.
+    void largeDialogsFitTheScreenAndRememberTheirSize()
+    {
+        const QSize expected = Frame()->screen()->availableGeometry().size() * 0.8;
+        const struct {
+            int command;
+            const char* name;
+        } dialogs[] = {{ID_FILE_OPEN, "openKnotDialog"}, {ID_FILE_PRINT_PREVIEW, "printPreview"}};
+        for (const auto& d : dialogs) {
+            for (const QSize& wanted : {expected, QSize(500, 400)}) {
+                QSize shown;
+                const QString name = QString::fromLatin1(d.name);
+                bool seen = false;
+                // The print preview first asks for the print size: OK.
+                std::function<void()> watch = [&] {
+                    WhenModal(
+                        [&](QWidget* w) {
+                            if (w->objectName() != name) {
+                                static_cast<QDialog*>(w)->accept();
+                                watch();
+                                return;
+                            }
+                            seen = true;
+                            shown = w->size();
+                            w->resize(500, 400);
+                            static_cast<QDialog*>(w)->reject();
+                        },
+                        nullptr, Watch::Required);
+                };
+                watch();
+                Frame()->OnCommand(d.command);
+                StopWatchers();
+                QVERIFY2(seen, d.name);
+                QCOMPARE(shown, wanted);
+                Frame()->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(Frame()));
+            }
+        }
     }
 
     void statusBarShowsWhatIsUnderThePointer()

@@ -58,6 +58,8 @@ void CPlexoraView::OnDocumentUpdate(CDocObserver*, long)
         RenderIntoImage();
     InvalidateDisplay();
     UpdateAccessibleText();
+    // The vertex and band under a pointer that did not move may be others now.
+    UpdatePointerInfo(m_lastPointer);
     viewport()->update();
     emit commandStatesChanged();
 }
@@ -194,6 +196,7 @@ void CPlexoraView::Refresh()
     RenderIntoImage();
     m_pDoc->SetModifiedFlag(true);
     viewport()->update();
+    UpdatePointerInfo(m_lastPointer);
 }
 
 void CPlexoraView::OnImageSize()

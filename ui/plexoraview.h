@@ -191,6 +191,7 @@ private:
     QPoint m_lastDragVertex{-1, -1};
     QPoint m_lastDragClient;
 
+    QPoint m_lastPointer{-1, -1}; // viewport coordinates; -1 when away
     QString m_strPointerVertex;
     QString m_strPointerBand;
 };

@@ -138,6 +138,7 @@ bool CPlexoraView::viewportEvent(QEvent* event)
 
 void CPlexoraView::UpdatePointerInfo(QPoint client)
 {
+    m_lastPointer = client;
     QString vertexText, bandText;
     if (client.x() >= 0 && client.y() >= 0 && m_pDoc) {
         SyncMapping();

@@ -212,6 +212,12 @@ private slots:
         for (int k = 0; k < MAX_BANDS; ++k)
             bands += m_doc->BandPath(k).m_nLength > 0;
         QCOMPARE(m_view->PointerBandText(), QStringLiteral("Band 1 of %1").arg(bands));
+        // A change under a pointer that stays put shows at once.
+        const int other = (m_doc->m_grid.cells[r.x][r.y] + 1) % 3;
+        m_doc->m_grid.cells[r.x][r.y] = other;
+        m_doc->TraceBands();
+        m_doc->UpdateAllViews(nullptr, 0);
+        QVERIFY(m_view->PointerVertexText().endsWith(QLatin1String(names[other])));
         // Outside the knot, beside the picture: nothing.
         Hover(QPoint(410, 410));
         QCOMPARE(m_view->PointerVertexText(), QString());

@@ -117,11 +117,6 @@ QSize CPlexoraView::LineStep() const
     return QSize(horizontalScrollBar()->singleStep(), verticalScrollBar()->singleStep());
 }
 
-QPoint CPlexoraView::ScrollPosition() const
-{
-    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
-}
-
 void CPlexoraView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);

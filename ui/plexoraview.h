@@ -136,7 +136,6 @@ private:
 
     void UpdateScrollSizes();
     void RenderIntoImage();
-    QPoint ScrollPosition() const;
     void WritePendingExports();
     void ShowPopup(const QPoint& globalPos);
     // Where the keyboard opens the popup: at the vertex cursor when it is

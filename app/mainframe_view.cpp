@@ -22,8 +22,7 @@ const QString kStateKey = QStringLiteral("Main Window/State");
 
 QSettings OpenWindowSettings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"),
-                     QStringLiteral("Plexora"));
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora"));
 }
 
 } // namespace

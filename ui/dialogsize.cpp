@@ -10,8 +10,7 @@ namespace {
 
 QSettings OpenDialogSettings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"),
-                     QStringLiteral("Plexora"));
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora"));
 }
 
 QString SettingsKey(const QString& key) { return QStringLiteral("Dialog Sizes/") + key; }

@@ -21,8 +21,8 @@ void CPlexoraView::SetCursorVertex(QPoint vertex, bool show)
     if (show) {
         // Scroll the marker into sight, with a spacing to spare.
         SyncMapping();
-        const QPointF c = m_mapping.ImageToClient(
-            QPointF(m_mapping.VertexCentre(*m_pDoc, m_cursorVertex.x(), m_cursorVertex.y())));
+        const QPointF c =
+            m_mapping.ImageToClient(QPointF(m_mapping.VertexCentre(*m_pDoc, m_cursorVertex.x(), m_cursorVertex.y())));
         const int margin = static_cast<int>(m_mapping.VertexSpacing(*m_pDoc) * m_dZoom);
         const QRect area = viewport()->rect();
         QScrollBar* h = horizontalScrollBar();
@@ -91,8 +91,8 @@ void CPlexoraView::PaintVertexCursor(QPainter& painter)
     if (!m_bCursorShown)
         return;
     SyncMapping();
-    const QPointF c = m_mapping.ImageToClient(
-        QPointF(m_mapping.VertexCentre(*m_pDoc, m_cursorVertex.x(), m_cursorVertex.y())));
+    const QPointF c =
+        m_mapping.ImageToClient(QPointF(m_mapping.VertexCentre(*m_pDoc, m_cursorVertex.x(), m_cursorVertex.y())));
     const double half = std::max(4.0, m_mapping.VertexSpacing(*m_pDoc) * m_dZoom * 0.4);
     const QRectF box(c.x() - half, c.y() - half, 2 * half, 2 * half);
     painter.save();

@@ -143,8 +143,8 @@ void CPlexoraView::UpdatePointerInfo(QPoint client)
     if (client.x() >= 0 && client.y() >= 0 && m_pDoc) {
         SyncMapping();
         const ViewHit hit = m_mapping.HitTest(*m_pDoc, m_mapping.ClientToImage(client));
-        if (hit.valid && hit.distance <= m_mapping.VertexSpacing(*m_pDoc) && hit.step.x >= 0 &&
-            hit.step.x < MAX_GRID && hit.step.y >= 0 && hit.step.y < MAX_GRID) {
+        if (hit.valid && hit.distance <= m_mapping.VertexSpacing(*m_pDoc) && hit.step.x >= 0 && hit.step.x < MAX_GRID &&
+            hit.step.y >= 0 && hit.step.y < MAX_GRID) {
             // Counted from 1, as the user counts them.
             vertexText = tr("Vertex %1, %2: %3")
                              .arg(hit.step.x + 1)

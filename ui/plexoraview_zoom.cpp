@@ -41,10 +41,7 @@ const CViewMapping& CPlexoraView::Mapping() const
 
 void CPlexoraView::InvalidateDisplay() { m_bDisplayValid = false; }
 
-QString CPlexoraView::ZoomText() const
-{
-    return tr("Zoom %1%").arg(QString::number(m_dZoom * 100.0, 'g', 4));
-}
+QString CPlexoraView::ZoomText() const { return tr("Zoom %1%").arg(QString::number(m_dZoom * 100.0, 'g', 4)); }
 
 void CPlexoraView::SetZoom(double zoom, QPoint anchor)
 {
@@ -119,8 +116,7 @@ void CPlexoraView::PaintPicture(QPainter& painter, const QRect& exposed)
     // Device pixels of the enlarged picture land on device pixels of the
     // screen: the copy is exact. (The source rectangle is in the image's
     // own pixels.)
-    const QRectF target(QPointF(wanted.topLeft()) / ratio - QPointF(m_mapping.Scroll()),
-                        QSizeF(wanted.size()) / ratio);
+    const QRectF target(QPointF(wanted.topLeft()) / ratio - QPointF(m_mapping.Scroll()), QSizeF(wanted.size()) / ratio);
     painter.drawImage(target, m_display, QRectF(wanted.translated(-m_displayRect.topLeft())));
 }
 

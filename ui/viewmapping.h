@@ -19,9 +19,9 @@ class CPlexoraDoc;
 
 // What a window point is over: the nearest traced step, its vertex and band.
 struct ViewHit {
-    bool valid = false;   // false when no band holds steps
-    BandStep step{};      // the nearest record (all zero when !valid)
-    int band = -1;        // its band slot
+    bool valid = false;    // false when no band holds steps
+    BandStep step{};       // the nearest record (all zero when !valid)
+    int band = -1;         // its band slot
     double distance = 0.0; // in frame-size picture pixels
 };
 

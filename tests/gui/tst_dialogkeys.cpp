@@ -127,8 +127,8 @@ private slots:
             QTRY_VERIFY(!dialog->isVisible());
             StopWatchers();
             QVERIFY2(message.isEmpty(), qPrintable(message));
-            QCOMPARE(dialog->result(), key == Qt::Key_Return && enterAccepts ? int(QDialog::Accepted)
-                                                                            : int(QDialog::Rejected));
+            QCOMPARE(dialog->result(),
+                     key == Qt::Key_Return && enterAccepts ? int(QDialog::Accepted) : int(QDialog::Rejected));
         }
     }
 };

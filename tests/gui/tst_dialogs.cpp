@@ -442,8 +442,9 @@ void CDialogsTest::bandColorsCancelAndOk()
         bool ringShown = false;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
-                const bool onRing = ((x == ring.left() || x == ring.right()) && y >= ring.top() && y <= ring.bottom()) ||
-                                    ((y == ring.top() || y == ring.bottom()) && x >= ring.left() && x <= ring.right());
+                const bool onRing =
+                    ((x == ring.left() || x == ring.right()) && y >= ring.top() && y <= ring.bottom()) ||
+                    ((y == ring.top() || y == ring.bottom()) && x >= ring.left() && x <= ring.right());
                 const bool same = ColorRefFromColor(image.pixelColor(x, y)) == c;
                 if (!same && !onRing)
                     return false;

@@ -231,8 +231,9 @@ private slots:
         CPlexoraView* view = Frame()->ActiveView();
         CPlexoraDoc* doc = Frame()->ActiveDocument();
         const BandStep r = doc->StepList(0).At(5);
-        QMouseEvent move(QEvent::MouseMove, QPointF(r.px, r.py), QPointF(view->viewport()->mapToGlobal(QPoint(r.px, r.py))),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(r.px, r.py),
+                         QPointF(view->viewport()->mapToGlobal(QPoint(r.px, r.py))), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(view->viewport(), &move);
         QVERIFY(Frame()->StatusBar()->ViewInfoText(0).startsWith(
             QStringLiteral("Vertex %1, %2: ").arg(r.x + 1).arg(r.y + 1)));

@@ -101,8 +101,8 @@ private slots:
             Qt::KeyboardModifiers mods;
             int expected; // -1: the next state, -2: the previous one
         } cases[] = {{Qt::Key_H, Qt::NoModifier, VS_HORIZONTAL}, {Qt::Key_V, Qt::NoModifier, VS_VERTICAL},
-                     {Qt::Key_C, Qt::NoModifier, VS_CROSSING},    {Qt::Key_Space, Qt::NoModifier, -1},
-                     {Qt::Key_Space, Qt::NoModifier, -1},         {Qt::Key_Space, Qt::ShiftModifier, -2},
+                     {Qt::Key_C, Qt::NoModifier, VS_CROSSING},   {Qt::Key_Space, Qt::NoModifier, -1},
+                     {Qt::Key_Space, Qt::NoModifier, -1},        {Qt::Key_Space, Qt::ShiftModifier, -2},
                      {Qt::Key_V, Qt::NoModifier, VS_VERTICAL}};
         const QPoint v = m_view->CursorVertex();
         for (const auto& c : cases) {
@@ -204,10 +204,9 @@ private slots:
         const BandStep r = m_doc->StepList(0).At(9);
         Hover(ClientOfStep(r));
         static const char* const names[] = {"Horizontal", "Vertical", "Crossing"};
-        QCOMPARE(m_view->PointerVertexText(), QStringLiteral("Vertex %1, %2: %3")
-                                                  .arg(r.x + 1)
-                                                  .arg(r.y + 1)
-                                                  .arg(names[m_doc->m_grid.cells[r.x][r.y]]));
+        QCOMPARE(
+            m_view->PointerVertexText(),
+            QStringLiteral("Vertex %1, %2: %3").arg(r.x + 1).arg(r.y + 1).arg(names[m_doc->m_grid.cells[r.x][r.y]]));
         int bands = 0;
         for (int k = 0; k < MAX_BANDS; ++k)
             bands += m_doc->BandPath(k).m_nLength > 0;

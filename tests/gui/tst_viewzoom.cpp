@@ -22,7 +22,10 @@ class TestViewZoom : public QObject, public KnotViewFixture {
         return QPoint(m_view->horizontalScrollBar()->value(), m_view->verticalScrollBar()->value());
     }
     // Whether a scroll bar stands at one end of its range.
-    static bool AtEnd(const QScrollBar* bar) { return bar->value() == bar->minimum() || bar->value() == bar->maximum(); }
+    static bool AtEnd(const QScrollBar* bar)
+    {
+        return bar->value() == bar->minimum() || bar->value() == bar->maximum();
+    }
 
 private slots:
     void init() { Open(); }
@@ -40,8 +43,7 @@ private slots:
         QTest::addColumn<QPoint>("client");
         QTest::addColumn<QPoint>("image");
         QTest::addColumn<QRect>("deviceOfClient"); // of a 10 x 10 square at client
-        QTest::newRow("1:1") << 1.0 << 1.0 << QPoint(0, 0) << QPoint(17, 40) << QPoint(17, 40)
-                             << QRect(17, 40, 10, 10);
+        QTest::newRow("1:1") << 1.0 << 1.0 << QPoint(0, 0) << QPoint(17, 40) << QPoint(17, 40) << QRect(17, 40, 10, 10);
         QTest::newRow("scrolled") << 1.0 << 1.0 << QPoint(30, 5) << QPoint(17, 40) << QPoint(47, 45)
                                   << QRect(47, 45, 10, 10);
         QTest::newRow("zoom 4") << 4.0 << 1.0 << QPoint(100, 20) << QPoint(3, 1) << QPoint(25, 5)

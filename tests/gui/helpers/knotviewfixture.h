@@ -78,7 +78,10 @@ public:
                       Qt::NoScrollPhase, false);
         QApplication::sendEvent(Viewport(), &e);
     }
-    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(m_view.get(), Qt::Key(key), mods); }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(m_view.get(), Qt::Key(key), mods);
+    }
 
     // A vertex some band passes through, away from the knot's border.
     QPoint TracedVertex(int x, int y) const

@@ -93,7 +93,8 @@ BENCHMARK(BM_ZoomedScrollRepaint)->Arg(2)->Arg(8)->ArgName("zoom")->Unit(benchma
 #ifdef PLEXORA_BENCH_VIEW
 // One left-click edit on the default knot: hit test through the view's
 // mapping, the vertex to its next state, the trace, the frame-size render
-// and the repaint of the window from it.
+// and the repaint of the window from it. On a screen of device pixel ratio
+// 2 the repaint draws the knot again at twice the size.
 void BM_LeftClickEdit(benchmark::State& state)
 {
     auto doc = MakeTestDoc();
@@ -102,7 +103,9 @@ void BM_LeftClickEdit(benchmark::State& state)
     picture.RenderKnot(*doc);
     CViewMapping mapping;
     mapping.SetFrameSize(QSize(doc->m_nFrameWidth, doc->m_nFrameHeight));
-    QImage window(420, 420, QImage::Format_RGB32);
+    const int ratio = static_cast<int>(state.range(0));
+    QImage window(420 * ratio, 420 * ratio, QImage::Format_RGB32);
+    QImage device(332 * ratio, 332 * ratio, QImage::Format_RGB32);
     const QPoint clicks[] = {{120, 140}, {200, 90}, {60, 250}, {300, 300}};
     int n = 0;
     for (auto _ : state) {
@@ -112,14 +115,16 @@ void BM_LeftClickEdit(benchmark::State& state)
         cell = (cell + 1) % 3;
         doc->TraceBands();
         picture.RenderKnot(*doc);
+        if (ratio != 1)
+            picture.RenderKnotScaled(*doc, device, ratio, QPoint(0, 0));
         QPainter painter(&window);
         painter.fillRect(window.rect(), Qt::darkGreen);
-        painter.drawImage(0, 0, picture.Image());
+        painter.drawImage(0, 0, ratio == 1 ? picture.Image() : device);
         painter.end();
         benchmark::DoNotOptimize(window.constBits());
     }
 }
-BENCHMARK(BM_LeftClickEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeftClickEdit)->Arg(1)->Arg(2)->ArgName("ratio")->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

@@ -73,12 +73,13 @@ void CKnotPicture::RenderKnotScaled(CPlexoraDoc& doc, QImage& target, double sca
         return;
     const int w = std::max(1, static_cast<int>(doc.m_nFrameWidth * scale + 0.5));
     const int h = std::max(1, static_cast<int>(doc.m_nFrameHeight * scale + 0.5));
+    // The layout of the last frame-size render stays the one to report.
+    const KnotLayout frameLayout = m_lastLayout;
     {
         CDrawSurface surface(&target);
         surface.Painter().translate(-origin);
         RenderAtSize(doc, surface, w, h);
     }
-    const KnotLayout frameLayout = m_lastLayout;
     RestoreFrameGeometry(doc);
     m_lastLayout = frameLayout;
 }

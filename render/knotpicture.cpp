@@ -94,6 +94,7 @@ void CKnotPicture::RestoreFrameGeometry(CPlexoraDoc& doc)
 
 void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, int h)
 {
+    const bool printing = surface.IsPrinting();
     const int W = doc.m_nFrameWidth, H = doc.m_nFrameHeight;
     m_transform.SetImageSize(W, H);
 
@@ -108,6 +109,21 @@ void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, 
             : 1.0;
 
     surface.FillRect(0, 0, w, h, doc.m_crFrame);
+
+    // The band geometry writes each record's drawing position, which the
+    // view's right-click hit test reads. A print works at printer scale: it
+    // puts the view's positions back when it is done, so the next edit still
+    // finds the vertex under the cursor.
+    struct RestorePositions {
+        CPlexoraDoc& doc;
+        const bool active;
+        const CPlexoraDoc::DrawingPositions saved;
+        ~RestorePositions()
+        {
+            if (active)
+                doc.RestoreDrawingPositions(saved);
+        }
+    } restore{doc, printing, printing ? doc.SaveDrawingPositions() : CPlexoraDoc::DrawingPositions{}};
 
     // Geometry of every drawn band, transformed into the view's copies. Only
     // the points a band has are mapped and kept; the rest of the scratch

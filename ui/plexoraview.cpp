@@ -123,7 +123,12 @@ void CPlexoraView::resizeEvent(QResizeEvent* event)
     UpdateScrollSizes();
 }
 
-void CPlexoraView::scrollContentsBy(int, int) { viewport()->update(); }
+// Scrolling moves the knot under a still pointer.
+void CPlexoraView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    UpdatePointerInfo(m_lastPointer);
+}
 
 void CPlexoraView::focusInEvent(QFocusEvent* event)
 {

@@ -60,6 +60,7 @@ void CPlexoraView::SetZoom(double zoom, QPoint anchor)
     horizontalScrollBar()->setValue(static_cast<int>(std::lround(scroll.x())));
     verticalScrollBar()->setValue(static_cast<int>(std::lround(scroll.y())));
     viewport()->update();
+    UpdatePointerInfo(m_lastPointer);
     emit viewInfoChanged();
 }
 

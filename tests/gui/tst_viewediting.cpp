@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QMenu>
+#include <QScrollBar>
 
 #include "helpers/knotviewfixture.h"
 #include "helpers/whenmodal.h"
@@ -217,6 +218,16 @@ private slots:
         m_doc->TraceBands();
         m_doc->UpdateAllViews(nullptr, 0);
         QVERIFY(m_view->PointerVertexText().endsWith(QLatin1String(names[other])));
+        // Scrolling brings another vertex under the pointer.
+        m_view->SetZoom(4.0);
+        m_view->horizontalScrollBar()->setValue(0);
+        m_view->verticalScrollBar()->setValue(0);
+        Hover(QPoint(200, 200));
+        const QString before = m_view->PointerVertexText();
+        m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value() + 200);
+        QVERIFY(!m_view->PointerVertexText().isEmpty());
+        QVERIFY(m_view->PointerVertexText() != before);
+        m_view->SetZoom(1.0);
         // Outside the knot, beside the picture: nothing.
         Hover(QPoint(410, 410));
         QCOMPARE(m_view->PointerVertexText(), QString());

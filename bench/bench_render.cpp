@@ -61,21 +61,23 @@ void BM_FillFloor(benchmark::State& state)
 }
 BENCHMARK(BM_FillFloor)->Arg(332)->Arg(1000)->Arg(5000)->ArgName("size")->Unit(benchmark::kMillisecond);
 
-// A repaint of a zoomed view while scrolling: the knot rendered at 8x, only
-// the part a 1000 x 700 window shows, then copied to the window. Each
-// iteration scrolls to another place of the 8000 x 8000 picture.
+// A repaint of a zoomed view while scrolling: the 30 x 29 knot rendered at
+// the zoom (times the device pixel ratio), only the part a 1000 x 700 window
+// shows, then copied to the window. Each iteration scrolls to another place
+// of the enlarged picture (8000 x 8000 for a 1000 x 1000 frame at 8x).
 void BM_ZoomedScrollRepaint(benchmark::State& state)
 {
     auto doc = MakeTestDoc();
     doc->FillGrid(30, 29, VS_CROSSING);
-    doc->m_nFrameWidth = doc->m_nFrameHeight = 1000;
+    const int frame = static_cast<int>(state.range(1));
+    doc->m_nFrameWidth = doc->m_nFrameHeight = frame;
     const double zoom = static_cast<double>(state.range(0));
     CKnotPicture picture;
-    picture.CreateImage(1000, 1000);
+    picture.CreateImage(frame, frame);
     picture.RenderKnot(*doc);
     QImage part(1000, 700, QImage::Format_RGB32);
     QImage window(1000, 700, QImage::Format_RGB32);
-    const int span = static_cast<int>(1000 * zoom);
+    const int span = static_cast<int>(frame * zoom);
     int step = 0;
     for (auto _ : state) {
         // Scroll positions spread over the whole picture, bands and frame.
@@ -88,7 +90,13 @@ void BM_ZoomedScrollRepaint(benchmark::State& state)
         benchmark::DoNotOptimize(window.constBits());
     }
 }
-BENCHMARK(BM_ZoomedScrollRepaint)->Arg(2)->Arg(8)->ArgName("zoom")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomedScrollRepaint)
+    ->Args({2, 1000})
+    ->Args({8, 1000})
+    ->Args({16, 1000}) // 8x on a screen of ratio 2
+    ->Args({16, 5000}) // the largest frame, likewise
+    ->ArgNames({"scale", "frame"})
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef PLEXORA_BENCH_VIEW
 // One left-click edit on the default knot: hit test through the view's

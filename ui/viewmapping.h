@@ -51,7 +51,9 @@ public:
     // Device pixels per picture pixel: what the renderer enlarges by.
     double DeviceScale() const { return m_dZoom * m_dRatio; }
     // Whether the screen shows the frame-size picture pixel for pixel.
-    bool IsOneToOne() const { return DeviceScale() == 1.0; }
+    // (Zoom 1/2 on a screen of ratio 2 is one device pixel per picture
+    // pixel too, but half a logical one: not this case.)
+    bool IsOneToOne() const { return m_dZoom == 1.0 && m_dRatio == 1.0; }
     // The zoomed picture in logical pixels (the scrollable size) and in
     // device pixels (what the renderer draws).
     QSize ZoomedSize() const;

@@ -5,9 +5,11 @@
 #include <QtTest>
 
 #include <QClipboard>
+#include <QScrollBar>
 
 #include "helpers/knotviewfixture.h"
 #include "render/knotpicture.h"
+#include "ui/colorref.h"
 #include "ui/commandids.h"
 
 class TestViewHiDpi : public QObject, public KnotViewFixture {
@@ -18,16 +20,36 @@ private slots:
     void init() { Open(); }
     void cleanup() { Close(); }
 
+    // The window shows the renderer's picture at zoom x ratio, device pixel
+    // for device pixel, at every zoom.
+    void drawnAtDeviceResolution_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1/2: one device pixel a picture pixel") << 0.5;
+        QTest::newRow("1.5") << 1.5;
+    }
+
     void drawnAtDeviceResolution()
     {
+        QFETCH(double, zoom);
         QCOMPARE(Viewport()->devicePixelRatioF(), 2.0);
+        m_view->SetZoom(zoom);
+        m_view->horizontalScrollBar()->setValue(0);
+        m_view->verticalScrollBar()->setValue(0);
         const QImage shown = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), Viewport()->size() * 2);
-        const QImage knot = shown.copy(0, 0, 664, 664);
-        QImage expected(664, 664, QImage::Format_RGB32);
-        m_view->Picture().RenderKnotScaled(*m_doc, expected, 2.0, QPoint(0, 0));
+        const int side = std::min(int(332 * zoom * 2), shown.width());
+        QImage knot = shown.copy(0, 0, side, side);
+        QImage expected(side, side, QImage::Format_RGB32);
+        m_view->Picture().RenderKnotScaled(*m_doc, expected, zoom * 2.0, QPoint(0, 0));
         expected.setDevicePixelRatio(2.0);
         QCOMPARE(knot, expected);
+        // Beside a picture smaller than the window: the background.
+        if (side < shown.width())
+            QCOMPARE(QColor(shown.pixel(side + 2, 10)), ColorFromColorRef(m_doc->m_crBackground));
+        if (zoom != 1.0)
+            return;
         // A picture blown up from logical pixels changes colour only between
         // an odd and an even column; this one changes at both alike.
         int odd = 0, even = 0;

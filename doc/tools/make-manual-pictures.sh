@@ -7,9 +7,9 @@
 #
 #   doc/tools/make-manual-pictures.sh [BUILD_DIR]      (default: build)
 #
-# Pictures are written without time stamps, so only a real change shows
-# in git; a text caret caught in mid-blink can still differ from one run
-# to the next.
+# Pictures are written without time stamps, so mostly only a real change
+# shows in git; the clock in the main window's status bar and a text caret
+# caught in mid-blink differ from one run to the next.
 #
 # Needs: xshot on PATH (or XSHOT=/path/to/xshot), which needs xvfb xdotool
 # imagemagick and openbox.
@@ -69,15 +69,25 @@ done
 "$cli" render "$tmp/crossings.knot" -o "$out/crossings-5x4.png" --frame 200x160 --start 1,1
 
 # The editor under Xvfb. The screen is small and fixed, so the windows
-# always open at the same places. Menus are opened from the keyboard (the
-# Knot menu has no mnemonic: it is reached from Help with the Right key);
-# toolbar clicks are relative to the position xdotool reports for the main
-# window, which lies 48 pixels below its top edge under openbox.
-shoot() { # NAME CROP STEPS: one session, one picture cropped to WxH+X+Y
-  local name=$1 crop=$2 steps=$3
-  "$xshot" --size 800x600 --name '^Plexora' --out "$tmp/$name" --steps "sleep 1.5; $steps; sleep 1; shot s.png" \
+# always open at the same places. Menus and dialogs are opened from the
+# keyboard (the Knot menu has no mnemonic: it is reached from Help with the
+# Right key); the one right click lands inside the knot window.
+shoot() { # NAME STEPS: the main window, title bar included, after STEPS
+  local name=$1 steps=$2
+  mkdir -p "$tmp/$name"
+  "$xshot" --size 800x600 --name '^Plexora' --out "$tmp/$name" \
+    --steps "sleep 1.5; $steps; sleep 1; shot s.png; run xwininfo -id \$(xdotool search --onlyvisible --name '^Plexora -' | head -1) > $tmp/$name/window.txt" \
     -- "$editor" -Embedding "$sample" > /dev/null
-  convert "$tmp/$name/s.png" -crop "$crop" +repage -strip "$out/$name.png"
+  local x y w h
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' "$tmp/$name/window.txt")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' "$tmp/$name/window.txt")
+  w=$(sed -n 's/^ *Width: *//p' "$tmp/$name/window.txt")
+  h=$(sed -n 's/^ *Height: *//p' "$tmp/$name/window.txt")
+  # The title bar above the inside; the status bar, whose clock changes
+  # every second, is left out except in the picture of the whole window.
+  local top=$((y - title)) height=$((h + title))
+  [ "$name" = main-window ] || height=$((height - status))
+  convert "$tmp/$name/s.png" -crop "${w}x${height}+${x}+${top}" +repage -strip "$out/$name.png"
 }
 shoot_dialog() { # NAME STEPS: the window in front (the dialog), with its frame
   local name=$1 steps=$2
@@ -87,15 +97,17 @@ shoot_dialog() { # NAME STEPS: the window in front (the dialog), with its frame
     -- "$editor" -Embedding "$sample" > /dev/null
   convert "$tmp/$name/w.png" -strip "$out/$name.png"
 }
+title=20  # openbox's title bar
+status=24 # the status bar
 down() { local keys=""; for _ in $(seq "$1"); do keys="$keys; key Down"; done; echo "$keys"; }
 knot_item() { echo "key alt+h; key Right$(down "$1"); key Return"; } # 0 = the first item
-shoot main-window 560x440+0+0 "sleep 0.1"
-shoot popup-menu 560x440+0+0 "click 200 200 3"
-shoot knot-menu 560x440+0+0 "key alt+h; key Right"
-shoot file-menu 560x440+0+0 "key alt+f"
-shoot_dialog dialog-crossings "click 294 8"
-shoot_dialog dialog-image-size "click 265 8"
-shoot_dialog dialog-band-colors "click 323 8"
+shoot main-window "sleep 0.1"
+shoot popup-menu "click 200 200 3"
+shoot knot-menu "key alt+h; key Right"
+shoot file-menu "key alt+f"
+shoot_dialog dialog-crossings "$(knot_item 4)"
+shoot_dialog dialog-image-size "$(knot_item 6)"
+shoot_dialog dialog-band-colors "$(knot_item 0)"
 shoot_dialog dialog-thickness "$(knot_item 5)"
 shoot_dialog dialog-transform "$(knot_item 10)"
 shoot_dialog dialog-print-size "key alt+f; key v"

@@ -53,7 +53,9 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc)
 {
     if (m_image.isNull())
         return;
-    CDrawSurface surface(&m_image);
+    DrawOptions options;
+    options.smooth = m_bSmooth;
+    CDrawSurface surface(&m_image, false, options);
     RenderKnot(doc, surface);
 }
 
@@ -73,7 +75,11 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
         printing ? layout.spacing / ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, W, H, doc.m_dThickness).spacing
                  : 1.0;
 
-    surface.FillRect(0, 0, w, h, doc.m_crFrame);
+    // A transparent picture leaves the frame unpainted: only the bands show.
+    if (!surface.Options().transparent) {
+        surface.BeginGroup(QStringLiteral("frame"));
+        surface.FillRect(0, 0, w, h, doc.m_crFrame);
+    }
 
     // Geometry of every drawn band, transformed into the view's copies. Only
     // the points a band has are mapped and kept; the rest of the scratch
@@ -99,6 +105,7 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
 
     // Plain pass: each band's edge, then its colour on top.
     for (int i = 0; i < MAX_BANDS && m_nBandPointCount[i] != 0; ++i) {
+        surface.BeginGroup(QStringLiteral("band-%1").arg(i));
         const KnotPoint* pts = m_bandPoints[i]->Data();
         if (selectPen(layout.outerWidth, doc.m_crEdge))
             surface.Polyline(pts, m_nBandPointCount[i]);
@@ -107,10 +114,16 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
     }
 
     // Crossing pass: the over-crossing pieces, shrunk on the untransformed
-    // step points and then mapped.
+    // step points and then mapped. They cover every band's plain pass, so
+    // in a vector picture they form groups of their own after the bands.
     for (int i = 0; i < MAX_BANDS && m_nBandPointCount[i] != 0; ++i) {
+        surface.BeginGroup(QStringLiteral("band-%1-over").arg(i));
         const BandStepList& list = doc.m_stepLists[i];
         const int n = std::min(steps[i], list.Count() - 1);
+        if (surface.Options().smooth && !surface.Options().vector) {
+            DrawSmoothCrossings(doc, surface, i, n, layout, scale, selectPen);
+            continue;
+        }
         const struct { int width; COLORREF color; double factor; } passes[2] = {
             {layout.outerWidth, doc.m_crEdge, 0.24}, {layout.innerWidth, doc.m_crBand[i], 0.5}};
         for (const auto& pass : passes) {

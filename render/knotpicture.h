@@ -33,8 +33,10 @@ public:
     // On a printer (surface.IsPrinting()) the target size is the print size;
     // the transformation always follows the document's frame size.
     void RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface);
-    // Draws into the off-screen image (which must exist).
+    // Draws into the off-screen image (which must exist), smooth when
+    // m_bSmooth is set.
     void RenderKnot(CPlexoraDoc& doc);
+    bool m_bSmooth = false;
 
     // The off-screen image: created by the view's first paint, replaced by
     // the image-size command. Returns false when an image of that size
@@ -63,6 +65,11 @@ public:
     KnotLayout m_lastLayout;
 
 private:
+    // The crossing pass of band `band` with anti-aliasing; see
+    // knotpicture_smooth.cpp.
+    void DrawSmoothCrossings(CPlexoraDoc& doc, CDrawSurface& surface, int band, int steps, const KnotLayout& layout,
+                             double scale, const std::function<bool(int, COLORREF)>& selectPen);
+
     QImage m_image;
     std::vector<KnotPoint> m_crossingEnds; // reused between renders
 };

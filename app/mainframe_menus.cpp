@@ -26,7 +26,7 @@ constexpr int kRecentFiles = -2;
 const int kToolbarIds[] = {ID_FILE_NEW,         kSeparator,           ID_FILE_OPEN,       kSeparator,
                            ID_FILE_SAVE,        kSeparator,           ID_EDIT_COPY,       kSeparator,
                            ID_FILE_PRINT,       kSeparator,           ID_TOOLBAR_SAVE_BITMAP,
-                           ID_TOOLBAR_SAVE_JPEG, ID_KNOT_IMAGE_SIZE,  ID_KNOT_CROSSINGS,  ID_TOOLBAR_BAND_COLORS,
+                           ID_TOOLBAR_SAVE_JPEG, ID_FILE_SAVE_SVG,   ID_KNOT_IMAGE_SIZE,  ID_KNOT_CROSSINGS,  ID_TOOLBAR_BAND_COLORS,
                            ID_APP_ABOUT};
 
 const QString kRecentProperty = QStringLiteral("plexoraRecentEntry");
@@ -68,6 +68,9 @@ void CMainFrame::CreateActions()
         m_actions[id]->setCheckable(true);
         m_actions[id]->setChecked(true);
     }
+    // Their ticks follow the active window and the settings.
+    for (int id : {ID_VIEW_SMOOTH_EDGES, ID_KNOT_TRANSPARENT_BACKGROUND})
+        m_actions[id]->setCheckable(true);
     for (const ToolbarIconName& entry : kToolbarIconNames) {
         const QIcon fallback(QLatin1String(entry.resourcePath));
         const QString theme = QLatin1String(entry.themeName);
@@ -113,17 +116,20 @@ void CMainFrame::CreateMenus()
                             {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE});
     connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateWindowMenu);
     m_menus129 << NewMenu(file, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS,
-                                 ID_FILE_SAVE_BITMAP, ID_FILE_SAVE_JPEG, kSeparator, ID_FILE_PRINT,
+                                 ID_FILE_SAVE_BITMAP, ID_FILE_SAVE_JPEG, ID_FILE_SAVE_SVG, ID_FILE_SAVE_PNG,
+                                 kSeparator, ID_FILE_PRINT,
                                  ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, kSeparator, kRecentFiles,
                                  kSeparator, ID_APP_EXIT})
                << NewMenu(QStringLiteral("&Edit"),
                           {ID_EDIT_UNDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
-               << NewMenu(view, viewIds) << m_pWindowMenu << NewMenu(help, helpIds)
+               << NewMenu(view, viewIds + QList<int>{kSeparator, ID_VIEW_SMOOTH_EDGES}) << m_pWindowMenu
+               << NewMenu(help, helpIds)
                << NewMenu(QStringLiteral("Knot"),
                           {ID_KNOT_BAND_COLORS, ID_KNOT_EDGE_COLOR, ID_KNOT_FRAME_COLOR, ID_KNOT_BACKGROUND_COLOR,
                            kSeparator, ID_KNOT_CROSSINGS, ID_KNOT_THICKNESS, ID_KNOT_IMAGE_SIZE, kSeparator,
                            ID_KNOT_SYMMETRY_TB, ID_KNOT_SYMMETRY_LR, ID_KNOT_SYMMETRY_ALL, kSeparator,
-                           ID_KNOT_TRANSFORM, kSeparator, ID_KNOT_RANDOM});
+                           ID_KNOT_TRANSFORM, kSeparator, ID_KNOT_RANDOM, kSeparator,
+                           ID_KNOT_TRANSPARENT_BACKGROUND});
     for (QMenu* menu : m_menus128 + m_menus129)
         menu->setObjectName(QStringLiteral("menu%1").arg(menu->title().remove(QLatin1Char('&'))));
     OnRecentFilesChanged();

@@ -23,6 +23,7 @@ inline constexpr ToolbarIconName kToolbarIconNames[] = {
     {57607, "document-print", ":/icons/toolbar-print.svg"},      // ID_FILE_PRINT
     {32778, "", ":/icons/toolbar-save-bitmap.svg"},              // ID_TOOLBAR_SAVE_BITMAP
     {32802, "", ":/icons/toolbar-save-jpeg.svg"},                // ID_TOOLBAR_SAVE_JPEG
+    {32804, "", ":/icons/toolbar-save-svg.svg"},                 // ID_FILE_SAVE_SVG
     {32794, "", ":/icons/toolbar-image-size.svg"},               // ID_KNOT_IMAGE_SIZE
     {32775, "", ":/icons/toolbar-crossings.svg"},                // ID_KNOT_CROSSINGS
     {32803, "", ":/icons/toolbar-band-colours.svg"},             // ID_TOOLBAR_BAND_COLORS

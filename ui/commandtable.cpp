@@ -46,6 +46,13 @@ const Entry kEntries[] = {
     {ID_TOOLBAR_SAVE_JPEG, "",
      "Save the knot image as a \"jpeg\" graphics file\nSave the knot image as a \"jpeg\" graphics file"},
     {ID_TOOLBAR_BAND_COLORS, "", "Set the knot band colors\nSet the colors of the knot bands"},
+    {ID_FILE_SAVE_SVG, "Save Knot as SVG...",
+     "Save the knot as an SVG vector picture\nSave the knot as a scalable vector (SVG) file"},
+    {ID_FILE_SAVE_PNG, "Save Knot as PNG...", "Save the knot as a PNG picture\nSave the knot as a PNG file"},
+    {ID_VIEW_SMOOTH_EDGES, "Smooth Edges",
+     "Draw the knot with smooth edges in this window, its copies and its exports\nSmooth Edges"},
+    {ID_KNOT_TRANSPARENT_BACKGROUND, "Transparent Background",
+     "Leave the frame transparent in PNG and SVG exports and in the copied PNG\nTransparent Background"},
 
     // Standard commands with the conventional prompts.
     {ID_FILE_NEW, "&New\tCtrl+N", "Create a new document\nNew"},

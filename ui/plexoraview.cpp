@@ -16,6 +16,7 @@
 #include "ui/colorref.h"
 #include "ui/filedialogs.h"
 #include "ui/framesizedlg.h"
+#include "ui/picturesettings.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollA
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setFocusProxy(this);
     m_picture.m_report = [this](const QString& text) { Report(text); };
+    m_picture.m_bSmooth = CPictureSettings::SmoothEdges();
     if (m_pDoc)
         m_pDoc->AddView(this);
 }

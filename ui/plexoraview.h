@@ -9,6 +9,7 @@
 
 #include "export/printsizecalc.h"
 #include "model/documentbase.h"
+#include "render/drawsurface.h"
 #include "render/knotpicture.h"
 
 class CPlexoraDoc;
@@ -33,6 +34,8 @@ public:
     // whether it is enabled now, and carrying it out.
     static bool HandlesCommand(int id);
     bool IsCommandEnabled(int id) const;
+    // The tick of a check item (smooth edges, transparent background).
+    bool IsCommandChecked(int id) const;
     void OnCommand(int id);
 
     // The last right-button release in image coordinates.
@@ -82,6 +85,13 @@ private:
     void OnImageSize();
     void OnSaveBitmap();
     void OnSaveJpeg();
+    void OnSaveSvg();
+    void OnSavePng();
+    void OnViewSmoothEdges();
+    void OnKnotTransparentBackground();
+    // How exports and copies of this window are drawn.
+    DrawOptions ExportOptions() const;
+    QImage ExportImage();
     void OnEditCopy();
     void OnFilePrint(bool preview);
     void OnSetVertex(int state);

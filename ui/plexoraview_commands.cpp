@@ -47,6 +47,10 @@ bool CPlexoraView::HandlesCommand(int id)
     case ID_FILE_PRINT:
     case ID_FILE_PRINT_DIRECT:
     case ID_FILE_PRINT_PREVIEW:
+    case ID_FILE_SAVE_SVG:
+    case ID_FILE_SAVE_PNG:
+    case ID_VIEW_SMOOTH_EDGES:
+    case ID_KNOT_TRANSPARENT_BACKGROUND:
         return true;
     default:
         return false;
@@ -86,6 +90,10 @@ void CPlexoraView::OnCommand(int id)
     case ID_FILE_PRINT:
     case ID_FILE_PRINT_DIRECT: OnFilePrint(false); break;
     case ID_FILE_PRINT_PREVIEW: OnFilePrint(true); break;
+    case ID_FILE_SAVE_SVG: OnSaveSvg(); break;
+    case ID_FILE_SAVE_PNG: OnSavePng(); break;
+    case ID_VIEW_SMOOTH_EDGES: OnViewSmoothEdges(); break;
+    case ID_KNOT_TRANSPARENT_BACKGROUND: OnKnotTransparentBackground(); break;
     default: break;
     }
 }

@@ -1,6 +1,7 @@
 // The off-screen image and the knot renderer.
 #include "render/knotpicture.h"
 
+#include "model/drawnbands.h"
 #include "model/plexoradoc.h"
 #include "render/drawsurface.h"
 
@@ -118,7 +119,7 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
     // in a vector picture they form groups of their own after the bands.
     for (int i = 0; i < MAX_BANDS && m_nBandPointCount[i] != 0; ++i) {
         surface.BeginGroup(QStringLiteral("band-%1-over").arg(i));
-        const BandStepList& list = doc.m_stepLists[i];
+        const BandStepList& list = doc.StepList(i);
         const int n = std::min(steps[i], list.Count() - 1);
         if (surface.Options().smooth && !surface.Options().vector) {
             DrawSmoothCrossings(doc, surface, i, n, layout, scale, selectPen);

@@ -21,7 +21,7 @@ void CKnotPicture::DrawSmoothCrossings(CPlexoraDoc& doc, CDrawSurface& surface, 
                                        const KnotLayout& layout, double scale,
                                        const std::function<bool(int, COLORREF)>& selectPen)
 {
-    const BandStepList& list = doc.m_stepLists[band];
+    const BandStepList& list = doc.StepList(band);
     const int count = m_nBandPointCount[band];
     const KnotPoint* pts = m_bandPoints[band]->Data();
     // The last point closes the loop at the first: indices wrap over count - 1.

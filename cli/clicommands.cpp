@@ -47,7 +47,7 @@ const char* const kRenderHelp =
     "  --axes MAJOR,MINOR               ellipse axes (0.001..100 each)\n"
     "  --thickness T                    band thickness (0.5..1.6)\n"
     "  --start X,Y                      trace again from vertex (X, Y)\n"
-    "  --smooth                         anti-aliased edges (BMP, JPEG, PNG)\n"
+    "  --smooth                         anti-aliased edges (BMP, JPEG, PNG; SVG: no crisp-edges hint)\n"
     "  --transparent                    leave the frame unpainted (PNG, SVG, PDF)\n"
     "  --size LENGTH                    PDF page width: a number and mm, cm, in or pt\n"
     "                                   (e.g. 180mm); default 96 pixels to the inch\n";
@@ -273,8 +273,8 @@ int CmdRender(const Args& args)
     const bool vector = kind == PictureKind::Svg || kind == PictureKind::Pdf;
     if (o.transparent && (kind == PictureKind::Bmp || kind == PictureKind::Jpeg))
         throw CliError{"--transparent needs PNG, SVG or PDF: BMP and JPEG have no transparency"};
-    if (o.smooth && vector)
-        throw CliError{"--smooth is for BMP, JPEG and PNG: SVG and PDF viewers draw smooth edges themselves"};
+    if (o.smooth && kind == PictureKind::Pdf)
+        throw CliError{"--smooth is for BMP, JPEG, PNG and SVG: PDF viewers always draw smooth edges"};
     if (!o.size.empty() && kind != PictureKind::Pdf)
         throw CliError{"--size is for PDF pages only"};
     const double pageWidth = o.size.empty() ? 0.0 : ParseLengthArg(o.size, "--size");

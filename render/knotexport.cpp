@@ -37,11 +37,17 @@ public:
     }
 
     // Call once the surface has ended its painter.
-    QByteArray Document(const QString& title) const
+    QByteArray Document(const QString& title, bool smooth) const
     {
         QByteArray out;
         out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
-        out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + QByteArray::number(m_nWidth)
+        out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
+        // The exact picture has hard pixel edges; asking the viewer for the
+        // same keeps one-pixel borders from blending into their neighbours.
+        // The shapes are the same either way.
+        if (!smooth)
+            out += " shape-rendering=\"crispEdges\"";
+        out += " width=\"" + QByteArray::number(m_nWidth)
                + "\" height=\"" + QByteArray::number(m_nHeight) + "\" viewBox=\"0 0 "
                + QByteArray::number(m_nWidth) + " " + QByteArray::number(m_nHeight) + "\">\n";
         if (!title.isEmpty())
@@ -122,7 +128,7 @@ QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOpti
         CDrawSurface surface(&groups, vectorOptions);
         picture.RenderKnot(doc, surface);
     }
-    return groups.Document(title);
+    return groups.Document(title, options.smooth);
 }
 
 QByteArray RenderKnotPdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,

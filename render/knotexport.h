@@ -19,7 +19,9 @@ QImage RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOption
 // An SVG 1.1 document whose width, height and viewBox are the frame size in
 // pixels. The frame, each band's plain pass and each band's over-crossing
 // pieces are groups with the ids "frame", "band-N" and "band-N-over", in
-// drawing order. Empty when the drawing could not be made.
+// drawing order. Without options.smooth the document asks its viewer for
+// crisp (not anti-aliased) edges, like the exact picture. Empty when the
+// drawing could not be made.
 QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options,
                          const QString& title = QString());
 

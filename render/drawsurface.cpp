@@ -69,6 +69,15 @@ bool CDrawSurface::SelectPen(int width, COLORREF color)
     // A vector device would show a cosmetic pen as a hairline at any scale,
     // so there a thin pen is one picture pixel wide.
     const int penWidth = width <= 1 ? (m_options.vector ? 1 : 0) : width;
+    // The raster puts the odd pixel of an odd-width stroke to the right of
+    // and below the path; a vector stroke lies centred on it. Half a pixel
+    // down and to the right, the vector stroke covers the raster's pixels.
+    const bool offset = m_options.vector && penWidth % 2 == 1;
+    if (offset != m_bPenOffset) {
+        const double d = offset ? 0.5 : -0.5;
+        m_painter.translate(d, d);
+        m_bPenOffset = offset;
+    }
     QPen pen(ToQColor(color), penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setCosmetic(penWidth == 0);
     m_painter.setPen(pen);

@@ -77,5 +77,6 @@ private:
     DrawOptions m_options;
     CDrawGroupSink* m_pSink = nullptr;
     bool m_bPenSelected = false;
+    bool m_bPenOffset = false; // the half-pixel shift of odd vector pens is applied
     KnotPoint m_current;
 };

@@ -54,7 +54,7 @@ QWidget* CDocTemplate::DialogParent() const { return m_pMdiArea ? m_pMdiArea->wi
 
 void CDocTemplate::Report(const QString& text) const { AppMessage::Show(DialogParent(), text); }
 
-CPlexoraDoc* CDocTemplate::OpenDocumentFile(const QString& path)
+CPlexoraDoc* CDocTemplate::OpenDocumentFile(const QString& path, QString* pError)
 {
     auto pDoc = std::make_unique<CPlexoraDoc>();
     if (path.isEmpty()) {
@@ -64,7 +64,11 @@ CPlexoraDoc* CDocTemplate::OpenDocumentFile(const QString& path)
     } else {
         std::string error;
         if (!pDoc->OnOpenDocument(ToLocalPath(QFileInfo(path).absoluteFilePath()), &error)) {
-            Report(QString::fromLocal8Bit(error.c_str()));
+            const QString text = QString::fromLocal8Bit(error.c_str());
+            if (pError)
+                *pError = text;
+            else
+                Report(text);
             return nullptr;
         }
     }

@@ -10,11 +10,11 @@
 
 #include "bands/knotlayout.h"
 #include "cli/cliargs.h"
-#include "cli/knotjson.h"
 #include "export/picturefile.h"
 #include "export/safefile.h"
 #include "render/knotexport.h"
 #include "model/drawnbands.h"
+#include "model/knotjson.h"
 #include "model/plexoradoc.h"
 #include "render/knotpicture.h"
 

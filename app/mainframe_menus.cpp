@@ -23,10 +23,11 @@ constexpr int kSeparator = -1;
 constexpr int kRecentFiles = -2;
 
 // The toolbar, left to right; kSeparator between groups.
-const int kToolbarIds[] = {ID_FILE_NEW,          ID_FILE_OPEN,           kSeparator,           ID_FILE_SAVE,
-                           kSeparator,           ID_EDIT_COPY,           kSeparator,           ID_FILE_PRINT,
-                           kSeparator,           ID_TOOLBAR_SAVE_BITMAP, ID_TOOLBAR_SAVE_JPEG, ID_FILE_SAVE_SVG,
-                           ID_KNOT_IMAGE_SIZE,   ID_KNOT_CROSSINGS,      ID_TOOLBAR_BAND_COLORS, ID_APP_ABOUT};
+const int kToolbarIds[] = {
+    ID_FILE_NEW,          ID_FILE_OPEN,     kSeparator,         ID_FILE_SAVE,      kSeparator,
+    ID_EDIT_COPY,         kSeparator,       ID_FILE_PRINT,      kSeparator,        ID_TOOLBAR_SAVE_BITMAP,
+    ID_TOOLBAR_SAVE_JPEG, ID_FILE_SAVE_SVG, ID_KNOT_IMAGE_SIZE, ID_KNOT_CROSSINGS, ID_TOOLBAR_BAND_COLORS,
+    ID_APP_ABOUT};
 
 const QString kRecentProperty = QStringLiteral("plexoraRecentEntry");
 const QString kWindowProperty = QStringLiteral("plexoraWindowEntry");
@@ -116,19 +117,18 @@ void CMainFrame::CreateMenus()
     connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateWindowMenu);
     m_menusWithKnot << NewMenu(file, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS,
                                       ID_FILE_SAVE_BITMAP, ID_FILE_SAVE_JPEG, ID_FILE_SAVE_SVG, ID_FILE_SAVE_PNG,
-                                      kSeparator, ID_FILE_PRINT,
-                                      ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, kSeparator, kRecentFiles,
-                                      kSeparator, ID_APP_EXIT})
+                                      kSeparator, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, kSeparator,
+                                      kRecentFiles, kSeparator, ID_APP_EXIT})
                     << NewMenu(QStringLiteral("&Edit"),
                                {ID_EDIT_UNDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
                     << NewMenu(view, viewIds + QList<int>{kSeparator, ID_VIEW_SMOOTH_EDGES}) << m_pWindowMenu
                     << NewMenu(help, helpIds)
-                    << NewMenu(QStringLiteral("Knot"),
-                               {ID_KNOT_BAND_COLORS, ID_KNOT_EDGE_COLOR, ID_KNOT_FRAME_COLOR, ID_KNOT_BACKGROUND_COLOR,
-                                kSeparator, ID_KNOT_CROSSINGS, ID_KNOT_THICKNESS, ID_KNOT_IMAGE_SIZE, kSeparator,
-                                ID_KNOT_SYMMETRY_TB, ID_KNOT_SYMMETRY_LR, ID_KNOT_SYMMETRY_ALL, kSeparator,
-                                ID_KNOT_TRANSFORM, kSeparator, ID_KNOT_RANDOM, kSeparator,
-                                ID_KNOT_TRANSPARENT_BACKGROUND});
+                    << NewMenu(
+                           QStringLiteral("Knot"),
+                           {ID_KNOT_BAND_COLORS, ID_KNOT_EDGE_COLOR, ID_KNOT_FRAME_COLOR, ID_KNOT_BACKGROUND_COLOR,
+                            kSeparator, ID_KNOT_CROSSINGS, ID_KNOT_THICKNESS, ID_KNOT_IMAGE_SIZE, kSeparator,
+                            ID_KNOT_SYMMETRY_TB, ID_KNOT_SYMMETRY_LR, ID_KNOT_SYMMETRY_ALL, kSeparator,
+                            ID_KNOT_TRANSFORM, kSeparator, ID_KNOT_RANDOM, kSeparator, ID_KNOT_TRANSPARENT_BACKGROUND});
     for (QMenu* menu : m_menusWithoutKnot + m_menusWithKnot)
         menu->setObjectName(QStringLiteral("menu%1").arg(menu->title().remove(QLatin1Char('&'))));
     OnRecentFilesChanged();

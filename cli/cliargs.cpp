@@ -46,8 +46,10 @@ void ParseIntPair(const std::string& text, char sep, int lo1, int hi1, int lo2, 
 
 double ParseLengthArg(const std::string& text, const std::string& what)
 {
-    static const struct { const char* unit; double points; } units[] = {
-        {"mm", 72.0 / 25.4}, {"cm", 72.0 / 2.54}, {"in", 72.0}, {"pt", 1.0}};
+    static const struct {
+        const char* unit;
+        double points;
+    } units[] = {{"mm", 72.0 / 25.4}, {"cm", 72.0 / 2.54}, {"in", 72.0}, {"pt", 1.0}};
     for (const auto& u : units) {
         const size_t n = std::char_traits<char>::length(u.unit);
         if (text.size() <= n || text.compare(text.size() - n, n, u.unit) != 0)

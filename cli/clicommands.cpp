@@ -96,7 +96,8 @@ Options Parse(const Args& args, const std::vector<std::string>& valueOptions)
             else if (a == "--transform") o.transform = v;
             else if (a == "--axes") o.axes = v;
             else if (a == "--thickness") o.thickness = v;
-            else if (a == "--size") o.size = v;
+            else if (a == "--size")
+                o.size = v;
         } else if (a.size() > 1 && a[0] == '-' && a.find(':') == std::string::npos) {
             throw CliError{"unknown option " + a};
         } else {
@@ -136,11 +137,16 @@ PictureKind KindOf(const std::string& path)
     std::string ext = path.substr(dot + 1);
     for (char& c : ext)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == "bmp") return PictureKind::Bmp;
-    if (ext == "jpg" || ext == "jpeg") return PictureKind::Jpeg;
-    if (ext == "png") return PictureKind::Png;
-    if (ext == "svg") return PictureKind::Svg;
-    if (ext == "pdf") return PictureKind::Pdf;
+    if (ext == "bmp")
+        return PictureKind::Bmp;
+    if (ext == "jpg" || ext == "jpeg")
+        return PictureKind::Jpeg;
+    if (ext == "png")
+        return PictureKind::Png;
+    if (ext == "svg")
+        return PictureKind::Svg;
+    if (ext == "pdf")
+        return PictureKind::Pdf;
     return PictureKind::Unknown;
 }
 

@@ -47,9 +47,8 @@ public:
         // The shapes are the same either way.
         if (!smooth)
             out += " shape-rendering=\"crispEdges\"";
-        out += " width=\"" + QByteArray::number(m_nWidth)
-               + "\" height=\"" + QByteArray::number(m_nHeight) + "\" viewBox=\"0 0 "
-               + QByteArray::number(m_nWidth) + " " + QByteArray::number(m_nHeight) + "\">\n";
+        out += " width=\"" + QByteArray::number(m_nWidth) + "\" height=\"" + QByteArray::number(m_nHeight) +
+               "\" viewBox=\"0 0 " + QByteArray::number(m_nWidth) + " " + QByteArray::number(m_nHeight) + "\">\n";
         if (!title.isEmpty())
             out += "<title>" + title.toHtmlEscaped().toUtf8() + "</title>\n";
         for (const auto& group : m_groups) {

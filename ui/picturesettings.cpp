@@ -7,8 +7,7 @@ namespace {
 
 QSettings OpenSettings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"),
-                     QStringLiteral("Plexora"));
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora"));
 }
 
 const QString kSmooth = QStringLiteral("Pictures/SmoothEdges");

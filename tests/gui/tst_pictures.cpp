@@ -135,12 +135,14 @@ private slots:
         // A failed write is reported and leaves no file.
         const QString missing = m_dir.filePath("missing/knot.svg");
         SaveAs(missing, "SVG Files (*.svg)", "Tessaly1.svg");
-        WhenModal([](QWidget* w) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            QVERIFY(box);
-            QVERIFY(box->text().contains("missing/knot.svg"));
-            box->accept();
-        }, nullptr, Watch::Required);
+        WhenModal(
+            [](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                QVERIFY(box);
+                QVERIFY(box->text().contains("missing/knot.svg"));
+                box->accept();
+            },
+            nullptr, Watch::Required);
         m_view->OnCommand(ID_FILE_SAVE_SVG);
         QVERIFY(!QFile::exists(missing));
     }
@@ -177,9 +179,7 @@ private slots:
         m_view->OnCommand(ID_EDIT_COPY);
         QCOMPARE(QGuiApplication::clipboard()->mimeData()->data("image/bmp").mid(14), MakePackedDib(smooth));
         const QString bmp = m_dir.filePath("smooth.bmp");
-        WhenModal([bmp](QWidget* w) {
-            Choose(qobject_cast<QFileDialog*>(w), bmp);
-        });
+        WhenModal([bmp](QWidget* w) { Choose(qobject_cast<QFileDialog*>(w), bmp); });
         m_view->OnCommand(ID_FILE_SAVE_BITMAP);
         QTRY_VERIFY(QFile::exists(bmp));
         QCOMPARE(ReadAll(bmp), MakeBmpFileBytes(smooth));

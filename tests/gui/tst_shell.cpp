@@ -215,8 +215,8 @@ void CShellTest::menus_data()
         << true << QStringList{"&File", "&Edit", "&View", "&Window", "&Help", "Knot"}
         << QList<QStringList>{
                {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S", "Save &As...", "Save Knot as Bitmap",
-                "Save Knot as \"JPEG\"", "Save Knot as SVG...", "Save Knot as PNG...", "-", "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
-                "Recent File", "-", "E&xit"},
+                "Save Knot as \"JPEG\"", "Save Knot as SVG...", "Save Knot as PNG...", "-", "&Print...\tCtrl+P",
+                "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"},
                {"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"},
                view + QStringList{"-", "Smooth Edges"},
                {"&New Window", "&Cascade", "&Tile", "&Arrange Icons", "-", "&1 Tessaly1"},
@@ -262,13 +262,22 @@ void CShellTest::menus()
 
 void CShellTest::toolbar()
 {
-    const int expected[] = {ID_FILE_NEW,         ID_FILE_OPEN,        -1,
-                            ID_FILE_SAVE,        -1,
-                            ID_EDIT_COPY,        -1,
-                            ID_FILE_PRINT,       -1,
-                            ID_TOOLBAR_SAVE_BITMAP, ID_TOOLBAR_SAVE_JPEG, ID_FILE_SAVE_SVG,
-                            ID_KNOT_IMAGE_SIZE,  ID_KNOT_CROSSINGS,
-                            ID_TOOLBAR_BAND_COLORS, ID_APP_ABOUT};
+    const int expected[] = {ID_FILE_NEW,
+                            ID_FILE_OPEN,
+                            -1,
+                            ID_FILE_SAVE,
+                            -1,
+                            ID_EDIT_COPY,
+                            -1,
+                            ID_FILE_PRINT,
+                            -1,
+                            ID_TOOLBAR_SAVE_BITMAP,
+                            ID_TOOLBAR_SAVE_JPEG,
+                            ID_FILE_SAVE_SVG,
+                            ID_KNOT_IMAGE_SIZE,
+                            ID_KNOT_CROSSINGS,
+                            ID_TOOLBAR_BAND_COLORS,
+                            ID_APP_ABOUT};
     const QList<QAction*> actions = Frame()->ToolBar()->actions();
     QCOMPARE(actions.size(), int(std::size(expected)));
     for (int i = 0; i < actions.size(); ++i) {

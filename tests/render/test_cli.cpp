@@ -147,7 +147,12 @@ TEST_F(CliTool, RenderVectorAndPictureOptions)
     ASSERT_EQ(Cli({"new", "-o", Path("a.knot")}, m_dir.path()).status, 0);
     ASSERT_EQ(Cli({"render", Path("a.knot"), "-o", Path("exact.png")}).status, 0);
     const QImage exact(Path("exact.png"));
-    struct Case { const char* name; QStringList extra; QByteArray start; QByteArray contains; };
+    struct Case {
+        const char* name;
+        QStringList extra;
+        QByteArray start;
+        QByteArray contains;
+    };
     const Case cases[] = {
         {"a.svg", {}, "<?xml", "viewBox=\"0 0 332 332\""},
         {"t.svg", {"--transparent", "--smooth", "--transform", "elliptic"}, "<?xml", "id=\"band-0\""},

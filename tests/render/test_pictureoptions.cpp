@@ -175,7 +175,8 @@ TEST(PictureOptions, PngIsIndexedWhenExactAndReadsBackTheSame)
         QImage image;
         int colourType;
         // -1: either; a smooth picture of few colours is still exact as a palette
-    } cases[] = {{"exact knot", exact, 3}, {"smooth knot", smooth, -1}, {"noise", noise, 2}, {"two colours", twoColours, 3}};
+    } cases[] = {
+        {"exact knot", exact, 3}, {"smooth knot", smooth, -1}, {"noise", noise, 2}, {"two colours", twoColours, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QString reason;

@@ -111,12 +111,9 @@ std::unique_ptr<CPlexoraDoc> TwoBands()
 }
 
 const Knot kKnots[] = {
-    {"default", DefaultKnot, TM_NONE, 0.97},
-    {"30x29 at 1000", LargeKnot, TM_NONE, 0.96},
-    {"two bands 400x250", TwoBands, TM_NONE, 0.97},
-    {"elliptic", DefaultKnot, TM_ELLIPTIC, 0.97},
-    {"polar-exp", DefaultKnot, TM_POLAR_EXP, 0.96},
-    {"polar-linear", DefaultKnot, TM_POLAR_LINEAR, 0.95},
+    {"default", DefaultKnot, TM_NONE, 0.97},        {"30x29 at 1000", LargeKnot, TM_NONE, 0.96},
+    {"two bands 400x250", TwoBands, TM_NONE, 0.97}, {"elliptic", DefaultKnot, TM_ELLIPTIC, 0.97},
+    {"polar-exp", DefaultKnot, TM_POLAR_EXP, 0.96}, {"polar-linear", DefaultKnot, TM_POLAR_LINEAR, 0.95},
 };
 
 class VectorPictures : public testing::Test {
@@ -182,8 +179,9 @@ TEST_F(VectorPictures, SvgDocumentShape)
             const qsizetype end = svg.indexOf(QStringLiteral("<g id="), start + 1);
             EXPECT_EQ(svg.mid(start, end - start).count("<polyline"), 2) << i;
         }
-        const QRegularExpression piece(QStringLiteral("<g id=\"band-0-over\">.*?<polyline fill=\"none\" points=\"(-?[0-9.]+,-?[0-9.]+ ){2}\" />"),
-                                       QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpression piece(
+            QStringLiteral("<g id=\"band-0-over\">.*?<polyline fill=\"none\" points=\"(-?[0-9.]+,-?[0-9.]+ ){2}\" />"),
+            QRegularExpression::DotMatchesEverythingOption);
         EXPECT_TRUE(piece.match(svg).hasMatch());
         EXPECT_TRUE(svg.contains("shape-rendering=\"crispEdges\""));
         EXPECT_TRUE(svg.contains(QStringLiteral("fill=\"%1\"").arg(QColor(Rgb(doc->m_crFrame)).name())));
@@ -233,7 +231,8 @@ TEST_F(VectorPictures, PdfPageIsThePictureInVector)
         ASSERT_TRUE(m.hasMatch()) << info.out.toStdString();
         EXPECT_NEAR(m.captured(1).toDouble(), 510.24, 0.005);
         EXPECT_NEAR(m.captured(2).toDouble(), 510.24 * doc->m_nFrameHeight / doc->m_nFrameWidth, 0.005);
-        EXPECT_TRUE(QString::fromUtf8(info.out).contains(QRegularExpression("Pages:\\s+1\\n"))) << info.out.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(info.out).contains(QRegularExpression("Pages:\\s+1\\n")))
+            << info.out.toStdString();
 
         // pdfimages prints its two header lines and one line per image.
         const ToolRun images = Tool("pdfimages", {"-list", Path("knot.pdf")});
@@ -241,8 +240,8 @@ TEST_F(VectorPictures, PdfPageIsThePictureInVector)
         EXPECT_EQ(images.out.trimmed().count('\n'), 1) << images.out.toStdString();
 
         const QString w = QString::number(doc->m_nFrameWidth), h = QString::number(doc->m_nFrameHeight);
-        ASSERT_EQ(Tool("pdftoppm", {"-png", "-singlefile", "-scale-to-x", w, "-scale-to-y", h, Path("knot.pdf"),
-                                    Path("page")})
+        ASSERT_EQ(Tool("pdftoppm",
+                       {"-png", "-singlefile", "-scale-to-x", w, "-scale-to-y", h, Path("knot.pdf"), Path("page")})
                       .status,
                   0);
         const QImage page(Path("page.png"));
@@ -277,10 +276,10 @@ TEST_F(VectorPictures, TransparentVectorPicturesHaveNoFrame)
     if (!HaveTool("pdftoppm"))
         GTEST_SKIP() << "poppler-utils is not installed";
     Save("t.pdf", RenderKnotPdf(picture, *doc, 0.0, transparent));
-    ASSERT_EQ(Tool("pdftoppm", {"-png", "-singlefile", "-scale-to-x", "400", "-scale-to-y", "250", Path("t.pdf"),
-                                Path("t")})
-                  .status,
-              0);
+    ASSERT_EQ(
+        Tool("pdftoppm", {"-png", "-singlefile", "-scale-to-x", "400", "-scale-to-y", "250", Path("t.pdf"), Path("t")})
+            .status,
+        0);
     const QImage page(Path("t.png"));
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(page.pixel(0, 0), qRgb(255, 255, 255));

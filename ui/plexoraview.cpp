@@ -17,6 +17,7 @@
 #include "ui/filedialogs.h"
 #include "ui/framesizedlg.h"
 #include "ui/picturesettings.h"
+#include "ui/redostack.h"
 #include "ui/waitcursor.h"
 
 CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
@@ -29,16 +30,23 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollA
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setFocusProxy(this);
+    // The status bar follows the pointer over the knot.
+    viewport()->setMouseTracking(true);
     m_picture.m_report = [this](const QString& text) { Report(text); };
     m_picture.m_bSmooth = CPictureSettings::SmoothEdges();
-    if (m_pDoc)
+    if (m_pDoc) {
         m_pDoc->AddView(this);
+        UpdateAccessibleText();
+    }
 }
 
 CPlexoraView::~CPlexoraView()
 {
-    if (m_pDoc)
+    if (m_pDoc) {
+        if (m_pDoc->Views().size() <= 1)
+            CRedoStack::Forget(m_pDoc);
         m_pDoc->RemoveView(this);
+    }
 }
 
 void CPlexoraView::Report(const QString& text) { AppMessage::Show(this, text); }
@@ -50,7 +58,12 @@ void CPlexoraView::OnDocumentUpdate(CDocObserver*, long)
     UpdateScrollSizes();
     if (m_picture.HasImage())
         RenderIntoImage();
+    InvalidateDisplay();
+    UpdateAccessibleText();
+    // The vertex and band under a pointer that did not move may be others now.
+    UpdatePointerInfo(m_lastPointer);
     viewport()->update();
+    emit commandStatesChanged();
 }
 
 // Another view may have changed the document's frame size: a view's picture
@@ -66,11 +79,15 @@ void CPlexoraView::RenderIntoImage()
         }
     }
     m_picture.RenderKnot(*m_pDoc);
+    InvalidateDisplay();
 }
 
+// The scrollable size is the zoomed picture's.
 void CPlexoraView::UpdateScrollSizes()
 {
-    const int W = m_pDoc->m_nFrameWidth, H = m_pDoc->m_nFrameHeight;
+    SyncMapping();
+    const QSize zoomed = m_mapping.ZoomedSize();
+    const int W = zoomed.width(), H = zoomed.height();
     // The client area the picture gets: the whole viewport, less the scroll
     // bars the picture needs. (The current viewport is already narrowed by
     // bars shown before, which would keep them for good.)
@@ -102,18 +119,18 @@ QSize CPlexoraView::LineStep() const
     return QSize(horizontalScrollBar()->singleStep(), verticalScrollBar()->singleStep());
 }
 
-QPoint CPlexoraView::ScrollPosition() const
-{
-    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
-}
-
 void CPlexoraView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollSizes();
 }
 
-void CPlexoraView::scrollContentsBy(int, int) { viewport()->update(); }
+// Scrolling moves the knot under a still pointer.
+void CPlexoraView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    UpdatePointerInfo(m_lastPointer);
+}
 
 void CPlexoraView::focusInEvent(QFocusEvent* event)
 {
@@ -121,7 +138,7 @@ void CPlexoraView::focusInEvent(QFocusEvent* event)
     viewport()->update();
 }
 
-void CPlexoraView::paintEvent(QPaintEvent*)
+void CPlexoraView::paintEvent(QPaintEvent* event)
 {
     if (!m_picture.HasImage()) {
         // The first paint creates the off-screen picture and draws the knot
@@ -133,6 +150,7 @@ void CPlexoraView::paintEvent(QPaintEvent*)
             }
         } else {
             m_picture.RenderKnot(*m_pDoc);
+            InvalidateDisplay();
             viewport()->update();
         }
         QPainter painter(viewport());
@@ -140,11 +158,8 @@ void CPlexoraView::paintEvent(QPaintEvent*)
     } else {
         QPainter painter(viewport());
         painter.fillRect(viewport()->rect(), ColorFromColorRef(m_pDoc->m_crBackground));
-        const QPoint origin = -ScrollPosition();
-        const QImage& image = m_picture.Image();
-        const int w = std::min(image.width(), m_pDoc->m_nFrameWidth);
-        const int h = std::min(image.height(), m_pDoc->m_nFrameHeight);
-        painter.drawImage(origin, image, QRect(0, 0, w, h));
+        PaintPicture(painter, event->rect());
+        PaintVertexCursor(painter);
     }
 }
 

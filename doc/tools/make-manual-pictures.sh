@@ -65,6 +65,12 @@ ring="circle $((x + w / 2)),$((y + h / 2)) $((x + w / 2)),$((y + h / 2 + 20))"
 for f in edit-before edit-after; do
   convert "$tmp/$f.png" -fill none -stroke red -strokewidth 2 -draw "$ring" -strip "$out/$f.png"
 done
+# Hard and smooth edges: a corner of the knot, enlarged so the pixels show.
+for edge in crisp smooth; do
+  flag=""; [ "$edge" = smooth ] && flag=--smooth
+  "$cli" render "$sample" -o "$tmp/edges-$edge.png" --frame 240x240 --start 1,1 $flag
+  convert "$tmp/edges-$edge.png" -crop 60x60+0+0 +repage -scale 300% -strip "$out/edges-$edge.png"
+done
 "$cli" edit "$mirror" -o "$tmp/crossings.knot" crossings:5x4
 "$cli" render "$tmp/crossings.knot" -o "$out/crossings-5x4.png" --frame 200x160 --start 1,1
 
@@ -105,6 +111,7 @@ shoot main-window "sleep 0.1"
 shoot popup-menu "click 200 200 3"
 shoot knot-menu "key alt+h; key Right"
 shoot file-menu "key alt+f"
+shoot view-menu "key alt+v"
 shoot_dialog dialog-crossings "$(knot_item 4)"
 shoot_dialog dialog-image-size "$(knot_item 6)"
 shoot_dialog dialog-band-colors "$(knot_item 0)"

@@ -10,6 +10,7 @@
 #include "bands/knotlayout.h"
 #include "cli/cliargs.h"
 #include "cli/knotjson.h"
+#include "export/localpath.h"
 #include "export/picturefile.h"
 #include "model/plexoradoc.h"
 #include "render/knotpicture.h"
@@ -105,6 +106,9 @@ std::unique_ptr<CPlexoraDoc> OpenDocument(const std::string& path)
     std::string error;
     if (!doc->OnOpenDocument(path, &error))
         throw CliError{error};
+    // A damaged file still opens; the repair is told, the exit status stays.
+    if (!doc->OpenWarning().empty())
+        std::cerr << "plexora-cli: " << doc->OpenWarning() << "\n";
     return doc;
 }
 
@@ -281,7 +285,7 @@ int CmdRender(const Args& args)
         picture.RenderKnot(*doc);
     }
     QString error;
-    if (!WritePictureFile(picture.Image(), QString::fromStdString(o.output), &error))
-        throw CliError{error.toStdString()};
+    if (!WritePictureFile(picture.Image(), PathFromLocalString(o.output), &error))
+        throw CliError{LocalPathString(error)};
     return 0;
 }

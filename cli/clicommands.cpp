@@ -277,12 +277,15 @@ int CmdRender(const Args& args)
     if (!picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight))
         throw CliError{"cannot make a picture of " + std::to_string(doc->m_nFrameWidth) + " x " +
                        std::to_string(doc->m_nFrameHeight) + " pixels"};
-    picture.RenderKnot(*doc);
+    const char* const noMemory = "Not enough memory to draw the knot";
+    if (!picture.RenderKnot(*doc))
+        throw CliError{noMemory};
     if (!o.axes.empty() || mode != TM_NONE) {
         if (!o.axes.empty())
             picture.m_transform.SetEllipseAxes(major, minor);
         picture.m_transform.SetMode(mode);
-        picture.RenderKnot(*doc);
+        if (!picture.RenderKnot(*doc))
+            throw CliError{noMemory};
     }
     QString error;
     if (!WritePictureFile(picture.Image(), PathFromLocalString(o.output), &error))

@@ -96,23 +96,26 @@ mode_t CurrentUmask()
     return mask;
 }
 
+// The default action of SIGXFSZ ends the process at a file size limit; once
+// ignored, the write fails with EFBIG and the temporary file is removed. A
+// handler the program installed itself is left alone.
 void IgnoreFileSizeSignal()
 {
-    static const bool done = [] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        return true;
-    }();
-    (void)done;
+    struct sigaction current {};
+    if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGXFSZ, &ignore, nullptr);
+    }
 }
 
 std::string RandomSuffix()
 {
-    static std::atomic<unsigned> counter{0};
     static thread_local std::mt19937 gen(std::random_device{}() ^ static_cast<unsigned>(getpid()));
     std::string s(6, 'a');
-    const unsigned salt = counter.fetch_add(1);
-    for (size_t i = 0; i < s.size(); ++i)
-        s[i] = kTempChars[(gen() + salt * 7 + i) % (sizeof kTempChars - 1)];
+    for (char& c : s)
+        c = kTempChars[gen() % (sizeof kTempChars - 1)];
     return s;
 }
 

@@ -30,8 +30,9 @@ struct AtomicWriteResult {
 // symbolic link is followed to the file it names; a target that exists and
 // is not a regular file (folder, FIFO, socket, device) is refused untouched.
 // An existing file keeps its permission bits (and owner, where allowed);
-// a new one gets 0666 less the umask. SIGXFSZ is ignored from the first call
-// on, so a file size limit makes the write fail instead of ending the process.
+// a new one gets 0666 less the umask. SIGXFSZ is ignored unless the program
+// handles it, so a file size limit makes the write fail instead of ending
+// the process.
 AtomicWriteResult AtomicWriteFile(const std::string& path, const void* data, size_t size);
 
 // The hidden temporary name used beside `path`'s file, with `suffix` as the

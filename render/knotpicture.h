@@ -33,8 +33,10 @@ public:
     // On a printer (surface.IsPrinting()) the target size is the print size;
     // the transformation always follows the document's frame size.
     void RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface);
-    // Draws into the off-screen image (which must exist).
-    void RenderKnot(CPlexoraDoc& doc);
+    // Draws into the off-screen image (which must exist). False when there
+    // is no image or not enough memory to draw (the picture is then
+    // incomplete and the caller says so).
+    bool RenderKnot(CPlexoraDoc& doc);
 
     // The off-screen image: created by the view's first paint, replaced by
     // the image-size command. Returns false when an image of that size
@@ -66,6 +68,9 @@ private:
     QImage m_image;
     std::vector<KnotPoint> m_crossingEnds; // reused between renders
 };
+
+// True when enough memory can be had to draw into `image`.
+bool HaveRenderHeadroom(const QImage& image);
 
 // The middle part of the segment A-B, f times its length.
 void ShrinkSegment(KnotPoint& a, KnotPoint& b, double f);

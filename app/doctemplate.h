@@ -43,7 +43,7 @@ public:
     // Window titles: the document's title, with ":n" when it has several.
     QString FrameTitle(const CChildFrame* pFrame) const;
 
-    // Saving, in the order the desktop's document framework uses.
+    // Saving: SaveModified runs DoFileSave, which runs DoSave.
     // SaveModified asks "Save changes to X?" for a modified document and
     // returns false when the user cancels (or the save fails).
     bool SaveModified(CPlexoraDoc* pDoc);

@@ -45,7 +45,7 @@ public:
     // The menus on the bar now, and the two sets: false is the set shown
     // without a knot window, true the one with.
     QList<QMenu*> CurrentMenus() const;
-    const QList<QMenu*>& MenuSet(bool bKnotWindow) const { return bKnotWindow ? m_menus129 : m_menus128; }
+    const QList<QMenu*>& MenuSet(bool bKnotWindow) const { return bKnotWindow ? m_menusWithKnot : m_menusWithoutKnot; }
     QMenu* WindowMenu() const { return m_pWindowMenu; }
 
     // Commands.
@@ -84,8 +84,8 @@ private:
     CFrameStatusBar* m_wndStatusBar = nullptr;
     QToolBar* m_wndToolBar = nullptr;
     QHash<int, QAction*> m_actions;
-    QList<QMenu*> m_menus128;
-    QList<QMenu*> m_menus129;
+    QList<QMenu*> m_menusWithoutKnot;
+    QList<QMenu*> m_menusWithKnot;
     QList<QMenu*> m_fileMenus;
     QMenu* m_pWindowMenu = nullptr;
     QList<QAction*> m_windowListActions;

@@ -45,14 +45,8 @@ QImage RenderSplashKnot(int pixels)
     const uint32_t shared = SharedRandom::State();
     CPlexoraDoc doc(&fixed);
     SharedRandom::Seed(shared);
-    doc.m_nColumns = 6;
-    doc.m_nRows = 6;
-    for (auto& column : doc.m_grid.cells)
-        for (VertexState& cell : column)
-            cell = VS_CROSSING;
     // The start vertex of the search's grid may lie outside the smaller one.
-    doc.m_nStartX = 1;
-    doc.m_nStartY = 1;
+    doc.FillGrid(6, 6, VS_CROSSING, 1, 1);
     doc.m_nFrameWidth = doc.m_nFrameHeight = pixels;
     doc.m_dThickness = 1.25;
     doc.m_crEdge = MakeRGB(32, 24, 16);
@@ -61,7 +55,6 @@ QImage RenderSplashKnot(int pixels)
                                 MakeRGB(40, 60, 140), MakeRGB(64, 128, 56)};
     for (int i = 0; i < MAX_BANDS; ++i)
         doc.m_crBand[i] = palette[i % 5];
-    doc.TraceBands();
 
     CKnotPicture picture;
     if (!picture.CreateImage(pixels, pixels))

@@ -5,7 +5,7 @@
 
 #include "bands/bandstep.h"
 #include "bands/knotpoint.h"
-#include "model/knottypes.h"
+#include "bands/knottypes.h"
 
 class CBandPath {
 public:

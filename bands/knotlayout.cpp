@@ -1,11 +1,9 @@
-// Picture sizes and the geometry of the drawn bands.
+// Picture sizes.
 #include "bands/knotlayout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include "model/plexoradoc.h"
 
 namespace {
 int TruncatedWidth(double v)
@@ -28,29 +26,4 @@ KnotLayout ComputeKnotLayout(int columns, int rows, int width, int height, doubl
     l.innerWidth = TruncatedWidth(thickness * l.cell);
     l.outerWidth = TruncatedWidth(thickness * (l.cell + std::max(l.cell * 0.125, 2.0)));
     return l;
-}
-
-void ComputeDrawnBands(CPlexoraDoc& doc, double cell, KnotPoint* buffer, int capacity,
-                       int pointCounts[MAX_BANDS], int stepCounts[MAX_BANDS],
-                       const std::function<void(int band, int points)>& onBand)
-{
-    for (int i = 0; i < MAX_BANDS; ++i)
-        pointCounts[i] = stepCounts[i] = 0;
-    const int stepCapacity = doc.StepCapacity();
-
-    pointCounts[0] = doc.GetBandPoints(cell, buffer, capacity, &stepCounts[0], 0);
-    if (onBand)
-        onBand(0, pointCounts[0]);
-    int before = doc.m_nBandSteps[0];
-    for (int i = 1; i < MAX_BANDS; ++i) {
-        const int sum = before;
-        before += doc.m_nBandSteps[i];
-        if (sum >= stepCapacity)
-            continue;
-        pointCounts[i] = doc.GetBandPoints(cell, buffer, capacity, &stepCounts[i], i);
-        if (pointCounts[i] <= 0)
-            break;
-        if (onBand)
-            onBand(i, pointCounts[i]);
-    }
 }

@@ -26,15 +26,10 @@ void BM_TraceBands(benchmark::State& state)
     const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
     Fill(*doc, columns, rows, state.range(2) != 0);
     for (auto _ : state) {
-        doc->m_nStartX = 1;
-        doc->m_nStartY = 1;
-        doc->TraceBands();
-        benchmark::DoNotOptimize(doc->m_nBandSteps[0]);
+        doc->SetStartVertex(1, 1);
+        benchmark::DoNotOptimize(doc->BandLength(0));
     }
-    int bands = 0;
-    while (bands < MAX_BANDS && doc->m_nBandSteps[bands] > 0)
-        ++bands;
-    state.counters["bands"] = bands;
+    state.counters["bands"] = doc->DrawnBandCount();
     state.counters["records"] = doc->SumBandSteps(MAX_BANDS - 1);
 }
 BENCHMARK(BM_TraceBands)->Args({11, 11, 0})->Args({30, 29, 0})->Args({11, 11, 1})->Args({30, 29, 1})
@@ -47,7 +42,7 @@ void BM_RandomKnot(benchmark::State& state)
     doc->m_nRows = static_cast<int>(state.range(1));
     for (auto _ : state) {
         doc->RandomKnot();
-        benchmark::DoNotOptimize(doc->m_nBandSteps[0]);
+        benchmark::DoNotOptimize(doc->BandLength(0));
     }
     state.SetLabel("ms per search is the time column");
 }

@@ -32,8 +32,7 @@ BENCHMARK(BM_RenderDefault)->Arg(TM_NONE)->Arg(TM_ELLIPTIC)->ArgName("mode")->Un
 void BM_RenderLarge(benchmark::State& state)
 {
     auto doc = MakeTestDoc();
-    FillGrid(*doc, 30, 29, VS_CROSSING);
-    doc->TraceBands();
+    doc->FillGrid(30, 29, VS_CROSSING);
     doc->m_nFrameWidth = doc->m_nFrameHeight = static_cast<int>(state.range(0));
     doc->m_dThickness = state.range(1) / 10.0;
     CKnotPicture picture;

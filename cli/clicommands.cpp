@@ -12,6 +12,7 @@
 #include "cli/knotjson.h"
 #include "export/localpath.h"
 #include "export/picturefile.h"
+#include "model/drawnbands.h"
 #include "model/plexoradoc.h"
 #include "render/knotpicture.h"
 
@@ -118,9 +119,7 @@ void ApplyStart(CPlexoraDoc& doc, const std::string& start)
         return;
     int x = 0, y = 0;
     ParseIntPair(start, ',', 0, doc.m_nColumns - 1, 0, doc.m_nRows - 1, x, y, "--start");
-    doc.m_nStartX = x;
-    doc.m_nStartY = y;
-    doc.TraceBands();
+    doc.SetStartVertex(x, y);
 }
 
 // The geometry of the drawn bands at the document's frame size, as the

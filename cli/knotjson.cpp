@@ -17,14 +17,6 @@ std::string Hex(COLORREF c)
 
 char Letter(VertexState s) { return s == VS_HORIZONTAL ? 'H' : s == VS_VERTICAL ? 'V' : 'C'; }
 
-int BandCount(const CPlexoraDoc& doc)
-{
-    int n = 0;
-    while (n < MAX_BANDS && doc.m_pBands[n]->m_nLength > 0)
-        ++n;
-    return n;
-}
-
 } // namespace
 
 void WriteKnotJson(std::ostream& out, const CPlexoraDoc& doc)
@@ -53,14 +45,14 @@ void WriteKnotJson(std::ostream& out, const CPlexoraDoc& doc)
     }
     out << "  ],\n";
     out << "  \"start\": [" << doc.m_nStartX << ", " << doc.m_nStartY << "],\n";
-    out << "  \"target_steps\": " << doc.m_nTargetSteps << ",\n";
+    out << "  \"target_steps\": " << doc.TargetSteps() << ",\n";
     out << "  \"modified\": " << (doc.IsModified() ? "true" : "false") << ",\n";
     out << "  \"bands\": [";
-    const int bands = BandCount(doc);
+    const int bands = doc.DrawnBandCount();
     for (int k = 0; k < bands; ++k) {
-        const int L = doc.m_pBands[k]->m_nLength;
+        const int L = doc.BandLength(k);
         out << (k ? "," : "") << "\n    {\"length\": " << L << ", \"steps\": [";
-        const BandStepList& list = doc.m_stepLists[k];
+        const BandStepList& list = doc.StepList(k);
         for (int j = 0; j <= L && j < list.Count(); ++j) {
             const BandStep& r = list.At(j);
             out << (j ? ", " : "") << '[' << r.x << ", " << r.y << ", " << r.dir << ", " << r.state << ", " << r.px
@@ -73,7 +65,7 @@ void WriteKnotJson(std::ostream& out, const CPlexoraDoc& doc)
     for (int x = 0; x < MAX_GRID; ++x) {
         out << "    [";
         for (int y = 0; y < MAX_GRID; ++y)
-            out << (y ? ", " : "") << static_cast<int>(doc.m_coverage[x][y]);
+            out << (y ? ", " : "") << static_cast<int>(doc.Coverage(x, y));
         out << ']' << (x + 1 < MAX_GRID ? ",\n" : "\n");
     }
     out << "  ]\n}\n";
@@ -87,11 +79,11 @@ void WriteKnotSummary(std::ostream& out, const CPlexoraDoc& doc)
     out << "colours: edge " << Hex(doc.m_crEdge) << ", frame " << Hex(doc.m_crFrame) << ", background "
         << Hex(doc.m_crBackground) << "\n";
     out << "start vertex: " << doc.m_nStartX << ", " << doc.m_nStartY << "\n";
-    const int bands = BandCount(doc);
+    const int bands = doc.DrawnBandCount();
     out << "bands: " << bands << " (" << doc.SumBandSteps(MAX_BANDS - 1) << " of " << doc.StepCapacity()
         << " records traced)\n";
     for (int k = 0; k < bands; ++k)
-        out << "  band " << k << ": " << doc.m_pBands[k]->m_nLength << " steps, colour " << Hex(doc.m_crBand[k])
+        out << "  band " << k << ": " << doc.BandLength(k) << " steps, colour " << Hex(doc.m_crBand[k])
             << "\n";
     out << "grid (rows top to bottom):\n";
     for (int y = 0; y < doc.m_nRows; ++y) {

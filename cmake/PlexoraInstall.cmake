@@ -2,11 +2,8 @@
 # hicolor icons, laid out as freedesktop menus and file managers expect them.
 include(GNUInstallDirs)
 
-if(TARGET plexora)
-  install(TARGETS plexora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
-if(TARGET plexora-cli)
-  install(TARGETS plexora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(NOT PLEXORA_CORE_ONLY)
+  install(TARGETS plexora plexora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
 set(_plexora_res ${CMAKE_CURRENT_SOURCE_DIR}/resources)

@@ -2,5 +2,5 @@
 # generator are sequences of double operations whose results are observable,
 # so fused multiply-add contraction is switched off everywhere.
 function(plexora_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -ffp-contract=off)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -ffp-contract=off)
 endfunction()

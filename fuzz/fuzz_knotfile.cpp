@@ -8,6 +8,7 @@
 
 #include "bands/knotlayout.h"
 #include "model/bytearchive.h"
+#include "model/drawnbands.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
 #include "tests/common/testdoc.h"

@@ -173,3 +173,20 @@ void CPlexoraDoc::SetVertexNearest(KnotPoint p, VertexState state)
         m_grid.cells[r.x][r.y] = state;
     TraceBands();
 }
+
+void CPlexoraDoc::SetStartVertex(int x, int y)
+{
+    m_nStartX = x;
+    m_nStartY = y;
+    TraceBands();
+}
+
+void CPlexoraDoc::FillGrid(int columns, int rows, VertexState state, int startX, int startY)
+{
+    for (auto& column : m_grid.cells)
+        for (auto& cell : column)
+            cell = state;
+    m_nColumns = columns;
+    m_nRows = rows;
+    SetStartVertex(startX, startY);
+}

@@ -10,7 +10,7 @@
 #include "bands/bandstep.h"
 #include "model/documentbase.h"
 #include "model/knotrandom.h"
-#include "model/knottypes.h"
+#include "bands/knottypes.h"
 
 class CByteArchive;
 
@@ -28,7 +28,8 @@ public:
     explicit CPlexoraDoc(const CKnotRandom::Environment* env = nullptr);
     ~CPlexoraDoc() override;
 
-    // The framework's new-document step: clears the modified flag and path.
+    // The new-document step of CDocTemplate's File New (and of the command-line
+    // tool): clears the modified flag and path.
     bool OnNewDocument();
 
     // .knot file: the flat 1020-byte record.
@@ -72,7 +73,8 @@ public:
     // Sets the vertex nearest to p: undo snapshot, write, trace.
     void SetVertexNearest(KnotPoint p, VertexState state);
 
-    // Band tracer.
+    // Band tracer. Edits of m_grid, the counts or the start vertex take
+    // effect in the traced state below only after TraceBands.
     void TraceBands();
     int CountUncovered(int n);
     int SumBandSteps(int n) const;
@@ -85,21 +87,38 @@ public:
     // Clamps stored values that the rest of the program cannot work with.
     void SanitizeSettings();
 
+    // Edits that trace the bands again.
+    // Moves the start vertex of band 0.
+    void SetStartVertex(int x, int y);
+    // Fills every cell of the grid with one state and sets the counts and
+    // the start vertex (test grids, the start-up picture).
+    void FillGrid(int columns, int rows, VertexState state, int startX = 1, int startY = 1);
+
+    // The traced state, read-only: band k's step records and path, its
+    // length L (records 0..L-1 are its points), and how many traced bands
+    // pass through vertex (x, y).
+    const BandStepList& StepList(int k) const { return m_stepLists[k]; }
+    const CBandPath& BandPath(int k) const { return *m_pBands[k]; }
+    int BandLength(int k) const { return m_nBandSteps[k]; }
+    int Coverage(int x, int y) const { return m_coverage[x][y]; }
+    // Bands 0..n-1 hold steps and are drawn; slots from n on are empty.
+    int DrawnBandCount() const;
+    // Steps of the one band the random knot search aims for.
+    int TargetSteps() const { return m_nTargetSteps; }
+    // The grid Edit Undo restores next, and the one after it.
+    const KnotGrid& UndoGrid() const { return m_undo1; }
+    const KnotGrid& OlderUndoGrid() const { return m_undo2; }
+
+    // The knot and its settings, as the file stores them; a change of the
+    // grid, the counts or the start vertex needs TraceBands (or one of the
+    // edits above) before the traced state reflects it.
     int m_nColumns = 11;
     int m_nRows = 11;
     int m_nFrameWidth = 332;
     int m_nFrameHeight = 332;
-    std::unique_ptr<CKnotRandom> m_pRandom;
     KnotGrid m_grid;
-    KnotGrid m_undo1;
-    KnotGrid m_undo2;
     int m_nStartX = 0;
     int m_nStartY = 0;
-    int m_nTargetSteps = 0;
-    int8_t m_coverage[MAX_GRID][MAX_GRID] = {};
-    BandStepList m_stepLists[MAX_BANDS];
-    std::unique_ptr<CBandPath> m_pBands[MAX_BANDS];
-    int m_nBandSteps[MAX_BANDS] = {};
     COLORREF m_crEdge = 0;
     COLORREF m_crBand[MAX_BANDS] = {};
     COLORREF m_crFrame = MakeRGB(100, 45, 100);
@@ -121,6 +140,18 @@ private:
     std::string m_strOpenWarning;
     FileStamp m_fileStamp;
 
+    // Tests that rebuild the traced state step by step reach it directly.
+    friend struct PlexoraDocInternals;
+
     void AddCoverage(int band, int& uncovered);
     void MoveStartInside();
+
+    std::unique_ptr<CKnotRandom> m_pRandom;
+    KnotGrid m_undo1;
+    KnotGrid m_undo2;
+    int m_nTargetSteps = 0;
+    int8_t m_coverage[MAX_GRID][MAX_GRID] = {};
+    BandStepList m_stepLists[MAX_BANDS];
+    std::unique_ptr<CBandPath> m_pBands[MAX_BANDS];
+    int m_nBandSteps[MAX_BANDS] = {};
 };

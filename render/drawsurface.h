@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "bands/knotpoint.h"
-#include "model/knottypes.h"
+#include "bands/knottypes.h"
 
 class QPaintDevice;
 class QString;

@@ -1,6 +1,7 @@
 // The off-screen image and the knot renderer.
 #include "render/knotpicture.h"
 
+#include "model/drawnbands.h"
 #include "model/plexoradoc.h"
 #include "render/drawsurface.h"
 
@@ -139,7 +140,7 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
     // Crossing pass: the over-crossing pieces, shrunk on the untransformed
     // step points and then mapped.
     for (int i = 0; i < MAX_BANDS && m_nBandPointCount[i] != 0; ++i) {
-        const BandStepList& list = doc.m_stepLists[i];
+        const BandStepList& list = doc.StepList(i);
         const int n = std::min(steps[i], list.Count() - 1);
         const struct { int width; COLORREF color; double factor; } passes[2] = {
             {layout.outerWidth, doc.m_crEdge, 0.24}, {layout.innerWidth, doc.m_crBand[i], 0.5}};

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bands/knotlayout.h"
-#include "model/knottypes.h"
+#include "bands/knottypes.h"
 #include "render/knottransform.h"
 #include "render/pointbuffer.h"
 

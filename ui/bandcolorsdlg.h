@@ -2,7 +2,7 @@
 // swatch picks that band's colour, OK hands all 20 back to the caller.
 #pragma once
 
-#include "model/knottypes.h"
+#include "bands/knottypes.h"
 #include "ui/dataexchange.h"
 
 class CColorButton;

@@ -1,7 +1,7 @@
 // CColorButton: a swatch button, a plain rectangle filled with its colour.
 #pragma once
 
-#include "model/knottypes.h"
+#include "bands/knottypes.h"
 
 #include <QAbstractButton>
 

@@ -1,7 +1,7 @@
 // ChooseColor: the one colour chooser of the application.
 #pragma once
 
-#include "model/knottypes.h"
+#include "bands/knottypes.h"
 
 class QWidget;
 

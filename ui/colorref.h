@@ -1,7 +1,7 @@
 // Conversions between the model's COLORREF values and QColor.
 #pragma once
 
-#include "model/knottypes.h"
+#include "bands/knottypes.h"
 
 #include <QColor>
 

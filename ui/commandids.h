@@ -1,7 +1,7 @@
 // Command identifiers of the editor. The program's own commands keep their
-// numbers 32771..32803; the standard commands keep the numbers of the
-// conventional desktop framework (new, open, copy, undo, ...), so prompts,
-// menus and the toolbar are keyed the same way throughout.
+// numbers 32771..32803 and the standard commands (new, open, copy, undo, ...)
+// fixed numbers of their own, so prompts, menus and the toolbar are keyed the
+// same way throughout.
 #pragma once
 
 enum CommandId : int {

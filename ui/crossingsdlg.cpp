@@ -1,7 +1,7 @@
 // The crossing points dialog.
 #include "ui/crossingsdlg.h"
 
-#include "model/knottypes.h"
+#include "bands/knottypes.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -101,57 +101,50 @@ void CDataExchange::Fail(QLineEdit* pEdit, const QString& message)
     pEdit->selectAll();
 }
 
-void CDataExchange::Text(QLineEdit* pEdit, int32_t& value)
+bool CDataExchange::ReadsField(QLineEdit* pEdit, const QString& shown)
 {
     if (m_bFailed)
-        return;
+        return false;
     if (!m_bSaveAndValidate) {
-        pEdit->setText(QString::number(value));
-        return;
+        pEdit->setText(shown);
+        return false;
     }
+    return true;
+}
+
+bool CDataExchange::Require(QLineEdit* pEdit, bool ok, const QString& message)
+{
+    if (!ok)
+        Fail(pEdit, message);
+    return ok;
+}
+
+void CDataExchange::Text(QLineEdit* pEdit, int32_t& value)
+{
     int64_t v = 0;
-    if (!ParseInt(pEdit->text(), v) || v < std::numeric_limits<int32_t>::min() ||
-        v > std::numeric_limits<int32_t>::max()) {
-        Fail(pEdit, DdxMessage::EnterInteger());
-        return;
-    }
-    value = static_cast<int32_t>(v);
+    if (ReadsField(pEdit, QString::number(value)) &&
+        Require(pEdit,
+                ParseInt(pEdit->text(), v) && v >= std::numeric_limits<int32_t>::min() &&
+                    v <= std::numeric_limits<int32_t>::max(),
+                DdxMessage::EnterInteger()))
+        value = static_cast<int32_t>(v);
 }
 
 void CDataExchange::Text(QLineEdit* pEdit, int32_t& value, int32_t min, int32_t max)
 {
-    if (m_bFailed)
-        return;
-    if (!m_bSaveAndValidate) {
-        pEdit->setText(QString::number(value));
-        return;
-    }
     int64_t v = 0;
-    if (!ParseInt(pEdit->text(), v)) {
-        Fail(pEdit, DdxMessage::EnterInteger());
-        return;
-    }
-    if (v < min || v > max) {
-        Fail(pEdit, DdxMessage::IntegerBetween(min, max));
-        return;
-    }
-    value = static_cast<int32_t>(v);
+    if (ReadsField(pEdit, QString::number(value)) &&
+        Require(pEdit, ParseInt(pEdit->text(), v), DdxMessage::EnterInteger()) &&
+        Require(pEdit, v >= min && v <= max, DdxMessage::IntegerBetween(min, max)))
+        value = static_cast<int32_t>(v);
 }
 
 void CDataExchange::Text(QLineEdit* pEdit, uint32_t& value)
 {
-    if (m_bFailed)
-        return;
-    if (!m_bSaveAndValidate) {
-        pEdit->setText(QString::number(value));
-        return;
-    }
     uint32_t v = 0;
-    if (!ParseUnsigned(pEdit->text(), v)) {
-        Fail(pEdit, DdxMessage::EnterPositiveInteger());
-        return;
-    }
-    value = v;
+    if (ReadsField(pEdit, QString::number(value)) &&
+        Require(pEdit, ParseUnsigned(pEdit->text(), v), DdxMessage::EnterPositiveInteger()))
+        value = v;
 }
 
 void CDataExchange::Text(QLineEdit* pEdit, uint32_t& value, uint32_t min, uint32_t max)
@@ -177,38 +170,19 @@ void CDataExchange::Text(QLineEdit* pEdit, uint32_t& value, uint32_t min, uint32
 
 void CDataExchange::Text(QLineEdit* pEdit, double& value)
 {
-    if (m_bFailed)
-        return;
-    if (!m_bSaveAndValidate) {
-        pEdit->setText(FormatDouble(value));
-        return;
-    }
     double v = 0.0;
-    if (!ParseDouble(pEdit->text(), v)) {
-        Fail(pEdit, DdxMessage::EnterNumber());
-        return;
-    }
-    value = v;
+    if (ReadsField(pEdit, FormatDouble(value)) &&
+        Require(pEdit, ParseDouble(pEdit->text(), v), DdxMessage::EnterNumber()))
+        value = v;
 }
 
 void CDataExchange::Text(QLineEdit* pEdit, double& value, double min, double max)
 {
-    if (m_bFailed)
-        return;
-    if (!m_bSaveAndValidate) {
-        pEdit->setText(FormatDouble(value));
-        return;
-    }
     double v = 0.0;
-    if (!ParseDouble(pEdit->text(), v)) {
-        Fail(pEdit, DdxMessage::EnterNumber());
-        return;
-    }
-    if (v < min || v > max) {
-        Fail(pEdit, DdxMessage::NumberBetween(min, max));
-        return;
-    }
-    value = v;
+    if (ReadsField(pEdit, FormatDouble(value)) &&
+        Require(pEdit, ParseDouble(pEdit->text(), v), DdxMessage::EnterNumber()) &&
+        Require(pEdit, v >= min && v <= max, DdxMessage::NumberBetween(min, max)))
+        value = v;
 }
 
 void CDataExchange::Check(QAbstractButton* pButton, int32_t& value)

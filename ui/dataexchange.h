@@ -53,6 +53,11 @@ public:
     const bool m_bSaveAndValidate;
 
 private:
+    // False after a failure, and when the members are being shown (then
+    // `shown` goes into the field): true when the field is to be read.
+    bool ReadsField(QLineEdit* pEdit, const QString& shown);
+    // Fails the field with `message` unless ok; returns ok.
+    bool Require(QLineEdit* pEdit, bool ok, const QString& message);
     void Fail(QLineEdit* pEdit, const QString& message);
 
     QWidget* m_pDialog;

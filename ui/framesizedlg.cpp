@@ -1,7 +1,7 @@
 // The frame size dialog: two pixel counts, each 30 to 5000.
 #include "ui/framesizedlg.h"
 
-#include "model/knottypes.h"
+#include "bands/knottypes.h"
 
 #include <QGridLayout>
 #include <QLabel>

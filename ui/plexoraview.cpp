@@ -16,17 +16,7 @@
 #include "ui/colorref.h"
 #include "ui/filedialogs.h"
 #include "ui/framesizedlg.h"
-
-namespace {
-
-// Shows the wait cursor for the life of the object.
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
+#include "ui/waitcursor.h"
 
 CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
 {
@@ -212,26 +202,15 @@ void CPlexoraView::OnImageSize()
     m_pDoc->UpdateAllViews(nullptr, 0);
 }
 
-void CPlexoraView::OnSaveBitmap()
+// The picture is written at the next paint, from what that paint shows.
+void CPlexoraView::OnSavePicture(const QString& filter, const QString& extension, bool CKnotPicture::*pending)
 {
-    const QString path = AskExportPath(this, QStringLiteral(" Bitmap Files (*.bmp)|*.bmp||"),
-                                       QString::fromStdString(m_pDoc->GetTitle()) + QStringLiteral(".bmp"),
-                                       QStringLiteral("bmp"));
+    const QString path = AskExportPath(this, filter,
+                                       QString::fromStdString(m_pDoc->GetTitle()) + QLatin1Char('.') + extension,
+                                       extension);
     if (path.isEmpty())
         return;
     m_picture.m_strExportPath = path;
-    m_picture.m_bBitmapPending = true;
-    viewport()->update();
-}
-
-void CPlexoraView::OnSaveJpeg()
-{
-    const QString path = AskExportPath(this, QStringLiteral(" Jpeg Files (*.jpg)|*.jpg||"),
-                                       QString::fromStdString(m_pDoc->GetTitle()) + QStringLiteral(".jpg"),
-                                       QStringLiteral("jpg"));
-    if (path.isEmpty())
-        return;
-    m_picture.m_strExportPath = path;
-    m_picture.m_bJpegPending = true;
+    m_picture.*pending = true;
     viewport()->update();
 }

@@ -24,8 +24,8 @@ public:
     CPlexoraDoc* GetDocument() const { return m_pDoc; }
     CKnotPicture& Picture() { return m_picture; }
 
-    // Scroll sizes of the framework's first update; the image itself is
-    // created and rendered by the first paint.
+    // Scroll sizes of the first update CDocTemplate gives a new view; the
+    // image itself is created and rendered by the first paint.
     void OnInitialUpdate();
     void OnDocumentUpdate(CDocObserver* sender, long hint) override;
 
@@ -79,18 +79,27 @@ private:
     void ShowPopup(const QPoint& globalPos);
     void Report(const QString& text);
 
+    // The view's commands: one entry per id it carries out, read both to
+    // route a command and to carry it out.
+    struct CommandEntry {
+        int id;
+        void (*run)(CPlexoraView& view);
+    };
+    static const CommandEntry* FindCommandEntry(int id);
+    // A command of the document itself, which updates every view.
+    void OnDocumentCommand(void (CPlexoraDoc::*command)());
+
     void OnImageSize();
     void OnSaveBitmap();
     void OnSaveJpeg();
+    void OnSavePicture(const QString& filter, const QString& extension, bool CKnotPicture::*pending);
     void OnEditCopy();
     void OnFilePrint(bool preview);
     void OnSetVertex(int state);
     void OnPopupUndo();
     void OnPopupSetBandColor();
     void OnKnotBandColors();
-    void OnKnotEdgeColor();
-    void OnKnotFrameColor();
-    void OnKnotBackgroundColor();
+    void OnKnotColor(COLORREF CPlexoraDoc::*color, bool withInitial);
     void OnKnotCrossings();
     void OnKnotRandom();
     void OnKnotThickness();

@@ -16,78 +16,72 @@
 #include "ui/commandtable.h"
 #include "ui/crossingsdlg.h"
 #include "ui/transformdlg.h"
+#include "ui/waitcursor.h"
 
-bool CPlexoraView::HandlesCommand(int id)
+const CPlexoraView::CommandEntry* CPlexoraView::FindCommandEntry(int id)
 {
-    switch (id) {
-    case ID_KNOT_BAND_COLORS:
-    case ID_TOOLBAR_BAND_COLORS:
-    case ID_KNOT_EDGE_COLOR:
-    case ID_KNOT_FRAME_COLOR:
-    case ID_KNOT_BACKGROUND_COLOR:
-    case ID_KNOT_CROSSINGS:
-    case ID_KNOT_RANDOM:
-    case ID_KNOT_THICKNESS:
-    case ID_KNOT_TRANSFORM:
-    case ID_KNOT_IMAGE_SIZE:
-    case ID_KNOT_SYMMETRY_TB:
-    case ID_KNOT_SYMMETRY_LR:
-    case ID_KNOT_SYMMETRY_ALL:
-    case ID_POPUP_SET_VERTICAL:
-    case ID_POPUP_SET_HORIZONTAL:
-    case ID_POPUP_SET_CROSSING:
-    case ID_POPUP_UNDO:
-    case ID_POPUP_SET_BAND_COLOR:
-    case ID_FILE_SAVE_BITMAP:
-    case ID_TOOLBAR_SAVE_BITMAP:
-    case ID_FILE_SAVE_JPEG:
-    case ID_TOOLBAR_SAVE_JPEG:
-    case ID_EDIT_COPY:
-    case ID_EDIT_UNDO:
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_DIRECT:
-    case ID_FILE_PRINT_PREVIEW:
-        return true;
-    default:
-        return false;
-    }
+    using V = CPlexoraView;
+    static const CommandEntry table[] = {
+        {ID_KNOT_BAND_COLORS, [](V& v) { v.OnKnotBandColors(); }},
+        {ID_TOOLBAR_BAND_COLORS, [](V& v) { v.OnKnotBandColors(); }},
+        {ID_KNOT_EDGE_COLOR, [](V& v) { v.OnKnotColor(&CPlexoraDoc::m_crEdge, true); }},
+        {ID_KNOT_FRAME_COLOR, [](V& v) { v.OnKnotColor(&CPlexoraDoc::m_crFrame, true); }},
+        {ID_KNOT_BACKGROUND_COLOR, [](V& v) { v.OnKnotColor(&CPlexoraDoc::m_crBackground, false); }},
+        {ID_KNOT_CROSSINGS, [](V& v) { v.OnKnotCrossings(); }},
+        {ID_KNOT_RANDOM, [](V& v) { v.OnKnotRandom(); }},
+        {ID_KNOT_THICKNESS, [](V& v) { v.OnKnotThickness(); }},
+        {ID_KNOT_TRANSFORM, [](V& v) { v.OnKnotTransform(); }},
+        {ID_KNOT_IMAGE_SIZE, [](V& v) { v.OnImageSize(); }},
+        {ID_KNOT_SYMMETRY_TB, [](V& v) { v.OnDocumentCommand(&CPlexoraDoc::OnSymmetryTopBottom); }},
+        {ID_KNOT_SYMMETRY_LR, [](V& v) { v.OnDocumentCommand(&CPlexoraDoc::OnSymmetryLeftRight); }},
+        {ID_KNOT_SYMMETRY_ALL, [](V& v) { v.OnDocumentCommand(&CPlexoraDoc::OnSymmetryAllAxes); }},
+        {ID_EDIT_UNDO, [](V& v) { v.OnDocumentCommand(&CPlexoraDoc::OnEditUndo); }},
+        {ID_POPUP_SET_VERTICAL, [](V& v) { v.OnSetVertex(VS_VERTICAL); }},
+        {ID_POPUP_SET_HORIZONTAL, [](V& v) { v.OnSetVertex(VS_HORIZONTAL); }},
+        {ID_POPUP_SET_CROSSING, [](V& v) { v.OnSetVertex(VS_CROSSING); }},
+        {ID_POPUP_UNDO, [](V& v) { v.OnPopupUndo(); }},
+        {ID_POPUP_SET_BAND_COLOR, [](V& v) { v.OnPopupSetBandColor(); }},
+        {ID_FILE_SAVE_BITMAP, [](V& v) { v.OnSaveBitmap(); }},
+        {ID_TOOLBAR_SAVE_BITMAP, [](V& v) { v.OnSaveBitmap(); }},
+        {ID_FILE_SAVE_JPEG, [](V& v) { v.OnSaveJpeg(); }},
+        {ID_TOOLBAR_SAVE_JPEG, [](V& v) { v.OnSaveJpeg(); }},
+        {ID_EDIT_COPY, [](V& v) { v.OnEditCopy(); }},
+        {ID_FILE_PRINT, [](V& v) { v.OnFilePrint(false); }},
+        {ID_FILE_PRINT_DIRECT, [](V& v) { v.OnFilePrint(false); }},
+        {ID_FILE_PRINT_PREVIEW, [](V& v) { v.OnFilePrint(true); }},
+    };
+    for (const CommandEntry& entry : table)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
 }
+
+bool CPlexoraView::HandlesCommand(int id) { return FindCommandEntry(id) != nullptr; }
 
 bool CPlexoraView::IsCommandEnabled(int id) const { return HandlesCommand(id); }
 
 void CPlexoraView::OnCommand(int id)
 {
-    switch (id) {
-    case ID_KNOT_BAND_COLORS:
-    case ID_TOOLBAR_BAND_COLORS: OnKnotBandColors(); break;
-    case ID_KNOT_EDGE_COLOR: OnKnotEdgeColor(); break;
-    case ID_KNOT_FRAME_COLOR: OnKnotFrameColor(); break;
-    case ID_KNOT_BACKGROUND_COLOR: OnKnotBackgroundColor(); break;
-    case ID_KNOT_CROSSINGS: OnKnotCrossings(); break;
-    case ID_KNOT_RANDOM: OnKnotRandom(); break;
-    case ID_KNOT_THICKNESS: OnKnotThickness(); break;
-    case ID_KNOT_TRANSFORM: OnKnotTransform(); break;
-    case ID_KNOT_IMAGE_SIZE: OnImageSize(); break;
-    // The document's own commands: each updates every view of the document.
-    case ID_KNOT_SYMMETRY_TB: m_pDoc->OnSymmetryTopBottom(); break;
-    case ID_KNOT_SYMMETRY_LR: m_pDoc->OnSymmetryLeftRight(); break;
-    case ID_KNOT_SYMMETRY_ALL: m_pDoc->OnSymmetryAllAxes(); break;
-    case ID_EDIT_UNDO: m_pDoc->OnEditUndo(); break;
-    case ID_POPUP_SET_VERTICAL: OnSetVertex(VS_VERTICAL); break;
-    case ID_POPUP_SET_HORIZONTAL: OnSetVertex(VS_HORIZONTAL); break;
-    case ID_POPUP_SET_CROSSING: OnSetVertex(VS_CROSSING); break;
-    case ID_POPUP_UNDO: OnPopupUndo(); break;
-    case ID_POPUP_SET_BAND_COLOR: OnPopupSetBandColor(); break;
-    case ID_FILE_SAVE_BITMAP:
-    case ID_TOOLBAR_SAVE_BITMAP: OnSaveBitmap(); break;
-    case ID_FILE_SAVE_JPEG:
-    case ID_TOOLBAR_SAVE_JPEG: OnSaveJpeg(); break;
-    case ID_EDIT_COPY: OnEditCopy(); break;
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_DIRECT: OnFilePrint(false); break;
-    case ID_FILE_PRINT_PREVIEW: OnFilePrint(true); break;
-    default: break;
-    }
+    if (const CommandEntry* entry = FindCommandEntry(id))
+        entry->run(*this);
+}
+
+void CPlexoraView::OnDocumentCommand(void (CPlexoraDoc::*command)())
+{
+    // The update draws every view's picture again, this one's included.
+    CWaitCursor wait;
+    (m_pDoc->*command)();
+}
+
+void CPlexoraView::OnSaveBitmap()
+{
+    OnSavePicture(QStringLiteral(" Bitmap Files (*.bmp)|*.bmp||"), QStringLiteral("bmp"),
+                  &CKnotPicture::m_bBitmapPending);
+}
+
+void CPlexoraView::OnSaveJpeg()
+{
+    OnSavePicture(QStringLiteral(" Jpeg Files (*.jpg)|*.jpg||"), QStringLiteral("jpg"), &CKnotPicture::m_bJpegPending);
 }
 
 // The right button's release remembers where it happened, in image
@@ -159,10 +153,9 @@ void CPlexoraView::OnPopupUndo()
     m_pDoc->PopUndo();
     m_pDoc->TraceBands();
     // The update draws every view's picture again, this one's included.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CWaitCursor wait;
     m_pDoc->SetModifiedFlag(true);
     m_pDoc->UpdateAllViews(nullptr, 0);
-    QApplication::restoreOverrideCursor();
 }
 
 // The colour goes to the lowest band through the vertex nearest the click.
@@ -184,29 +177,13 @@ void CPlexoraView::OnKnotBandColors()
         Refresh();
 }
 
-void CPlexoraView::OnKnotEdgeColor()
+// Edge, frame and background: the chooser opens on the current colour for
+// the edge and the frame only.
+void CPlexoraView::OnKnotColor(COLORREF CPlexoraDoc::*field, bool withInitial)
 {
-    COLORREF color = m_pDoc->m_crEdge;
-    if (ChooseColor(this, &color, true)) {
-        m_pDoc->m_crEdge = color;
-        Refresh();
-    }
-}
-
-void CPlexoraView::OnKnotFrameColor()
-{
-    COLORREF color = m_pDoc->m_crFrame;
-    if (ChooseColor(this, &color, true)) {
-        m_pDoc->m_crFrame = color;
-        Refresh();
-    }
-}
-
-void CPlexoraView::OnKnotBackgroundColor()
-{
-    COLORREF color = m_pDoc->m_crBackground;
-    if (ChooseColor(this, &color, false)) {
-        m_pDoc->m_crBackground = color;
+    COLORREF color = m_pDoc->*field;
+    if (ChooseColor(this, &color, withInitial)) {
+        m_pDoc->*field = color;
         Refresh();
     }
 }

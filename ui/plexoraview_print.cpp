@@ -16,6 +16,7 @@
 #include "render/drawsurface.h"
 #include "ui/printsizedlg.h"
 #include "ui/sharedprinter.h"
+#include "ui/waitcursor.h"
 
 // The picture goes on the clipboard at once: as a BMP image (the packed
 // 24-bit DIB behind a file header) and as an image every program can paste.
@@ -90,13 +91,12 @@ bool CPlexoraView::OnBeginPrinting(QPrinter* printer)
 
 void CPlexoraView::PrintTo(QPrinter* printer)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     {
+        CWaitCursor wait;
         CDrawSurface surface(printer, true);
         if (surface.IsActive())
             m_picture.RenderKnot(*m_pDoc, surface);
     }
-    QApplication::restoreOverrideCursor();
     if (printer->printerState() == QPrinter::Error)
         Report(tr("The knot could not be printed."));
 }

@@ -28,15 +28,3 @@ inline std::unique_ptr<CPlexoraDoc> MakeTestDoc(uint32_t sharedSeed = 1)
     doc->OnNewDocument();
     return doc;
 }
-
-// Fills the whole grid with one state and sets the counts and start vertex.
-inline void FillGrid(CPlexoraDoc& doc, int columns, int rows, VertexState state, int startX = 1, int startY = 1)
-{
-    for (auto& column : doc.m_grid.cells)
-        for (auto& cell : column)
-            cell = state;
-    doc.m_nColumns = columns;
-    doc.m_nRows = rows;
-    doc.m_nStartX = startX;
-    doc.m_nStartY = startY;
-}

@@ -15,8 +15,8 @@ TEST(Document, NewDocumentDefaults)
     EXPECT_EQ(doc->m_crFrame, 0x00642D64u);
     EXPECT_EQ(doc->m_crBackground, 0x00649664u);
     EXPECT_EQ(doc->m_dThickness, 1.0);
-    EXPECT_EQ(doc->m_nTargetSteps, 524);
-    EXPECT_GT(doc->m_nBandSteps[0], 0);
+    EXPECT_EQ(doc->TargetSteps(), 524);
+    EXPECT_GT(doc->BandLength(0), 0);
     EXPECT_FALSE(doc->IsModified());
     for (COLORREF c : doc->m_crBand)
         EXPECT_EQ(c >> 24, 0u);
@@ -49,14 +49,14 @@ TEST(RandomKnot, TargetsAndStartVertex)
         const int y = SharedRandom::Next() % (c.rows - 2) + 1;
         SharedRandom::Seed(state);
         doc->RandomKnot();
-        EXPECT_EQ(doc->m_nTargetSteps, c.target);
+        EXPECT_EQ(doc->TargetSteps(), c.target);
         EXPECT_GE(x, 1);
         EXPECT_LE(x, c.columns - 2);
         EXPECT_GE(y, 1);
         EXPECT_LE(y, c.rows - 2);
         // Both snapshots hold the same grid afterwards.
-        EXPECT_EQ(doc->m_undo1, doc->m_undo2);
-        EXPECT_GT(doc->m_nBandSteps[0], 0);
+        EXPECT_EQ(doc->UndoGrid(), doc->OlderUndoGrid());
+        EXPECT_GT(doc->BandLength(0), 0);
     }
 }
 
@@ -64,7 +64,7 @@ TEST(RandomKnot, UndoAfterTheSearchShowsTheSnapshot)
 {
     auto doc = MakeTestDoc();
     doc->RandomKnot();
-    const KnotGrid snapshot = doc->m_undo2;
+    const KnotGrid snapshot = doc->OlderUndoGrid();
     doc->OnEditUndo();
     EXPECT_EQ(doc->m_grid, snapshot);
 }

@@ -1,3 +1,4 @@
+#include "tests/common/docinternals.h"
 #include "tests/common/testdoc.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ TEST(Editing, TopBottomMirrorsIntoTheRowBelowTheKnot)
         }
     EXPECT_TRUE(doc->IsModified());
     // The snapshot is taken after the change.
-    EXPECT_EQ(doc->m_undo1, doc->m_grid);
+    EXPECT_EQ(doc->UndoGrid(), doc->m_grid);
 }
 
 TEST(Editing, AllAxesLeavesTheOppositeQuarter)
@@ -72,13 +73,13 @@ TEST(Editing, UndoAfterSymmetryAndAfterVertexChanges)
     Pattern(*doc);
     doc->TraceBands();
     const KnotGrid g0 = doc->m_grid;
-    const KnotGrid u1 = doc->m_undo1;
+    const KnotGrid u1 = doc->UndoGrid();
     doc->OnSymmetryLeftRight();
     const KnotGrid mirrored = doc->m_grid;
     doc->OnEditUndo();
     EXPECT_EQ(doc->m_grid, mirrored); // first undo: as the mirror made it
     doc->OnEditUndo();
-    EXPECT_EQ(doc->m_grid, u1);      // second: m_undo1 from before the mirror
+    EXPECT_EQ(doc->m_grid, u1);      // second: the undo grid from before the mirror
     (void)g0;
 
     // Two vertex changes, then three undos.
@@ -89,13 +90,13 @@ TEST(Editing, UndoAfterSymmetryAndAfterVertexChanges)
     const double cell = 332.0 / 12.0 * 0.25;
     ed->GetBandPoints(cell, pts.data(), 3601, &length, 0);
     const KnotGrid start = ed->m_grid;
-    const BandStep target = ed->m_stepLists[0].At(5);
+    const BandStep target = ed->StepList(0).At(5);
     const VertexState other = (start.cells[target.x][target.y] + 1) % 3;
     ed->SetVertexNearest(KnotPoint{target.px, target.py}, other);
     EXPECT_EQ(ed->m_grid.cells[target.x][target.y], other);
     const KnotGrid afterFirst = ed->m_grid;
     ed->GetBandPoints(cell, pts.data(), 3601, &length, 0);
-    const BandStep second = ed->m_stepLists[0].At(9);
+    const BandStep second = ed->StepList(0).At(9);
     ed->SetVertexNearest(KnotPoint{second.px, second.py}, VS_CROSSING);
     ed->PopUndo();
     EXPECT_EQ(ed->m_grid, afterFirst);
@@ -108,13 +109,12 @@ TEST(Editing, UndoAfterSymmetryAndAfterVertexChanges)
 TEST(Editing, HitTestPicksExactHitsAndLowerBandsOnTies)
 {
     auto doc = MakeTestDoc();
-    FillGrid(*doc, 4, 3, VS_CROSSING);
-    doc->TraceBands();
+    doc->FillGrid(4, 3, VS_CROSSING);
     std::vector<KnotPoint> pts(100);
     int length = 0;
     doc->GetBandPoints(10.0, pts.data(), 100, &length, 0);
     doc->GetBandPoints(10.0, pts.data(), 100, &length, 1);
-    const BandStep& r = doc->m_stepLists[1].At(3);
+    const BandStep& r = doc->StepList(1).At(3);
     const BandStep hit = doc->HitTestStep(KnotPoint{r.px, r.py});
     EXPECT_EQ(hit.x, r.x);
     EXPECT_EQ(hit.y, r.y);
@@ -124,7 +124,7 @@ TEST(Editing, HitTestPicksExactHitsAndLowerBandsOnTies)
 
     // No band at all: vertex (0, 0).
     for (int k = 0; k < MAX_BANDS; ++k)
-        doc->m_pBands[k]->Clear();
+        PlexoraDocInternals::BandPath(*doc, k).Clear();
     const BandStep none = doc->HitTestStep(KnotPoint{200, 200});
     EXPECT_EQ(none.x, 0);
     EXPECT_EQ(none.y, 0);
@@ -142,8 +142,8 @@ TEST(Editing, CrossingCountsShrinkAndGrowBack)
     SharedRandom::Seed(state);
     EXPECT_TRUE(doc->ApplyCrossingCounts(5, 5));
     EXPECT_EQ(doc->m_nColumns, 5);
-    EXPECT_EQ(doc->m_stepLists[0].At(0).x, movedX);
-    EXPECT_EQ(doc->m_stepLists[0].At(0).y, 2);
+    EXPECT_EQ(doc->StepList(0).At(0).x, movedX);
+    EXPECT_EQ(doc->StepList(0).At(0).y, 2);
     EXPECT_TRUE(doc->ApplyCrossingCounts(11, 11));
     EXPECT_EQ(doc->m_grid, grid);
     // Unchanged or out-of-range counts change nothing.

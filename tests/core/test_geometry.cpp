@@ -13,8 +13,8 @@ const double kDefaultCell = 332.0 / 12.0 * 0.25;
 int CountMarks(const CPlexoraDoc& doc, int band)
 {
     int marks = 0;
-    for (int j = 0; j <= doc.m_pBands[band]->m_nLength; ++j)
-        marks += doc.m_stepLists[band].At(j).mark == MARK_OVER;
+    for (int j = 0; j <= doc.BandPath(band).m_nLength; ++j)
+        marks += doc.StepList(band).At(j).mark == MARK_OVER;
     return marks;
 }
 
@@ -23,15 +23,14 @@ int CountMarks(const CPlexoraDoc& doc, int band)
 TEST(Geometry, ElevenByElevenCrossingsInTheDefaultFrame)
 {
     auto doc = MakeTestDoc();
-    FillGrid(*doc, 11, 11, VS_CROSSING, 1, 1);
-    doc->TraceBands();
+    doc->FillGrid(11, 11, VS_CROSSING, 1, 1);
     std::vector<KnotPoint> pts(3601);
     int length = 0;
     ASSERT_EQ(doc->GetBandPoints(kDefaultCell, pts.data(), 3601, &length, 0), 529);
     EXPECT_EQ(length, 528);
     EXPECT_EQ(pts[528], pts[0]);
     EXPECT_EQ(CountMarks(*doc, 0), 241);
-    EXPECT_EQ(doc->m_stepLists[0].At(528).mark, 0);
+    EXPECT_EQ(doc->StepList(0).At(528).mark, 0);
 
     auto [minX, maxX] = std::minmax_element(pts.begin(), pts.begin() + 529,
                                             [](auto a, auto b) { return a.x < b.x; });
@@ -47,7 +46,7 @@ TEST(Geometry, ElevenByElevenCrossingsInTheDefaultFrame)
                                {3, 20, 6, 0}, {4, 34, 6, 0}, {5, 48, 20, MARK_OVER}};
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.j);
-        const BandStep& r = doc->m_stepLists[0].At(e.j);
+        const BandStep& r = doc->StepList(0).At(e.j);
         EXPECT_EQ(r.px, e.px);
         EXPECT_EQ(r.py, e.py);
         EXPECT_EQ(pts[e.j], (KnotPoint{e.px, e.py}));
@@ -63,18 +62,18 @@ TEST(Geometry, MarkCountOfACompleteTrace)
     SharedRandom::Seed(77);
     for (int round = 0; round < 20; ++round) {
         const int columns = 3 + round % 9, rows = 3 + (round * 5) % 11;
-        FillGrid(*doc, columns, rows, VS_CROSSING, 1, 1);
+        doc->FillGrid(columns, rows, VS_CROSSING, 1, 1);
         int crossings = 0;
         for (int x = 0; x < columns; ++x)
             for (int y = 0; y < rows; ++y) {
                 doc->m_grid.cells[x][y] = SharedRandom::Next() % 3;
                 crossings += doc->m_grid.cells[x][y] == VS_CROSSING;
             }
-        doc->TraceBands();
+        doc->SetStartVertex(1, 1);
         if (doc->SumBandSteps(19) != doc->StepCapacity())
             continue; // only complete traces have the full count
         int marks = 0;
-        for (int k = 0; k < MAX_BANDS && doc->m_nBandSteps[k] > 0; ++k) {
+        for (int k = 0; k < doc->DrawnBandCount(); ++k) {
             std::vector<KnotPoint> pts(3601);
             int length = 0;
             doc->GetBandPoints(6.0, pts.data(), 3601, &length, k);
@@ -88,8 +87,7 @@ TEST(Geometry, MarkCountOfACompleteTrace)
 TEST(Geometry, LongestBandFitsAndCapacityIsRespected)
 {
     auto doc = MakeTestDoc();
-    FillGrid(*doc, 29, 29, VS_CROSSING, 2, 2);
-    doc->TraceBands();
+    doc->FillGrid(29, 29, VS_CROSSING, 2, 2);
     std::vector<KnotPoint> pts(3601);
     int length = 0;
     EXPECT_EQ(doc->GetBandPoints(5.0, pts.data(), 3601, &length, 0), 3481);

@@ -84,7 +84,7 @@ TEST_F(KnotFile, RoundTripKeepsEverything)
     EXPECT_EQ(back->m_crBackground, doc->m_crBackground);
     EXPECT_EQ(back->m_dThickness, 1.325);
     EXPECT_FALSE(back->IsModified());
-    EXPECT_GT(back->m_nBandSteps[0], 0);
+    EXPECT_GT(back->BandLength(0), 0);
 }
 
 TEST_F(KnotFile, ReaderRules)
@@ -111,7 +111,7 @@ TEST_F(KnotFile, ReaderRules)
     EXPECT_EQ(opened->m_grid.cells[0][2], VS_HORIZONTAL);
     EXPECT_EQ(opened->m_crBand[0], 0x222222u);
     // Undo right after opening restores the new document's random knot.
-    EXPECT_EQ(opened->m_undo1, before);
+    EXPECT_EQ(opened->UndoGrid(), before);
     opened->OnEditUndo();
     EXPECT_EQ(opened->m_grid, before);
 }
@@ -193,7 +193,7 @@ TEST_F(KnotFile, OutOfRangeValuesAreClampedAndTheStartMovesInside)
         EXPECT_LT(opened->m_nStartX, opened->m_nColumns);
         EXPECT_LT(opened->m_nStartY, opened->m_nRows);
         EXPECT_LE(opened->SumBandSteps(19), opened->StepCapacity());
-        EXPECT_GT(opened->m_nBandSteps[0], 0);
+        EXPECT_GT(opened->BandLength(0), 0);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "tests/common/docinternals.h"
 #include "tests/common/testdoc.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,9 @@ using Rec = std::tuple<int, int, int, int>; // x, y, dir, state
 std::vector<Rec> Records(const CPlexoraDoc& doc, int band)
 {
     std::vector<Rec> out;
-    const int L = doc.m_pBands[band]->m_nLength;
+    const int L = doc.BandPath(band).m_nLength;
     for (int j = 0; j <= L; ++j) {
-        const BandStep& r = doc.m_stepLists[band].At(j);
+        const BandStep& r = doc.StepList(band).At(j);
         out.emplace_back(r.x, r.y, r.dir, r.state);
     }
     return out;
@@ -26,19 +27,18 @@ constexpr int E = DIR_LOOP_E, W = DIR_LOOP_W, TOP = LOOP_TOP, BOT = LOOP_BOTTOM;
 TEST(Tracer, FourByThreeCrossingsFromOneOne)
 {
     auto doc = MakeTestDoc();
-    FillGrid(*doc, 4, 3, VS_CROSSING);
-    doc->TraceBands();
+    doc->FillGrid(4, 3, VS_CROSSING);
     const std::vector<Rec> expected = {
         {1, 1, DIR_NW, 2}, {0, 0, DIR_SE, 2}, {0, 0, DIR_NW, 2}, {0, 0, W, TOP}, {0, 0, E, TOP},
         {1, 0, DIR_NW, 2}, {1, 0, DIR_SE, 2}, {2, 1, DIR_NW, 2}, {2, 1, DIR_SE, 2}, {3, 2, DIR_NW, 2},
         {3, 2, DIR_SE, 2}, {3, 2, E, BOT}, {3, 2, W, BOT}, {2, 2, DIR_SE, 2}, {2, 2, DIR_NW, 2},
         {1, 1, DIR_SE, 2}, {1, 1, DIR_NW, 2}};
     EXPECT_EQ(Records(*doc, 0), expected);
-    EXPECT_EQ(doc->m_nBandSteps[0], 16);
-    EXPECT_EQ(doc->m_nBandSteps[1], 16);
-    EXPECT_EQ(doc->m_stepLists[1].At(0).x, 0);
-    EXPECT_EQ(doc->m_stepLists[1].At(0).y, 1);
-    EXPECT_EQ(doc->m_pBands[2]->m_nLength, 0);
+    EXPECT_EQ(doc->BandLength(0), 16);
+    EXPECT_EQ(doc->BandLength(1), 16);
+    EXPECT_EQ(doc->StepList(1).At(0).x, 0);
+    EXPECT_EQ(doc->StepList(1).At(0).y, 1);
+    EXPECT_EQ(doc->BandPath(2).m_nLength, 0);
     // 32 of 64 records traced; the start vertex is the last band's.
     EXPECT_EQ(doc->SumBandSteps(19), 32);
     EXPECT_EQ(doc->StepCapacity(), 64);
@@ -54,14 +54,10 @@ TEST(Tracer, AllCrossingGrids)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows);
         auto doc = MakeTestDoc();
-        FillGrid(*doc, c.columns, c.rows, VS_CROSSING, 2, 2);
-        doc->TraceBands();
-        int bands = 0;
-        while (bands < MAX_BANDS && doc->m_nBandSteps[bands] > 0) {
-            EXPECT_EQ(doc->m_nBandSteps[bands], c.length);
-            ++bands;
-        }
-        EXPECT_EQ(bands, c.bands);
+        doc->FillGrid(c.columns, c.rows, VS_CROSSING, 2, 2);
+        EXPECT_EQ(doc->DrawnBandCount(), c.bands);
+        for (int k = 0; k < doc->DrawnBandCount(); ++k)
+            EXPECT_EQ(doc->BandLength(k), c.length) << "band " << k;
         if (c.bands == 1) {
             EXPECT_EQ(doc->CountUncovered(0), 0);
         }
@@ -73,23 +69,22 @@ TEST(Tracer, TurnsAndBorderRuns)
     auto doc = MakeTestDoc();
     // A Horizontal vertex joins NE with NW: entering through SE (from the
     // NW diagonal) leaves through SW, entering NW leaves NE.
-    FillGrid(*doc, 5, 5, VS_CROSSING, 2, 2);
+    doc->FillGrid(5, 5, VS_CROSSING, 2, 2);
     doc->m_grid.cells[1][1] = VS_HORIZONTAL;
-    doc->TraceBands();
-    const BandStep& entry = doc->m_stepLists[0].At(1);
-    const BandStep& exit = doc->m_stepLists[0].At(2);
+    doc->SetStartVertex(2, 2);
+    const BandStep& entry = doc->StepList(0).At(1);
+    const BandStep& exit = doc->StepList(0).At(2);
     ASSERT_EQ(entry.x, 1);
     ASSERT_EQ(entry.y, 1);
     EXPECT_EQ(entry.dir, DIR_SE);
     EXPECT_EQ(exit.dir, DIR_SW);
-    EXPECT_EQ(doc->m_pBands[0]->m_turn[VS_HORIZONTAL][DIR_NW], DIR_NE);
+    EXPECT_EQ(doc->BandPath(0).m_turn[VS_HORIZONTAL][DIR_NW], DIR_NE);
 
     // On the right column a band going NE runs straight up.
-    FillGrid(*doc, 5, 5, VS_CROSSING, 2, 2);
-    doc->TraceBands();
-    const BandStepList& list = doc->m_stepLists[0];
+    doc->FillGrid(5, 5, VS_CROSSING, 2, 2);
+    const BandStepList& list = doc->StepList(0);
     bool sawSlide = false;
-    for (int j = 0; j + 1 < doc->m_nBandSteps[0]; ++j) {
+    for (int j = 0; j + 1 < doc->BandLength(0); ++j) {
         const BandStep& r = list.At(j);
         if (r.x == 4 && r.dir == DIR_NE && r.y > 0 && (j % 2) == 0) {
             EXPECT_EQ(list.At(j + 1).x, 4);
@@ -104,30 +99,27 @@ TEST(Tracer, TurnsAndBorderRuns)
 TEST(Tracer, RecordsBeyondTheClosingRecord)
 {
     auto doc = MakeTestDoc();
-    FillGrid(*doc, 11, 11, VS_CROSSING, 2, 2);
-    doc->TraceBands();
-    ASSERT_EQ(doc->m_nBandSteps[0], 528);
+    doc->FillGrid(11, 11, VS_CROSSING, 2, 2);
+    ASSERT_EQ(doc->BandLength(0), 528);
     // A smaller knot: band 0 keeps the records of the longer trace after its
     // closing record, bands 1..19 hold zeroed records there.
-    FillGrid(*doc, 4, 3, VS_CROSSING);
-    doc->TraceBands();
-    EXPECT_EQ(doc->m_stepLists[0].Count(), 4600);
-    const BandStep& stale = doc->m_stepLists[0].At(100);
+    doc->FillGrid(4, 3, VS_CROSSING);
+    EXPECT_EQ(doc->StepList(0).Count(), 4600);
+    const BandStep& stale = doc->StepList(0).At(100);
     EXPECT_TRUE(stale.x != 0 || stale.y != 0 || stale.dir != 0);
-    const BandStepList& one = doc->m_stepLists[1];
+    const BandStepList& one = doc->StepList(1);
     EXPECT_EQ(one.Count(), 2 * (64 - 16) + 100);
     for (int j = 17; j < one.Count(); ++j) {
         const BandStep& r = one.At(j);
         ASSERT_EQ(r.x | r.y | r.dir | r.state | r.px | r.py | r.mark, 0) << j;
     }
-    EXPECT_EQ(doc->m_stepLists[5].Count(), 30);
+    EXPECT_EQ(doc->StepList(5).Count(), 30);
 }
 
 TEST(Tracer, SecondTraceStartsWhereTheFirstStartedItsLastBand)
 {
     auto doc = MakeTestDoc();
-    FillGrid(*doc, 4, 3, VS_CROSSING);
-    doc->TraceBands();
+    doc->FillGrid(4, 3, VS_CROSSING);
     const auto firstBand1 = Records(*doc, 1);
     doc->TraceBands();
     // Band 0 now starts at (0, 1), where band 1 started before.
@@ -162,13 +154,14 @@ TEST(Tracer, MatchesTheLiteralTraceOnRandomGrids)
 
         // The literal trace.
         const int C = ref->StepCapacity();
+        using In = PlexoraDocInternals;
         for (int k = 1; k < MAX_BANDS; ++k) {
-            ref->m_nBandSteps[k] = 0;
-            ref->m_stepLists[k].Empty();
-            ref->m_stepLists[k].GrowTo(30);
-            ref->m_pBands[k]->Clear();
+            In::BandLength(*ref, k) = 0;
+            In::StepList(*ref, k).Empty();
+            In::StepList(*ref, k).GrowTo(30);
+            In::BandPath(*ref, k).Clear();
         }
-        ref->m_nBandSteps[0] = ref->m_pBands[0]->Trace(ref->m_nStartX, ref->m_nStartY, DIR_NW, columns, rows);
+        In::BandLength(*ref, 0) = In::BandPath(*ref, 0).Trace(ref->m_nStartX, ref->m_nStartY, DIR_NW, columns, rows);
         for (int i = 1; i < MAX_BANDS; ++i) {
             if (ref->CountUncovered(i - 1) == 0)
                 break;
@@ -180,19 +173,19 @@ TEST(Tracer, MatchesTheLiteralTraceOnRandomGrids)
                 break;
             ref->m_nStartX = v.x;
             ref->m_nStartY = v.y;
-            ref->m_stepLists[i].GrowTo(2 * left + 100);
-            ref->m_nBandSteps[i] = ref->m_pBands[i]->Trace(v.x, v.y, DIR_NW, columns, rows);
+            In::StepList(*ref, i).GrowTo(2 * left + 100);
+            In::BandLength(*ref, i) = In::BandPath(*ref, i).Trace(v.x, v.y, DIR_NW, columns, rows);
         }
 
         EXPECT_EQ(doc->m_nStartX, ref->m_nStartX);
         EXPECT_EQ(doc->m_nStartY, ref->m_nStartY);
         for (int k = 0; k < MAX_BANDS; ++k) {
-            ASSERT_EQ(doc->m_nBandSteps[k], ref->m_nBandSteps[k]) << "band " << k;
+            ASSERT_EQ(doc->BandLength(k), ref->BandLength(k)) << "band " << k;
             ASSERT_EQ(Records(*doc, k), Records(*ref, k)) << "band " << k;
         }
         for (int x = 0; x < columns; ++x)
             for (int y = 0; y < rows; ++y)
-                ASSERT_EQ(doc->m_coverage[x][y], ref->m_coverage[x][y]) << x << "," << y;
+                ASSERT_EQ(doc->Coverage(x, y), ref->Coverage(x, y)) << x << "," << y;
     }
 }
 
@@ -217,7 +210,7 @@ TEST(StepList, NewBandPathHoldsNoBand)
     int length = -1;
     KnotPoint pts[2] = {{7, 7}, {7, 7}};
     auto doc = MakeTestDoc();
-    doc->m_pBands[7]->Clear();
+    PlexoraDocInternals::BandPath(*doc, 7).Clear();
     EXPECT_EQ(doc->GetBandPoints(6.9, pts, 2, &length, 7), 0);
     EXPECT_EQ(length, 0);
     EXPECT_EQ(pts[0], (KnotPoint{7, 7}));

@@ -123,7 +123,7 @@ void CShellTest::startUp()
     QCOMPARE(frame->windowTitle(), QStringLiteral("Tessaly1"));
     QCOMPARE(Caption(), QStringLiteral("Plexora - Tessaly1"));
     QVERIFY(!frame->GetDocument()->IsModified());
-    QVERIFY(frame->GetDocument()->m_pBands[0]->m_nLength > 0);
+    QVERIFY(frame->GetDocument()->BandLength(0) > 0);
 
     // The whole default knot fits without scrolling.
     const QSize room = frame->GetActiveView()->maximumViewportSize();
@@ -721,9 +721,8 @@ void CShellTest::commandLine()
 void CShellTest::terminalOptions()
 {
     // The editor answers --version and --help without any display.
-    const QString editor = QCoreApplication::applicationDirPath() + QStringLiteral("/plexora");
-    if (!QFileInfo(editor).isExecutable())
-        QSKIP("the editor is not built beside the tests");
+    const QString editor = QStringLiteral(PLEXORA_EDITOR_PATH);
+    QVERIFY2(QFileInfo(editor).isExecutable(), qPrintable(editor));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));

@@ -111,7 +111,7 @@ private slots:
     void rightClickSetCrossingChangesThatVertex()
     {
         // A drawn step position, in image coordinates (the view is not scrolled).
-        const BandStep target = m_doc->m_stepLists[0].At(7);
+        const BandStep target = m_doc->StepList(0).At(7);
         const int before = m_doc->m_grid.cells[target.x][target.y];
         const VertexState wanted = before == VS_CROSSING ? VS_HORIZONTAL : VS_CROSSING;
         const KnotGrid grid = m_doc->m_grid;
@@ -125,7 +125,7 @@ private slots:
         for (int x = 0; x < MAX_GRID; ++x)
             for (int y = 0; y < MAX_GRID; ++y)
                 QCOMPARE(m_doc->m_grid.cells[x][y], (x == target.x && y == target.y) ? wanted : grid.cells[x][y]);
-        QCOMPARE(m_doc->m_undo1, grid);          // undo snapshot pushed
+        QCOMPARE(m_doc->UndoGrid(), grid);          // undo snapshot pushed
         QVERIFY(m_doc->IsModified());
         QVERIFY(m_view->Picture().Image() != picture); // re-rendered
     }
@@ -133,11 +133,11 @@ private slots:
     void popupUndoThreeTimesAfterTwoChanges()
     {
         const KnotGrid start = m_doc->m_grid;
-        const BandStep a = m_doc->m_stepLists[0].At(3);
+        const BandStep a = m_doc->StepList(0).At(3);
         ChoosePopupItem("Set Vertical");
         RightClickAt(QPoint(a.px, a.py));
         const KnotGrid afterFirst = m_doc->m_grid;
-        const BandStep b = m_doc->m_stepLists[0].At(11);
+        const BandStep b = m_doc->StepList(0).At(11);
         ChoosePopupItem("Set Crossing");
         RightClickAt(QPoint(b.px, b.py));
         for (const KnotGrid* expected : {&afterFirst, &start, &start}) {
@@ -151,7 +151,7 @@ private slots:
     {
         // Before any right click the point is the image's top-left corner.
         QCOMPARE(m_view->m_ptRightClick, QPoint(0, 0));
-        const BandStep target = m_doc->m_stepLists[0].At(9);
+        const BandStep target = m_doc->StepList(0).At(9);
         ChoosePopupItem("Set Vertical");
         RightClickAt(QPoint(target.px, target.py));
         m_doc->PopUndo();
@@ -178,7 +178,7 @@ private slots:
 
     void symmetryThenUndo()
     {
-        const KnotGrid u1 = m_doc->m_undo1;
+        const KnotGrid u1 = m_doc->UndoGrid();
         m_view->OnCommand(ID_KNOT_SYMMETRY_LR);
         const KnotGrid mirrored = m_doc->m_grid;
         for (int y = 0; y < 11; ++y)

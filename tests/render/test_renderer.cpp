@@ -7,6 +7,7 @@
 #include "bands/knotlayout.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
+#include "tests/common/docinternals.h"
 #include "tests/common/testdoc.h"
 #include "render/drawsurface.h"
 #include "render/knotpicture.h"
@@ -43,8 +44,7 @@ TEST(Renderer, LayoutNumbers)
 TEST(Renderer, DrawsOnlyTheKnotsColoursAndOverCrossingsOnTop)
 {
     auto doc = MakeTestDoc();
-    FillGrid(*doc, 4, 3, VS_CROSSING);
-    doc->TraceBands(); // two bands of 16 records
+    doc->FillGrid(4, 3, VS_CROSSING); // two bands of 16 records
     doc->m_crBand[0] = MakeRGB(200, 30, 30);
     doc->m_crBand[1] = MakeRGB(30, 30, 200);
     doc->m_nFrameWidth = 400; // height-limited, so the whole knot is inside
@@ -70,8 +70,8 @@ TEST(Renderer, DrawsOnlyTheKnotsColoursAndOverCrossingsOnTop)
     const double d = picture.m_lastLayout.spacing;
     int checked = 0;
     for (int band = 0; band < 2; ++band) {
-        const BandStepList& list = doc->m_stepLists[band];
-        for (int j = 0; j < doc->m_nBandSteps[band]; ++j) {
+        const BandStepList& list = doc->StepList(band);
+        for (int j = 0; j < doc->BandLength(band); ++j) {
             const BandStep& r = list.At(j);
             const BandStep& q = list.At(j + 1);
             if (r.dir == DIR_NW && q.dir == DIR_SE && r.x == q.x && r.y == q.y) {
@@ -89,9 +89,8 @@ TEST(Renderer, BandListRules)
 {
     // Bands stop at the first band without points.
     auto doc = MakeTestDoc();
-    FillGrid(*doc, 30, 29, VS_CROSSING);
-    doc->TraceBands(); // 20 bands traced
-    doc->m_pBands[3]->Clear();
+    doc->FillGrid(30, 29, VS_CROSSING); // 20 bands traced
+    PlexoraDocInternals::BandPath(*doc, 3).Clear();
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(400, 400));
     picture.RenderKnot(*doc);
@@ -102,24 +101,22 @@ TEST(Renderer, BandListRules)
     // Once the bands before hold the whole step capacity, later slots are
     // not computed: their records keep whatever geometry they had.
     auto full = MakeTestDoc();
-    FillGrid(*full, 5, 5, VS_CROSSING);
-    full->TraceBands(); // one band of 120 = the capacity
-    full->m_nBandSteps[1] = 7;      // a stale slot after a complete trace
-    full->m_pBands[1]->m_nLength = 7;
-    full->m_stepLists[1].Mutable(0).px = 12345;
+    full->FillGrid(5, 5, VS_CROSSING); // one band of 120 = the capacity
+    PlexoraDocInternals::BandLength(*full, 1) = 7;      // a stale slot after a complete trace
+    PlexoraDocInternals::BandPath(*full, 1).m_nLength = 7;
+    PlexoraDocInternals::StepList(*full, 1).Mutable(0).px = 12345;
     CKnotPicture p2;
     ASSERT_TRUE(p2.CreateImage(332, 332));
     p2.RenderKnot(*full);
     EXPECT_EQ(p2.m_nBandPointCount[0], 121);
     EXPECT_EQ(p2.m_nBandPointCount[1], 0);
-    EXPECT_EQ(full->m_stepLists[1].At(0).px, 12345);
+    EXPECT_EQ(full->StepList(1).At(0).px, 12345);
 }
 
 TEST(Renderer, LongestBandAndShrinkSegment)
 {
     auto doc = MakeTestDoc();
-    FillGrid(*doc, 29, 29, VS_CROSSING);
-    doc->TraceBands();
+    doc->FillGrid(29, 29, VS_CROSSING);
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(600, 600));
     picture.RenderKnot(*doc);
@@ -148,7 +145,7 @@ TEST(Renderer, PrinterTargetUsesThePrintSizeButTheFrameForTheTransform)
     EXPECT_NEAR(picture.m_lastLayout.spacing, 600.0 / 12.0, 1e-9);
     EXPECT_EQ(picture.m_transform.GetWidth(), 332.0);
     // The records now hold printer-scale points.
-    EXPECT_GT(doc->m_stepLists[0].At(0).px, 40);
+    EXPECT_GT(doc->StepList(0).At(0).px, 40);
 }
 
 TEST(Renderer, FailedPensAreReportedAndRefusedImagesFail)

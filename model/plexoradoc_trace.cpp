@@ -65,6 +65,14 @@ int CPlexoraDoc::SumBandSteps(int n) const
     return sum;
 }
 
+int CPlexoraDoc::DrawnBandCount() const
+{
+    int n = 0;
+    while (n < MAX_BANDS && m_nBandSteps[n] > 0)
+        ++n;
+    return n;
+}
+
 KnotVertex CPlexoraDoc::FindBandStart(int n) const
 {
     NwMarks marks;

@@ -1,0 +1,4 @@
+// The document on the grid types below it: allowed.
+#pragma once
+#include "bands/knottypes.h"
+#include "model/documentbase.h"

@@ -1,0 +1,3 @@
+// A widget reaching into the application shell: must be reported.
+#include "app/mainframe.h"
+#include "render/knotpicture.h"

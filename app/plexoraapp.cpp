@@ -146,7 +146,7 @@ void CPlexoraApp::OnFileOpen()
 {
     QFileDialog dialog(m_pMainFrame.get(), QString());
     dialog.setObjectName(QStringLiteral("openKnotDialog"));
-    dialog.setOptions(FileDialogOptions());
+    PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(CDocTemplate::GetDocString(CDocTemplate::filterName));

@@ -11,6 +11,7 @@
 
 #include "export/bmpexport.h"
 #include "export/jpegexport.h"
+#include "export/localpath.h"
 #include "model/plexoradoc.h"
 #include "ui/appmessage.h"
 #include "ui/colorref.h"
@@ -63,7 +64,30 @@ void CPlexoraView::RenderIntoImage()
             Report(QStringLiteral(" could not create new bitmap, try a smaller size"));
         }
     }
-    m_picture.RenderKnot(*m_pDoc);
+    DrawPicture();
+}
+
+// A large, thick knot takes seconds to draw: the wait cursor shows it. When
+// the memory to draw it cannot be had, the picture stays as it was and the
+// user is told once, until a drawing succeeds again.
+void CPlexoraView::DrawPicture()
+{
+    bool drawn = false;
+    {
+        CWaitCursor wait;
+        drawn = m_picture.RenderKnot(*m_pDoc);
+    }
+    if (drawn) {
+        m_bRenderFailed = false;
+    } else if (m_picture.HasImage() && !m_bRenderFailed) {
+        m_bRenderFailed = true;
+        Report(NotEnoughMemoryText(QStringLiteral("draw the knot")));
+    }
+}
+
+QString CPlexoraView::NotEnoughMemoryText(const QString& what)
+{
+    return QStringLiteral("Not enough memory to %1. Save your work, or try a smaller picture size.").arg(what);
 }
 
 void CPlexoraView::UpdateScrollSizes()
@@ -130,7 +154,7 @@ void CPlexoraView::paintEvent(QPaintEvent*)
                 Report(QStringLiteral(" 0 returned by CreateCompatibleBitmap"));
             }
         } else {
-            m_picture.RenderKnot(*m_pDoc);
+            DrawPicture();
             viewport()->update();
         }
         QPainter painter(viewport());
@@ -206,7 +230,7 @@ void CPlexoraView::OnImageSize()
 void CPlexoraView::OnSavePicture(const QString& filter, const QString& extension, bool CKnotPicture::*pending)
 {
     const QString path = AskExportPath(this, filter,
-                                       QString::fromStdString(m_pDoc->GetTitle()) + QLatin1Char('.') + extension,
+                                       PathFromLocalString(m_pDoc->GetTitle()) + QLatin1Char('.') + extension,
                                        extension);
     if (path.isEmpty())
         return;

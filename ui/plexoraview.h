@@ -74,6 +74,10 @@ protected:
 private:
     void UpdateScrollSizes();
     void RenderIntoImage();
+    // Draws the knot into the picture, with the wait cursor; reports (once)
+    // when there is not enough memory to draw.
+    void DrawPicture();
+    static QString NotEnoughMemoryText(const QString& what);
     QPoint ScrollPosition() const;
     void WritePendingExports();
     void ShowPopup(const QPoint& globalPos);
@@ -108,4 +112,5 @@ private:
     CPlexoraDoc* m_pDoc;
     CKnotPicture m_picture;
     bool m_bImageFailed = false;
+    bool m_bRenderFailed = false;
 };

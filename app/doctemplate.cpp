@@ -55,7 +55,7 @@ QWidget* CDocTemplate::DialogParent() const { return m_pMdiArea ? m_pMdiArea->wi
 
 void CDocTemplate::Report(const QString& text) const { AppMessage::Show(DialogParent(), text); }
 
-CPlexoraDoc* CDocTemplate::OpenDocumentFile(const QString& path)
+CPlexoraDoc* CDocTemplate::OpenDocumentFile(const QString& path, QString* pError)
 {
     auto pDoc = std::make_unique<CPlexoraDoc>();
     if (path.isEmpty()) {
@@ -65,7 +65,11 @@ CPlexoraDoc* CDocTemplate::OpenDocumentFile(const QString& path)
     } else {
         std::string error;
         if (!pDoc->OnOpenDocument(ToLocalPath(QFileInfo(path).absoluteFilePath()), &error)) {
-            Report(FromLocalPath(error));
+            const QString text = FromLocalPath(error);
+            if (pError)
+                *pError = text;
+            else
+                Report(text);
             return nullptr;
         }
     }

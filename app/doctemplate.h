@@ -31,8 +31,9 @@ public:
     ~CDocTemplate() override;
 
     // A new document (empty path) or one read from a file, in a new window.
-    // A file that cannot be read is reported and nothing is created.
-    CPlexoraDoc* OpenDocumentFile(const QString& path);
+    // A file that cannot be read is reported (or, with `error`, described
+    // there for the caller to report) and nothing is created.
+    CPlexoraDoc* OpenDocumentFile(const QString& path, QString* error = nullptr);
     // Another window on an open document.
     CChildFrame* CreateNewFrame(CPlexoraDoc* pDoc);
 

@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/childframe.h"
@@ -113,22 +114,34 @@ void CMainFrame::OnUpdateFrameTitle()
         setWindowTitle(QLatin1String(kAppTitle));
         return;
     }
-    // "[*]" is where the desktop shows its modified mark.
-    setWindowTitle(QStringLiteral("%1 - %2[*]")
-                       .arg(QLatin1String(kAppTitle), QString::fromLocal8Bit(pDoc->GetTitle().c_str())));
+    // "[*]" is where the desktop shows its modified mark. A maximised knot
+    // window shares the main window's title bar: its own title stands in
+    // brackets in place of the document's name.
+    CChildFrame* frame = ActiveChild();
+    const QString title = frame->isMaximized()
+                              ? QStringLiteral("%1 - [%2][*]").arg(QLatin1String(kAppTitle), frame->windowTitle())
+                              : QStringLiteral("%1 - %2[*]")
+                                    .arg(QLatin1String(kAppTitle), QString::fromLocal8Bit(pDoc->GetTitle().c_str()));
+    // Qt's sub-windows write a caption of their own (without the mark) when
+    // they are maximised or restored; this one replaces it.
+    setWindowTitle(title);
     setWindowModified(pDoc->IsModified());
 }
+
+void CMainFrame::UpdateFrameTitleLater() { QTimer::singleShot(0, this, &CMainFrame::OnUpdateFrameTitle); }
 
 void CMainFrame::OnSubWindowActivated(QMdiSubWindow*)
 {
     ShowMenuSet(ActiveChild() != nullptr);
     OnUpdateFrameTitle();
+    UpdateFrameTitleLater();
     UpdateCommandStates();
     UpdateWindowMenu();
 }
 
 void CMainFrame::OnFrameCreated(CChildFrame* frame)
 {
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateFrameTitleLater);
     connect(frame->GetActiveView(), &CPlexoraView::statusMessage, m_wndStatusBar,
             [this](const QString& text) { m_wndStatusBar->showMessage(text, 5000); });
 }

@@ -55,8 +55,11 @@ public:
 
     // Refreshes the recent-file entries of both File menus.
     void OnRecentFilesChanged();
-    // "Plexora - <document title>" with the modified mark.
+    // "Plexora - <document title>" with the modified mark ("Plexora -
+    // [<window title>]" while the knot window is maximised).
     void OnUpdateFrameTitle();
+    // The same once the events being handled now are done.
+    void UpdateFrameTitleLater();
     // Lines the minimised knot windows up along the bottom of the area.
     void ArrangeIcons();
 

@@ -26,11 +26,10 @@ constexpr int kSeparator = -1;
 constexpr int kRecentFiles = -2;
 
 // The toolbar, left to right; kSeparator between groups.
-const int kToolbarIds[] = {ID_FILE_NEW,         kSeparator,           ID_FILE_OPEN,       kSeparator,
-                           ID_FILE_SAVE,        kSeparator,           ID_EDIT_COPY,       kSeparator,
-                           ID_FILE_PRINT,       kSeparator,           ID_TOOLBAR_SAVE_BITMAP,
-                           ID_TOOLBAR_SAVE_JPEG, ID_KNOT_IMAGE_SIZE,  ID_KNOT_CROSSINGS,  ID_TOOLBAR_BAND_COLORS,
-                           ID_APP_ABOUT};
+const int kToolbarIds[] = {ID_FILE_NEW,       ID_FILE_OPEN,           kSeparator,           ID_FILE_SAVE,
+                           kSeparator,        ID_EDIT_COPY,           kSeparator,           ID_FILE_PRINT,
+                           kSeparator,        ID_TOOLBAR_SAVE_BITMAP, ID_TOOLBAR_SAVE_JPEG, ID_KNOT_IMAGE_SIZE,
+                           ID_KNOT_CROSSINGS, ID_TOOLBAR_BAND_COLORS, ID_APP_ABOUT};
 
 const QString kRecentProperty = QStringLiteral("plexoraRecentEntry");
 const QString kWindowProperty = QStringLiteral("plexoraWindowEntry");

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
@@ -12,6 +13,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 
 #include "app/aboutdlg.h"
@@ -23,9 +25,26 @@
 #include "app/splashwnd.h"
 #include "model/plexoradoc.h"
 #include "resources/iconnames.h"
+#include "ui/appmessage.h"
 #include "ui/commandids.h"
 #include "ui/filedialogs.h"
 #include "ui/sharedprinter.h"
+
+namespace {
+
+// A message box centres itself over its parent's geometry: on a window
+// system the main window has its place only once it is on screen, so the
+// start-up waits for that (a second at most).
+void WaitUntilPlaced(QWidget* window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
 
 // The resources live in a static library: pull them in by name.
 static void InitPlexoraResources() { Q_INIT_RESOURCE(plexora); }
@@ -77,31 +96,42 @@ bool CPlexoraApp::InitInstance(const QStringList& args)
     m_pMainFrame->SetDocTemplate(m_pTemplate.get());
 
     // 4. A new knot, or the files named on the command line.
-    if (!ProcessShellCommand(cmdInfo))
+    QStringList failures;
+    if (!ProcessShellCommand(cmdInfo, &failures))
         return false;
 
-    // 5. On screen.
+    // 5. On screen. A file that could not be opened is told over the main
+    // window, with the picture out of its way; the editor stays, with the
+    // files that did open or with none.
     m_pMainFrame->show();
-    if (CSplashWnd* splash = CSplashWnd::Instance())
-        splash->raise();
+    if (CSplashWnd* splash = CSplashWnd::Instance()) {
+        if (failures.isEmpty())
+            splash->raise();
+        else
+            splash->HideSplash();
+    }
+    if (!failures.isEmpty())
+        WaitUntilPlaced(m_pMainFrame.get());
+    for (const QString& text : std::as_const(failures))
+        AppMessage::Warn(m_pMainFrame.get(), text);
     return true;
 }
 
-bool CPlexoraApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo)
+bool CPlexoraApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo, QStringList* failures)
 {
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) {
         OnFileNew();
         return true;
     }
-    // Every file that cannot be read has been reported; the editor stays
-    // when at least one of them opened.
-    bool bAny = false;
-    for (const QString& path : cmdInfo.m_files)
-        bAny = OpenDocumentFile(path) != nullptr || bAny;
-    return bAny;
+    for (const QString& path : cmdInfo.m_files) {
+        QString error;
+        if (!OpenDocumentFile(path, failures ? &error : nullptr) && failures)
+            *failures << error;
+    }
+    return true;
 }
 
-CPlexoraDoc* CPlexoraApp::OpenDocumentFile(const QString& path)
+CPlexoraDoc* CPlexoraApp::OpenDocumentFile(const QString& path, QString* error)
 {
     if (CPlexoraDoc* pOpen = m_pTemplate->FindDocument(path)) {
         const QList<CChildFrame*> frames = m_pTemplate->FramesOf(pOpen);
@@ -113,7 +143,7 @@ CPlexoraDoc* CPlexoraApp::OpenDocumentFile(const QString& path)
         }
         return pOpen;
     }
-    return m_pTemplate->OpenDocumentFile(path);
+    return m_pTemplate->OpenDocumentFile(path, error);
 }
 
 void CPlexoraApp::OnPathUsed(const QString& path)
@@ -149,7 +179,8 @@ void CPlexoraApp::OnFileOpen()
     PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(CDocTemplate::GetDocString(CDocTemplate::filterName));
+    // Knots first; every file too, as the desktop's own dialogs offer.
+    dialog.setNameFilters({CDocTemplate::GetDocString(CDocTemplate::filterName), QStringLiteral("All Files (*)")});
     dialog.setDefaultSuffix(CDocTemplate::DefaultSuffix());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

@@ -32,8 +32,11 @@ public:
     CRecentFileList& RecentFiles() { return m_recentFiles; }
 
     // Opens a knot file, or activates its window when it is open already.
-    CPlexoraDoc* OpenDocumentFile(const QString& path);
-    bool ProcessShellCommand(const CCommandLineInfo& cmdInfo);
+    // A file that cannot be read is reported, or described in `error`.
+    CPlexoraDoc* OpenDocumentFile(const QString& path, QString* error = nullptr);
+    // A new knot, or the files named on the command line; the reasons files
+    // could not be opened go to `failures`, for the main window to show.
+    bool ProcessShellCommand(const CCommandLineInfo& cmdInfo, QStringList* failures = nullptr);
 
     // The application's commands.
     void OnCommand(int id);

@@ -19,7 +19,10 @@ int TruncatedWidth(double v)
 KnotLayout ComputeKnotLayout(int columns, int rows, int width, int height, double thickness)
 {
     KnotLayout l;
-    const double sx = static_cast<double>(width) / static_cast<double>(columns);
+    // The knot spans one spacing more than its vertex count in both
+    // directions: the border loops reach half a spacing past the outer
+    // vertices on every side.
+    const double sx = static_cast<double>(width) / static_cast<double>(columns + 1);
     const double sy = static_cast<double>(height) / static_cast<double>(rows + 1);
     l.spacing = std::min(sx, sy);
     l.cell = l.spacing * 0.25;

@@ -9,10 +9,10 @@
 
 #include "bands/knotlayout.h"
 #include "cli/cliargs.h"
-#include "cli/knotjson.h"
 #include "export/localpath.h"
 #include "export/picturefile.h"
 #include "model/drawnbands.h"
+#include "model/knotjson.h"
 #include "model/plexoradoc.h"
 #include "render/knotpicture.h"
 

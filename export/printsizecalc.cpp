@@ -82,12 +82,14 @@ void CPrintSizeCalc::ComputeLargest()
     SetSize(w, h);
 }
 
-void CPrintSizeCalc::SetSize(double w, double h)
+void CPrintSizeCalc::SetSize(double w, double h, bool bRound)
 {
     m_dWidth = ClampPixels(w);
     m_dHeight = ClampPixels(h);
-    m_settings.nWidth = static_cast<uint32_t>(m_dWidth);
-    m_settings.nHeight = static_cast<uint32_t>(m_dHeight);
+    // A size typed in another unit is meant to the nearest pixel: 2 inches
+    // are 2400 pixels even where the arithmetic gives 2399.9999.
+    m_settings.nWidth = static_cast<uint32_t>(bRound ? std::round(m_dWidth) : m_dWidth);
+    m_settings.nHeight = static_cast<uint32_t>(bRound ? std::round(m_dHeight) : m_dHeight);
     m_settings.dWidthInches = m_dWidth / m_dDpiX;
     m_settings.dHeightInches = m_dHeight / m_dDpiY;
     m_settings.dWidthMm = m_dWidth * m_dMmPerInch / m_dDpiX;
@@ -98,7 +100,7 @@ void CPrintSizeCalc::FromWidthPixels()
 {
     const uint32_t typed = m_settings.nWidth;
     const double w = static_cast<double>(typed);
-    SetSize(w, w / m_dAspect);
+    SetSize(w, w / m_dAspect, true);
     m_settings.nWidth = typed;
 }
 
@@ -106,32 +108,32 @@ void CPrintSizeCalc::FromHeightPixels()
 {
     const uint32_t typed = m_settings.nHeight;
     const double h = static_cast<double>(typed);
-    SetSize(m_dAspect * h, h);
+    SetSize(m_dAspect * h, h, true);
     m_settings.nHeight = typed;
 }
 
 void CPrintSizeCalc::FromWidthInches()
 {
     const double w = m_settings.dWidthInches * m_dDpiX;
-    SetSize(w, w / m_dAspect);
+    SetSize(w, w / m_dAspect, true);
 }
 
 void CPrintSizeCalc::FromHeightInches()
 {
     const double h = m_settings.dHeightInches * m_dDpiY;
-    SetSize(m_dAspect * h, h);
+    SetSize(m_dAspect * h, h, true);
 }
 
 void CPrintSizeCalc::FromWidthMm()
 {
     const double w = m_settings.dWidthMm * m_dDpiX / m_dMmPerInch;
-    SetSize(w, w / m_dAspect);
+    SetSize(w, w / m_dAspect, true);
 }
 
 void CPrintSizeCalc::FromHeightMm()
 {
     const double h = m_settings.dHeightMm * m_dDpiY / m_dMmPerInch;
-    SetSize(m_dAspect * h, h);
+    SetSize(m_dAspect * h, h, true);
 }
 
 void CPrintSizeCalc::OnLargestClicked()

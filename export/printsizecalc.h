@@ -76,8 +76,10 @@ public:
     PrintSizeSettings m_settings;
 
 private:
-    // Fills every size field from a size in printer pixels.
-    void SetSize(double w, double h);
+    // Fills every size field from a size in printer pixels; the pixel
+    // fields are rounded (a conversion) or truncated (a fit to the page,
+    // which must not grow past it).
+    void SetSize(double w, double h, bool bRound = false);
 
     double m_dPageWidth = 0.0;
     double m_dPageHeight = 0.0;

@@ -165,12 +165,48 @@ int CPlexoraDoc::FindBandAtVertex(int x, int y) const
     return -1;
 }
 
+CPlexoraDoc::DrawingPositions CPlexoraDoc::SaveDrawingPositions() const
+{
+    DrawingPositions positions(MAX_BANDS);
+    for (int k = 0; k < MAX_BANDS; ++k) {
+        const BandStepList& list = m_stepLists[k];
+        positions[size_t(k)].reserve(size_t(list.Count()));
+        for (int i = 0; i < list.Count(); ++i)
+            positions[size_t(k)].push_back(KnotPoint{list.At(i).px, list.At(i).py});
+    }
+    return positions;
+}
+
+void CPlexoraDoc::RestoreDrawingPositions(const DrawingPositions& positions)
+{
+    for (int k = 0; k < MAX_BANDS && size_t(k) < positions.size(); ++k) {
+        BandStepList& list = m_stepLists[k];
+        const std::vector<KnotPoint>& saved = positions[size_t(k)];
+        const int n = std::min(list.Count(), static_cast<int>(saved.size()));
+        for (int i = 0; i < n; ++i) {
+            const BandStep& r = list.At(i);
+            // Only records whose position changed are touched: writing marks
+            // them for the next empty.
+            if (r.px != saved[size_t(i)].x || r.py != saved[size_t(i)].y) {
+                BandStep& w = list.Mutable(i);
+                w.px = saved[size_t(i)].x;
+                w.py = saved[size_t(i)].y;
+            }
+        }
+    }
+}
+
 void CPlexoraDoc::SetVertexNearest(KnotPoint p, VertexState state)
 {
-    PushUndo();
     const BandStep r = HitTestStep(p);
-    if (r.x >= 0 && r.x < MAX_GRID && r.y >= 0 && r.y < MAX_GRID)
-        m_grid.cells[r.x][r.y] = state;
+    SetVertexAt(r.x, r.y, state);
+}
+
+void CPlexoraDoc::SetVertexAt(int x, int y, VertexState state)
+{
+    PushUndo();
+    if (x >= 0 && x < MAX_GRID && y >= 0 && y < MAX_GRID)
+        m_grid.cells[x][y] = state;
     TraceBands();
 }
 

@@ -72,6 +72,9 @@ public:
     int FindBandAtVertex(int x, int y) const;
     // Sets the vertex nearest to p: undo snapshot, write, trace.
     void SetVertexNearest(KnotPoint p, VertexState state);
+    // The same for a vertex already found (a vertex outside the grid is
+    // not written, but the snapshot and the trace still happen).
+    void SetVertexAt(int x, int y, VertexState state);
 
     // Band tracer. Edits of m_grid, the counts or the start vertex take
     // effect in the traced state below only after TraceBands.
@@ -83,6 +86,12 @@ public:
 
     // Band geometry: writes band `band`'s L + 1 points (at most `capacity`).
     int GetBandPoints(double cell, KnotPoint* points, int capacity, int* pLength, int band);
+    // The records' drawing positions (px, py) of every band, as the last
+    // band geometry wrote them, and putting them back: a picture drawn at
+    // another scale (a print) keeps those of the view.
+    using DrawingPositions = std::vector<std::vector<KnotPoint>>;
+    DrawingPositions SaveDrawingPositions() const;
+    void RestoreDrawingPositions(const DrawingPositions& positions);
 
     // Clamps stored values that the rest of the program cannot work with.
     void SanitizeSettings();

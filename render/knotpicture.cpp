@@ -106,6 +106,21 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
 
     surface.FillRect(0, 0, w, h, doc.m_crFrame);
 
+    // The band geometry writes each record's drawing position, which the
+    // view's right-click hit test reads. A print works at printer scale: it
+    // puts the view's positions back when it is done, so the next edit still
+    // finds the vertex under the cursor.
+    struct RestorePositions {
+        CPlexoraDoc& doc;
+        const bool active;
+        const CPlexoraDoc::DrawingPositions saved;
+        ~RestorePositions()
+        {
+            if (active)
+                doc.RestoreDrawingPositions(saved);
+        }
+    } restore{doc, printing, printing ? doc.SaveDrawingPositions() : CPlexoraDoc::DrawingPositions{}};
+
     // Geometry of every drawn band, transformed into the view's copies. Only
     // the points a band has are mapped and kept; the rest of the scratch
     // buffer is never drawn.

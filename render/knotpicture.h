@@ -1,7 +1,7 @@
 // CKnotPicture: everything that turns a knot document into pixels for one
-// view: the off-screen image, the point buffers, the transformation, the
-// pending exports and the print size. The editor's view, printing and the
-// command-line tool all draw through its RenderKnot.
+// view: the off-screen image, the point buffers, the transformation and
+// the print size. The editor's view, printing and the command-line tool all
+// draw through its RenderKnot.
 #pragma once
 #include <QImage>
 #include <QString>
@@ -51,11 +51,6 @@ public:
     std::unique_ptr<CPointBuffer> m_bandPoints[MAX_BANDS];
     CPointBuffer m_pointBuffer;
     int m_nBandPointCount[MAX_BANDS] = {};
-
-    // Pending exports, written at the next paint.
-    bool m_bBitmapPending = false;
-    bool m_bJpegPending = false;
-    QString m_strExportPath;
 
     // Size in printer pixels at which the knot is drawn on a printer.
     int m_nPrintWidth = 0;

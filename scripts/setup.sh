@@ -9,8 +9,9 @@ packages=(cmake ninja-build g++ pkg-config
           libjpeg62-turbo-dev fonts-dejavu-core
           libgtest-dev libgmock-dev googletest libbenchmark-dev)
 if [ "${1:-}" = "--tests" ]; then
-  # Sanitizer and fuzzing builds, and the tools the tests read pictures with.
-  packages+=(clang libclang-rt-14-dev libjpeg-turbo-progs imagemagick poppler-utils)
+  # Sanitizer and fuzzing builds, the format check, and the tools the tests
+  # read pictures with.
+  packages+=(clang libclang-rt-14-dev clang-format libjpeg-turbo-progs imagemagick poppler-utils)
 fi
 
 missing=()

@@ -14,6 +14,13 @@ void Show(QWidget* parent, const QString& text)
     box.exec();
 }
 
+void Warn(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, Caption(), text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("appWarning"));
+    box.exec();
+}
+
 static int Ask(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
                QMessageBox::StandardButton def)
 {

@@ -13,6 +13,9 @@ QString Caption();
 // Modal message box with one OK button.
 void Show(QWidget* parent, const QString& text);
 
+// The same with the warning icon, for a file that could not be opened.
+void Warn(QWidget* parent, const QString& text);
+
 // Yes / No / Cancel question; returns QMessageBox::Yes, No or Cancel.
 int AskYesNoCancel(QWidget* parent, const QString& text);
 

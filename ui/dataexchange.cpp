@@ -290,7 +290,32 @@ QPushButton* CDataDialog::CreateCancelButton()
 void CDataDialog::showEvent(QShowEvent* event)
 {
     // A window restored by the system is not a new run of the dialog.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         OnInitDialog();
+    }
     QDialog::showEvent(event);
+    if (!event->spontaneous())
+        SelectFocusedField();
+}
+
+void CDataDialog::SelectFocusedField()
+{
+    // The field that has the focus when the dialog opens shows its text
+    // selected, so typing replaces it. Before the window is active no
+    // widget may hold the focus yet: the first in the tab order is the one
+    // that will.
+    QWidget* first = focusWidget();
+    if (!first) {
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+            if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                first = w;
+                break;
+            }
+    }
+    auto* edit = qobject_cast<QLineEdit*>(first);
+    if (!edit)
+        return;
+    if (!edit->hasFocus())
+        edit->setFocus(Qt::TabFocusReason);
+    edit->selectAll();
 }

@@ -95,4 +95,7 @@ protected:
     QPushButton* CreateButton(const QString& text, const QString& name);
 
     void showEvent(QShowEvent* event) override;
+
+private:
+    void SelectFocusedField();
 };

@@ -1,5 +1,5 @@
 // CPlexoraView: construction, painting, scrolling, the image-size command and
-// the deferred picture exports.
+// the picture exports.
 #include "ui/plexoraview.h"
 
 #include <QApplication>
@@ -168,43 +168,56 @@ void CPlexoraView::paintEvent(QPaintEvent*)
         const int h = std::min(image.height(), m_pDoc->m_nFrameHeight);
         painter.drawImage(origin, image, QRect(0, 0, w, h));
     }
-    WritePendingExports();
 }
 
-// Exports requested since the last paint are written from the picture as it
-// was just painted. A failed export is reported once and not retried.
-void CPlexoraView::WritePendingExports()
+// The export is written as soon as the user has named the file, from the
+// picture as the view shows it (drawn first when the window has never been
+// painted, for example when it is minimised). Success says nothing; a
+// failure is reported at once.
+bool CPlexoraView::ExportPicture(ExportFormat format, const QString& path)
 {
-    if (!m_picture.m_bBitmapPending && !m_picture.m_bJpegPending)
-        return;
-    const bool bitmap = m_picture.m_bBitmapPending;
-    const bool jpeg = m_picture.m_bJpegPending;
-    m_picture.m_bBitmapPending = false;
-    m_picture.m_bJpegPending = false;
-    if (!m_picture.HasImage())
-        return;
-    const QString path = m_picture.m_strExportPath;
+    if (!m_picture.HasImage()) {
+        if (!m_picture.CreateImage(m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight)) {
+            Report(QStringLiteral(" could not create new bitmap, try a smaller size"));
+            return false;
+        }
+        RenderIntoImage();
+    }
     QString error;
-    bool ok = true;
+    bool ok = false;
     {
         CWaitCursor wait;
-        if (bitmap)
-            ok = WriteBmpFile(m_picture.Image(), path, &error);
-        if (jpeg && ok)
-            ok = WriteJpegFile(m_picture.Image(), path, &error);
+        switch (format) {
+        case ExportFormat::Bitmap: ok = WriteBmpFile(m_picture.Image(), path, &error); break;
+        case ExportFormat::Jpeg: ok = WriteJpegFile(m_picture.Image(), path, &error); break;
+        }
     }
-    if (!ok)
+    if (!ok) {
         Report(error);
-    else
-        emit statusMessage(tr("Saved %1").arg(path));
+        return false;
+    }
+    emit statusMessage(tr("Saved %1").arg(path));
+    return true;
 }
 
+// The proposed name of an export: the document's name without its knot
+// extension, and the picture's own.
+QString CPlexoraView::ExportFileName(const QString& extension) const
+{
+    QString name = PathFromLocalString(m_pDoc->GetTitle());
+    const QString knot = QStringLiteral(".knot");
+    if (name.size() > knot.size() && name.endsWith(knot, Qt::CaseInsensitive))
+        name.chop(knot.size());
+    return name + extension;
+}
+
+// Every window on the document shows the change, and its copies and exports
+// write it; each keeps its own transformation.
 void CPlexoraView::Refresh()
 {
     CWaitCursor wait;
-    RenderIntoImage();
     m_pDoc->SetModifiedFlag(true);
-    viewport()->update();
+    m_pDoc->UpdateAllViews(nullptr, 0);
 }
 
 void CPlexoraView::OnImageSize()
@@ -216,6 +229,9 @@ void CPlexoraView::OnImageSize()
         return;
     CWaitCursor wait;
     if (m_picture.CreateImage(dlg.m_nWidth, dlg.m_nHeight)) {
+        // The file keeps the frame size: a new one is a change to save.
+        if (m_pDoc->m_nFrameWidth != dlg.m_nWidth || m_pDoc->m_nFrameHeight != dlg.m_nHeight)
+            m_pDoc->SetModifiedFlag(true);
         m_pDoc->m_nFrameWidth = dlg.m_nWidth;
         m_pDoc->m_nFrameHeight = dlg.m_nHeight;
     } else {
@@ -226,15 +242,10 @@ void CPlexoraView::OnImageSize()
     m_pDoc->UpdateAllViews(nullptr, 0);
 }
 
-// The picture is written at the next paint, from what that paint shows.
-void CPlexoraView::OnSavePicture(const QString& filter, const QString& extension, bool CKnotPicture::*pending)
+// The picture is written as soon as the user has named the file.
+void CPlexoraView::OnSavePicture(const QString& filter, const QString& extension, ExportFormat format)
 {
-    const QString path = AskExportPath(this, filter,
-                                       PathFromLocalString(m_pDoc->GetTitle()) + QLatin1Char('.') + extension,
-                                       extension);
-    if (path.isEmpty())
-        return;
-    m_picture.m_strExportPath = path;
-    m_picture.*pending = true;
-    viewport()->update();
+    const QString path = AskExportPath(this, filter, ExportFileName(QLatin1Char('.') + extension), extension);
+    if (!path.isEmpty())
+        ExportPicture(format, path);
 }

@@ -44,15 +44,24 @@ public:
     bool OnBeginPrinting(QPrinter* printer);
     // Draws the knot on the printer at the print size.
     void PrintTo(QPrinter* printer);
+    // Names the print job after the document.
+    void NameJob(QPrinter* printer) const;
     PrintMetrics m_printMetrics{};
     bool m_bPrintSizeSet = false;
     PrintSizeSettings m_savedPrintSize;
 
-    // Draws into the off-screen image again, marks the document modified
-    // and repaints, under the wait cursor.
+    // Marks the document modified and draws every view of it again, under
+    // the wait cursor.
     void Refresh();
     // Whether the first paint has created the off-screen image.
     bool HasImage() const { return m_picture.HasImage(); }
+
+    // Writes the view's picture to `path` in `format` now; a failure is
+    // reported to the user. Returns whether the file was written.
+    enum class ExportFormat { Bitmap, Jpeg };
+    bool ExportPicture(ExportFormat format, const QString& path);
+    // The name an export proposes: "a.bmp" for "a.knot".
+    QString ExportFileName(const QString& extension) const;
 
     // Page and line steps of the scroll bars (for tests).
     QSize PageStep() const;
@@ -79,7 +88,6 @@ private:
     void DrawPicture();
     static QString NotEnoughMemoryText(const QString& what);
     QPoint ScrollPosition() const;
-    void WritePendingExports();
     void ShowPopup(const QPoint& globalPos);
     void Report(const QString& text);
 
@@ -96,7 +104,7 @@ private:
     void OnImageSize();
     void OnSaveBitmap();
     void OnSaveJpeg();
-    void OnSavePicture(const QString& filter, const QString& extension, bool CKnotPicture::*pending);
+    void OnSavePicture(const QString& filter, const QString& extension, ExportFormat format);
     void OnEditCopy();
     void OnFilePrint(bool preview);
     void OnSetVertex(int state);

@@ -7,10 +7,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStatusTipEvent>
 
 #include <new>
 
 #include "model/plexoradoc.h"
+#include "render/drawnhittest.h"
 #include "ui/bandcolorsdlg.h"
 #include "ui/bandthicknessdlg.h"
 #include "ui/colorchooser.h"
@@ -19,6 +21,9 @@
 #include "ui/crossingsdlg.h"
 #include "ui/transformdlg.h"
 #include "ui/waitcursor.h"
+
+#include <memory>
+#include <vector>
 
 const CPlexoraView::CommandEntry* CPlexoraView::FindCommandEntry(int id)
 {
@@ -85,13 +90,12 @@ void CPlexoraView::OnDocumentCommand(void (CPlexoraDoc::*command)())
 
 void CPlexoraView::OnSaveBitmap()
 {
-    OnSavePicture(QStringLiteral(" Bitmap Files (*.bmp)|*.bmp||"), QStringLiteral("bmp"),
-                  &CKnotPicture::m_bBitmapPending);
+    OnSavePicture(QStringLiteral(" Bitmap Files (*.bmp)|*.bmp||"), QStringLiteral("bmp"), ExportFormat::Bitmap);
 }
 
 void CPlexoraView::OnSaveJpeg()
 {
-    OnSavePicture(QStringLiteral(" Jpeg Files (*.jpg)|*.jpg||"), QStringLiteral("jpg"), &CKnotPicture::m_bJpegPending);
+    OnSavePicture(QStringLiteral(" Jpeg Files (*.jpg)|*.jpg||"), QStringLiteral("jpg"), ExportFormat::Jpeg);
 }
 
 // The right button's release remembers where it happened, in image
@@ -137,24 +141,37 @@ void CPlexoraView::ShowPopup(const QPoint& globalPos)
     menu.setObjectName(QStringLiteral("knotPopup"));
     const int ids[] = {ID_POPUP_SET_VERTICAL, ID_POPUP_SET_HORIZONTAL, ID_POPUP_SET_CROSSING,
                        ID_POPUP_SET_BAND_COLOR, ID_POPUP_UNDO};
+    // The items belong to the view, not to the popup: a hovered item's
+    // prompt travels from its owner up to the main window's status bar, and
+    // a popup is a window of its own that would stop it.
+    std::vector<std::unique_ptr<QAction>> actions;
     // The command runs once the popup has closed.
     int chosen = 0;
     for (int id : ids) {
         const CommandInfo* info = FindCommand(id);
-        QAction* action = menu.addAction(info ? info->text : QString::number(id));
+        auto action = std::make_unique<QAction>(info ? info->text : QString::number(id), this);
         action->setData(id);
         if (info)
             action->setStatusTip(info->statusTip);
-        connect(action, &QAction::triggered, &menu, [&chosen, id] { chosen = id; });
+        connect(action.get(), &QAction::triggered, &menu, [&chosen, id] { chosen = id; });
+        menu.addAction(action.get());
+        actions.push_back(std::move(action));
     }
     menu.exec(globalPos);
+    // The prompt of the last hovered item goes with the popup.
+    QStatusTipEvent clear{QString()};
+    QApplication::sendEvent(this, &clear);
     if (chosen)
         OnCommand(chosen);
 }
 
+// The vertex changed is the one drawn nearest to the click, as this view
+// shows it (through its transformation).
 void CPlexoraView::OnSetVertex(int state)
 {
-    m_pDoc->SetVertexNearest(KnotPoint{m_ptRightClick.x(), m_ptRightClick.y()}, state);
+    const KnotPoint click{m_ptRightClick.x(), m_ptRightClick.y()};
+    const BandStep r = HitTestDrawnStep(*m_pDoc, m_picture.m_transform, click);
+    m_pDoc->SetVertexAt(r.x, r.y, state);
     Refresh();
 }
 
@@ -171,7 +188,8 @@ void CPlexoraView::OnPopupUndo()
 // The colour goes to the lowest band through the vertex nearest the click.
 void CPlexoraView::OnPopupSetBandColor()
 {
-    const BandStep r = m_pDoc->HitTestStep(KnotPoint{m_ptRightClick.x(), m_ptRightClick.y()});
+    const KnotPoint click{m_ptRightClick.x(), m_ptRightClick.y()};
+    const BandStep r = HitTestDrawnStep(*m_pDoc, m_picture.m_transform, click);
     const int first = m_pDoc->FindBandAtVertex(r.x, r.y);
     COLORREF color = 0;
     if (ChooseColor(this, &color, false) && first != -1)

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -36,9 +38,22 @@ void CPlexoraView::OnEditCopy()
     clipboard->setMimeData(data, QClipboard::Clipboard);
 }
 
+// A print job carries the document's name: the print queue and a PDF's
+// title show it, and printing to a file proposes "<name>.pdf" (in the folder
+// of the last file printed to, where there was one).
+void CPlexoraView::NameJob(QPrinter* printer) const
+{
+    printer->setDocName(QString::fromStdString(m_pDoc->GetTitle()));
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        const QFileInfo last(printer->outputFileName());
+        printer->setOutputFileName(last.dir().filePath(ExportFileName(QStringLiteral(".pdf"))));
+    }
+}
+
 void CPlexoraView::OnFilePrint(bool preview)
 {
     QPrinter& printer = SharedPrinter();
+    NameJob(&printer);
     if (preview) {
         if (!OnBeginPrinting(&printer))
             return;

@@ -111,7 +111,8 @@ CPrintSizeDlg::CPrintSizeDlg(QWidget* parent) : CDataDialog(parent)
 
     auto* right = new QVBoxLayout;
     right->setSpacing(DluY(4));
-    right->addWidget(CreateOkButton(), 0, Qt::AlignRight);
+    m_pOk = CreateOkButton();
+    right->addWidget(m_pOk, 0, Qt::AlignRight);
     right->addWidget(m_pCancel, 0, Qt::AlignRight);
     right->addWidget(recalk, 0, Qt::AlignRight);
     right->addSpacing(DluY(5));
@@ -160,18 +161,41 @@ void CPrintSizeDlg::DoDataExchange(CDataExchange& dx)
     dx.Text(m_pWidthInches, s.dWidthInches);
     dx.Text(m_pHeightMm, s.dHeightMm);
     dx.Text(m_pWidthMm, s.dWidthMm);
+    if (!dx.m_bSaveAndValidate) {
+        // Fifteen digits are wider than a field: each shows where its value
+        // starts, not its last digits.
+        for (QLineEdit* edit : {m_pPageHeight, m_pPageWidth, m_pHeight, m_pWidth, m_pHeightInches, m_pWidthInches,
+                                m_pHeightMm, m_pWidthMm})
+            if (!edit->hasFocus())
+                edit->setCursorPosition(0);
+    }
 }
 
-void CPrintSizeDlg::Convert(void (CPrintSizeCalc::*conversion)())
+bool CPrintSizeDlg::Convert(void (CPrintSizeCalc::*conversion)())
 {
     // A refused field shows a message and takes the focus back; neither may
     // start another conversion.
     m_bConverting = true;
-    if (UpdateData(true)) {
+    const bool ok = UpdateData(true);
+    if (ok) {
         (m_calc.*conversion)();
         UpdateData(false);
     }
     m_bConverting = false;
+    return ok;
+}
+
+QLineEdit* CPrintSizeDlg::SizeEdit(int id) const
+{
+    switch (id) {
+    case 1033: return m_pWidth;
+    case 1038: return m_pHeight;
+    case 1035: return m_pWidthInches;
+    case 1036: return m_pHeightInches;
+    case 1034: return m_pWidthMm;
+    case 1037: return m_pHeightMm;
+    default: return nullptr;
+    }
 }
 
 void CPrintSizeDlg::OnKillFocus(int id, Qt::FocusReason reason)
@@ -184,15 +208,24 @@ void CPrintSizeDlg::OnKillFocus(int id, Qt::FocusReason reason)
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
         QApplication::focusWidget() == m_pCancel)
         return;
+    // On the way to OK only a field the user typed in converts: converting
+    // a derived value back would move the size by rounding.
+    QLineEdit* edit = SizeEdit(id);
+    if (QApplication::focusWidget() == m_pOk && edit && !edit->isModified())
+        return;
+    Convert(id);
+}
 
+bool CPrintSizeDlg::Convert(int id)
+{
     switch (id) {
-    case 1033: Convert(&CPrintSizeCalc::FromWidthPixels); break;
-    case 1038: Convert(&CPrintSizeCalc::FromHeightPixels); break;
-    case 1035: Convert(&CPrintSizeCalc::FromWidthInches); break;
-    case 1036: Convert(&CPrintSizeCalc::FromHeightInches); break;
-    case 1034: Convert(&CPrintSizeCalc::FromWidthMm); break;
-    case 1037: Convert(&CPrintSizeCalc::FromHeightMm); break;
-    default: break;
+    case 1033: return Convert(&CPrintSizeCalc::FromWidthPixels);
+    case 1038: return Convert(&CPrintSizeCalc::FromHeightPixels);
+    case 1035: return Convert(&CPrintSizeCalc::FromWidthInches);
+    case 1036: return Convert(&CPrintSizeCalc::FromHeightInches);
+    case 1034: return Convert(&CPrintSizeCalc::FromWidthMm);
+    case 1037: return Convert(&CPrintSizeCalc::FromHeightMm);
+    default: return true;
     }
 }
 
@@ -207,6 +240,21 @@ void CPrintSizeDlg::OnMarginClicked()
     if (UpdateData(true) && m_calc.OnMarginClicked())
         UpdateData(false);
     m_bConverting = false;
+}
+
+// OK (or Enter, which leaves the focus where it is) first takes what is
+// being typed, as leaving the field would.
+void CPrintSizeDlg::OnOK()
+{
+    for (int id : {1033, 1038, 1035, 1036, 1034, 1037}) {
+        QLineEdit* edit = SizeEdit(id);
+        if (edit->hasFocus() && edit->isModified()) {
+            if (!Convert(id))
+                return;
+            break;
+        }
+    }
+    CDataDialog::OnOK();
 }
 
 void CPrintSizeDlg::done(int result)

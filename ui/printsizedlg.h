@@ -34,14 +34,19 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
+    void OnOK() override;
 
 private:
     // Size field `id` lost the focus.
     void OnKillFocus(int id, Qt::FocusReason reason);
+    // The conversion from size field `id`.
+    bool Convert(int id);
+    QLineEdit* SizeEdit(int id) const;
     void OnLargestClicked();
     void OnMarginClicked();
-    // Reads the fields, lets the calculation derive the others, shows them.
-    void Convert(void (CPrintSizeCalc::*conversion)());
+    // Reads the fields, lets the calculation derive the others, shows them;
+    // false when a field was refused.
+    bool Convert(void (CPrintSizeCalc::*conversion)());
 
     CPrintSizeCalc m_calc;
     QCheckBox* m_pLargest;
@@ -54,6 +59,7 @@ private:
     QLineEdit* m_pWidthInches;
     QLineEdit* m_pHeightMm;
     QLineEdit* m_pWidthMm;
+    QPushButton* m_pOk;
     QPushButton* m_pCancel;
     bool m_bConverting = false;
     bool m_bClosing = false;

@@ -33,30 +33,31 @@ TEST(Document, ConstructionIsReproducible)
         EXPECT_EQ(a->m_crBand[k], b->m_crBand[k]);
 }
 
-TEST(RandomKnot, TargetsAndStartVertex)
+TEST(RandomKnot, TargetsStartVertexAndFirstBand)
 {
-    struct Case { int columns, rows, target; };
-    const Case cases[] = {{11, 11, 524}, {3, 3, 44}, {3, 29, 408}, {30, 29, 3594}};
+    // One test document searching again at each size in turn; the start
+    // vertex is where the last trace left it.
+    struct Case {
+        int columns, rows, target, startX, startY, band0Steps;
+    };
+    const Case cases[] = {
+        {11, 11, 524, 10, 9, 528},
+        {3, 3, 44, 1, 1, 48},
+        {3, 29, 408, 0, 4, 360}, // the target is out of reach: all 50 passes run
+        {30, 29, 3594, 24, 16, 40},
+    };
     auto doc = MakeTestDoc();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows);
         doc->m_nColumns = c.columns;
         doc->m_nRows = c.rows;
-        // The start vertex drawn first lies in 1..count-2: observe it by
-        // replaying the two draws.
-        const uint32_t state = SharedRandom::State();
-        const int x = SharedRandom::Next() % (c.columns - 2) + 1;
-        const int y = SharedRandom::Next() % (c.rows - 2) + 1;
-        SharedRandom::Seed(state);
         doc->RandomKnot();
         EXPECT_EQ(doc->TargetSteps(), c.target);
-        EXPECT_GE(x, 1);
-        EXPECT_LE(x, c.columns - 2);
-        EXPECT_GE(y, 1);
-        EXPECT_LE(y, c.rows - 2);
+        EXPECT_EQ(doc->m_nStartX, c.startX);
+        EXPECT_EQ(doc->m_nStartY, c.startY);
+        EXPECT_EQ(doc->BandLength(0), c.band0Steps);
         // Both snapshots hold the same grid afterwards.
         EXPECT_EQ(doc->UndoGrid(), doc->OlderUndoGrid());
-        EXPECT_GT(doc->BandLength(0), 0);
     }
 }
 

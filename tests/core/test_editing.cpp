@@ -108,19 +108,45 @@ TEST(Editing, UndoAfterSymmetryAndAfterVertexChanges)
 
 TEST(Editing, HitTestPicksExactHitsAndLowerBandsOnTies)
 {
+    // 4 x 3 crossings at cell size 10: two bands of 16 steps. Band 0 has a
+    // record at (50, 50) on vertex (0, 0) going in direction 1, band 1 one at
+    // (30, 50) on the same vertex going in direction 2.
     auto doc = MakeTestDoc();
     doc->FillGrid(4, 3, VS_CROSSING);
     std::vector<KnotPoint> pts(100);
     int length = 0;
     doc->GetBandPoints(10.0, pts.data(), 100, &length, 0);
     doc->GetBandPoints(10.0, pts.data(), 100, &length, 1);
-    const BandStep& r = doc->StepList(1).At(3);
-    const BandStep hit = doc->HitTestStep(KnotPoint{r.px, r.py});
-    EXPECT_EQ(hit.x, r.x);
-    EXPECT_EQ(hit.y, r.y);
-    EXPECT_EQ(hit.dir, r.dir);
-    EXPECT_EQ(doc->FindBandAtVertex(r.x, r.y), r.x == 0 || r.y == 0 ? doc->FindBandAtVertex(r.x, r.y) : 0);
-    EXPECT_EQ(doc->FindBandAtVertex(29, 29), -1);
+    ASSERT_EQ(doc->BandPath(0).m_nLength, 16);
+    ASSERT_EQ(doc->BandPath(1).m_nLength, 16);
+    ASSERT_EQ(doc->BandPath(2).m_nLength, 0);
+
+    struct Case {
+        KnotPoint p;
+        int x, y, dir;
+    };
+    const Case hits[] = {
+        {{30, 50}, 0, 0, 2},   // exactly on band 1's record
+        {{31, 50}, 0, 0, 2},   // nearer band 1
+        {{40, 50}, 0, 0, 1},   // 10 from both: the lower band wins
+        {{150, 70}, 3, 1, 3},  // band 1 only
+        {{171, 151}, 3, 2, 4}, // band 0's corner
+    };
+    for (const Case& c : hits) {
+        SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
+        const BandStep hit = doc->HitTestStep(c.p);
+        EXPECT_EQ(hit.x, c.x);
+        EXPECT_EQ(hit.y, c.y);
+        EXPECT_EQ(hit.dir, c.dir);
+    }
+
+    // Vertices that both bands pass belong to band 0.
+    struct Vertex {
+        int x, y, band;
+    };
+    const Vertex vertices[] = {{0, 0, 0}, {1, 0, 0}, {3, 2, 0}, {2, 0, 1}, {0, 1, 1}, {3, 0, -1}, {29, 29, -1}};
+    for (const Vertex& v : vertices)
+        EXPECT_EQ(doc->FindBandAtVertex(v.x, v.y), v.band) << v.x << "," << v.y;
 
     // No band at all: vertex (0, 0).
     for (int k = 0; k < MAX_BANDS; ++k)
@@ -136,13 +162,11 @@ TEST(Editing, CrossingCountsShrinkAndGrowBack)
     const KnotGrid grid = doc->m_grid;
     doc->m_nStartX = 9;
     doc->m_nStartY = 2;
-    // The start x is moved inside with one draw; y = 2 stays.
-    const uint32_t state = SharedRandom::State();
-    const int movedX = SharedRandom::Next() % 3 + 1;
-    SharedRandom::Seed(state);
+    // The start x is moved inside with one draw (2 for this document's
+    // shared source); y = 2 stays.
     EXPECT_TRUE(doc->ApplyCrossingCounts(5, 5));
     EXPECT_EQ(doc->m_nColumns, 5);
-    EXPECT_EQ(doc->StepList(0).At(0).x, movedX);
+    EXPECT_EQ(doc->StepList(0).At(0).x, 2);
     EXPECT_EQ(doc->StepList(0).At(0).y, 2);
     EXPECT_TRUE(doc->ApplyCrossingCounts(11, 11));
     EXPECT_EQ(doc->m_grid, grid);

@@ -8,19 +8,33 @@
 #include <cstring>
 #include <algorithm>
 
-TEST(KnotRandom, FirstStepAfterSeedingSelectsComponentZero)
+TEST(KnotRandom, SeedingGivesKnownDigitsAndComponents)
 {
-    for (time_t clock : {0, 1, 999, 1766400123}) {
-        SCOPED_TRACE(clock);
+    // Shared source seeded with 7, the fixed test directory listing. The
+    // component picks are the first four digits d taken as (d + 8) % 10.
+    struct Case {
+        time_t clock;
+        const char* digits;
+        int digitPick[4];
+        double seed;
+    };
+    const Case cases[] = {
+        {0, "112111112121221211122121121111", {9, 9, 0, 9}, 1.1211111212122121e+29},
+        {1, "923621258222223037342232742925", {7, 0, 1, 4}, 9.2362125822222306e+29},
+        {999, "453672969510824292860967524344", {2, 3, 1, 4}, 4.5367296951082427e+29},
+        {1766400123, "935162504086837863003641560202", {7, 1, 3, 9}, 9.351625040868378e+29},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clock);
         SharedRandom::Seed(7);
-        const auto env = FixedEnvironment(clock);
+        const auto env = FixedEnvironment(c.clock);
         CKnotRandom r(&env);
-        EXPECT_EQ(r.m_nPick[0], 0);
-        // The seed is the 30-digit string as a number.
-        EXPECT_EQ(std::strlen(r.m_szDigits), 30u);
-        EXPECT_DOUBLE_EQ(r.m_dSeed, std::strtod(r.m_szDigits, nullptr));
+        EXPECT_STREQ(r.m_szDigits, c.digits);
         for (int q = 0; q < 4; ++q)
-            EXPECT_EQ(r.m_nDigitPick[q], (r.m_szDigits[q] - '0' + 8) % 10);
+            EXPECT_EQ(r.m_nDigitPick[q], c.digitPick[q]) << q;
+        EXPECT_DOUBLE_EQ(r.m_dSeed, c.seed);
+        // The start values lie below 1, so the first step selects component 0.
+        EXPECT_EQ(r.m_nPick[0], 0);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QSlider>
 
 #include <functional>
+#include <memory>
 
 #include "render/knottransform.h"
 #include "ui/bandcolorsdlg.h"
@@ -27,6 +28,8 @@
 #include "ui/dataexchange.h"
 #include "ui/ellipsedlg.h"
 #include "ui/framesizedlg.h"
+#include "ui/printsizedlg.h"
+#include "tests/common/printmetrics.h"
 #include "ui/transformdlg.h"
 
 namespace {
@@ -87,6 +90,8 @@ private slots:
     void frameSize_data();
     void frameSize();
     void crossingsRanges();
+    void typingReplacesTheFirstField_data();
+    void typingReplacesTheFirstField();
     void ellipse_data();
     void ellipse();
     void thicknessSlider();
@@ -227,6 +232,63 @@ void CDialogsTest::crossingsRanges()
             QCOMPARE(dlg.m_nYCount, atoi(c.y));
         }
     }
+}
+
+void CDialogsTest::typingReplacesTheFirstField_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("crossings") << "crossings" << "edit1000";
+    QTest::newRow("frame size") << "frame size" << "edit1015";
+    QTest::newRow("print size") << "print size" << "edit1033";
+}
+
+void CDialogsTest::typingReplacesTheFirstField()
+{
+    // The focused field opens with its text selected: what the user types
+    // replaces it, as in every desktop dialog.
+    QFETCH(QString, dialog);
+    QFETCH(QString, field);
+    std::unique_ptr<CDataDialog> dlg;
+    CCrossingsDlg* crossings = nullptr;
+    CFrameSizeDlg* frame = nullptr;
+    CPrintSizeDlg* print = nullptr;
+    if (dialog == "crossings") {
+        dlg.reset(crossings = new CCrossingsDlg);
+        crossings->m_nXCount = 11;
+        crossings->m_nYCount = 11;
+    } else if (dialog == "frame size") {
+        dlg.reset(frame = new CFrameSizeDlg);
+        frame->m_nHeight = 332;
+        frame->m_nWidth = 332;
+    } else {
+        dlg.reset(print = new CPrintSizeDlg);
+        print->SetPrintState(TestPrinterMetrics(332, 332), false, PrintSizeSettings{});
+    }
+    QString selected, text;
+    WhenModal([&](QWidget* w) {
+        Activate(w);
+        QLineEdit* edit = Child(w, field);
+        QCOMPARE(w->focusWidget(), edit);
+        selected = edit->selectedText();
+        text = edit->text();
+        QTest::keyClicks(edit, QStringLiteral("12"));
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        if (!crossings) // 1200: inside the frame's range, a print's width
+            QTest::keyClicks(edit, QStringLiteral("00"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QCOMPARE(dlg->exec(), int(QDialog::Accepted));
+    QVERIFY(!text.isEmpty());
+    QCOMPARE(selected, text);
+    if (crossings)
+        QCOMPARE(crossings->m_nXCount, 12);
+    if (frame) {
+        QCOMPARE(frame->m_nHeight, 1200);
+        QCOMPARE(frame->m_nWidth, 332);
+    }
+    if (print)
+        QCOMPARE(print->Settings().nWidth, 1200u);
 }
 
 void CDialogsTest::ellipse_data()

@@ -70,6 +70,9 @@ private slots:
     void focusLossConverts();
     void refusedTextStaysForCorrection();
     void okFitsBothPixelFields();
+    void okTakesTheFieldBeingTyped_data();
+    void okTakesTheFieldBeingTyped();
+    void fieldsShowTheStartOfTheirText();
     void reopensWithConfirmedSettings();
 };
 
@@ -121,10 +124,11 @@ void CPrintSizeDlgTest::focusLossConverts_data()
     QTest::addColumn<QString>("fields");
     QTest::addColumn<QString>("printed"); // after OK: fits both pixel fields
     // A 664 x 332 image: twice as wide as high.
+    // 500.5 pixels high: the conversion rounds to the nearest pixel.
     QTest::newRow("width pixels")
         << 1033 << "1001"
-        << "1001 500 42.3756666666667 21.1878333333333 1.66833333333333 0.834166666666667 4800 6600"
-        << "1000 500";
+        << "1001 501 42.3756666666667 21.1878333333333 1.66833333333333 0.834166666666667 4800 6600"
+        << "1001 500";
     QTest::newRow("height pixels") << 1038 << "600" << "1200 600 50.8 25.4 2 1 4800 6600"
                                    << "1200 600";
     QTest::newRow("width inches") << 1035 << "2" << "1200 600 50.8 25.4 2 1 4800 6600"
@@ -224,7 +228,8 @@ void CPrintSizeDlgTest::okFitsBothPixelFields()
         Type(w, 1033, QStringLiteral("1000"));
         Type(w, 1038, QStringLiteral("300")); // the width field converts first
         QCOMPARE(Edit(w, 1033)->text(), QStringLiteral("1000"));
-        // Enter does not move the focus: the height field is not converted.
+        // Enter leaves the focus in the height field, and takes its value
+        // as leaving it would: the width follows.
         QTest::keyClick(Edit(w, 1038), Qt::Key_Return);
     });
     QCOMPARE(dlg.exec(), int(QDialog::Accepted));
@@ -233,9 +238,107 @@ void CPrintSizeDlgTest::okFitsBothPixelFields()
     const PrintSize size = dlg.GetPrintSize(bSet, saved);
     QCOMPARE(size.nWidth, 300);
     QCOMPARE(size.nHeight, 300);
-    QCOMPARE(saved.nWidth, 1000u);
+    QCOMPARE(saved.nWidth, 300u);
     QCOMPARE(saved.nHeight, 300u);
     QCOMPARE(saved.bLargest, 1);
+
+    // Pixel fields that disagree (kept from an earlier OK) and an OK with
+    // nothing typed: the size fits both.
+    PrintSizeSettings disagreeing = saved;
+    disagreeing.nWidth = 1000;
+    CPrintSizeDlg again;
+    again.SetPrintState(TestPrinterMetrics(332, 332), true, disagreeing);
+    WhenModal([&](QWidget* w) {
+        Activate(w);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QCOMPARE(again.exec(), int(QDialog::Accepted));
+    const PrintSize fitted = again.GetPrintSize(bSet, saved);
+    QCOMPARE(fitted.nWidth, 300);
+    QCOMPARE(fitted.nHeight, 300);
+    QCOMPARE(saved.nWidth, 1000u);
+}
+
+void CPrintSizeDlgTest::okTakesTheFieldBeingTyped_data()
+{
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<int>("imageHeight"); // the image is 332 wide
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("how"); // "enter", "tab enter", "tab ok", "ok"
+    QTest::addColumn<int>("width");   // printed width
+    QTest::newRow("600 dpi, inches, Enter") << 600.0 << 332 << 1035 << "2" << "enter" << 1200;
+    QTest::newRow("600 dpi, millimetres, Enter") << 600.0 << 332 << 1034 << "50.8" << "enter" << 1200;
+    QTest::newRow("600 dpi, height pixels, Enter") << 600.0 << 332 << 1038 << "900" << "enter" << 900;
+    QTest::newRow("1200 dpi, inches, Tab, OK") << 1200.0 << 332 << 1035 << "2" << "tab ok" << 2400;
+    QTest::newRow("1200 dpi, millimetres, OK") << 1200.0 << 332 << 1034 << "50.8" << "ok" << 2400;
+    // The height becomes a fraction of a pixel: the field OK leaves was
+    // not typed in and must not be converted back.
+    QTest::newRow("1200 dpi, 332 x 300, inches, Tab, OK") << 1200.0 << 300 << 1035 << "2" << "tab ok" << 2400;
+    QTest::newRow("1200 dpi, 332 x 300, inches, Tab, Enter") << 1200.0 << 300 << 1035 << "2" << "tab enter" << 2400;
+    // 2.3 inches are 1656 pixels, 1655.9999999999998 in doubles.
+    QTest::newRow("720 dpi, inches, Enter") << 720.0 << 332 << 1035 << "2.3" << "enter" << 1656;
+}
+
+void CPrintSizeDlgTest::okTakesTheFieldBeingTyped()
+{
+    QFETCH(double, dpi);
+    QFETCH(int, imageHeight);
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, how);
+    QFETCH(int, width);
+    PrintMetrics metrics = TestPrinterMetrics(332, imageHeight);
+    metrics[PM_PAGE_WIDTH] *= dpi / 600.0;
+    metrics[PM_PAGE_HEIGHT] *= dpi / 600.0;
+    metrics[PM_DPI_X] = metrics[PM_DPI_Y] = dpi;
+    CPrintSizeDlg dlg;
+    dlg.SetPrintState(metrics, false, PrintSizeSettings{});
+    WhenModal([&](QWidget* w) {
+        Activate(w);
+        Type(w, field, typed);
+        if (how.startsWith(QLatin1String("tab")))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (how.endsWith(QLatin1String("enter")))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            Click(w, "okButton");
+    });
+    QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+    bool bSet = false;
+    PrintSizeSettings saved;
+    const PrintSize size = dlg.GetPrintSize(bSet, saved);
+    QCOMPARE(size.nWidth, width);
+    QCOMPARE(saved.nWidth, uint32_t(width));
+    if (imageHeight == 332)
+        QCOMPARE(size.nHeight, width);
+}
+
+void CPrintSizeDlgTest::fieldsShowTheStartOfTheirText()
+{
+    // 15 significant digits do not fit: each field shows where it starts.
+    CPrintSizeDlg dlg;
+    dlg.SetPrintState(TestPrinterMetrics(664, 332), false, PrintSizeSettings{});
+    WhenModal([&](QWidget* w) {
+        Activate(w);
+        auto startsShown = [w] {
+            for (int id : {1033, 1038, 1034, 1037, 1035, 1036, 1040, 1041}) {
+                QLineEdit* edit = Edit(w, id);
+                if (edit->hasFocus())
+                    continue; // the field being typed in keeps its cursor
+                QVERIFY2(edit->cursorPosition() == 0, qPrintable(edit->objectName() + " " + edit->text()));
+            }
+        };
+        startsShown();
+        Type(w, 1033, QStringLiteral("1001"));
+        Click(w, "recalk1042");
+        QCOMPARE(Edit(w, 1034)->text(), QStringLiteral("42.3756666666667"));
+        QVERIFY(QFontMetrics(Edit(w, 1034)->font()).horizontalAdvance(Edit(w, 1034)->text()) >
+                Edit(w, 1034)->contentsRect().width());
+        startsShown();
+        Click(w, "cancelButton");
+    });
+    QCOMPARE(dlg.exec(), int(QDialog::Rejected));
 }
 
 void CPrintSizeDlgTest::reopensWithConfirmedSettings()

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +24,7 @@
 #include "app/mainframe.h"
 #include "app/plexoraapp.h"
 #include "helpers/modaldriver.h"
+#include "helpers/whenmodal.h"
 #include "model/plexoradoc.h"
 #include "ui/commandids.h"
 #include "ui/plexoraview.h"
@@ -43,11 +45,13 @@ private slots:
     void toolbar();
     void promptOnHover();
     void windowsAndTitles();
+    void modifiedMarkInEveryWindowState();
     void saveCloseReopen();
     void saveChangesQuestion_data();
     void saveChangesQuestion();
     void exitAsksForEachDocument();
     void openFailureKeepsEverything();
+    void openOffersKnotsAndAllFiles();
     void saveFailureKeepsDocument();
     void openAlreadyOpenActivates();
     void recentFiles();
@@ -147,7 +151,8 @@ void CShellTest::startUpWithFiles_data()
                                << 0;
     QTest::newRow("a missing file among them")
         << QStringList{"gone.knot", "two.knot"} << true << QStringList{"two.knot"} << 1;
-    QTest::newRow("only a missing file") << QStringList{"gone.knot"} << false << QStringList{} << 1;
+    // The editor stays without a knot window.
+    QTest::newRow("only a missing file") << QStringList{"gone.knot"} << true << QStringList{} << 1;
 }
 
 void CShellTest::startUpWithFiles()
@@ -165,10 +170,28 @@ void CShellTest::startUpWithFiles()
     delete m_pApp;
     ProcessDeferredDeletes();
     m_pApp = new CPlexoraApp;
-    CModalDriver message(CModalDriver::IsMessageBox(), CModalDriver::ClickButton(QMessageBox::Ok),
-                         messages ? 5000 : 200);
+    // The message stands over the shown main window, with a warning icon.
+    bool overFrame = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    CModalDriver message(
+        CModalDriver::IsMessageBox(),
+        [&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            icon = box->icon();
+            CMainFrame* frame = m_pApp->MainFrame();
+            overFrame = frame->isVisible() && box->parentWidget() == frame &&
+                        (box->frameGeometry().center() - frame->frameGeometry().center()).manhattanLength() < 40;
+            box->button(QMessageBox::Ok)->click();
+        },
+        messages ? 5000 : 200);
     QCOMPARE(m_pApp->InitInstance(args), starts);
     QCOMPARE(message.Handled(), messages > 0);
+    if (messages) {
+        QVERIFY(message.Text().contains(QStringLiteral("gone.knot")));
+        QCOMPARE(icon, QMessageBox::Warning);
+        QVERIFY(overFrame);
+        QVERIFY(Frame()->isVisible());
+    }
     QStringList shown;
     for (QMdiSubWindow* window : Frame()->MdiArea()->subWindowList(QMdiArea::CreationOrder))
         shown << window->windowTitle();
@@ -239,8 +262,7 @@ void CShellTest::menus()
 
 void CShellTest::toolbar()
 {
-    const int expected[] = {ID_FILE_NEW,         -1,
-                            ID_FILE_OPEN,        -1,
+    const int expected[] = {ID_FILE_NEW,         ID_FILE_OPEN,        -1,
                             ID_FILE_SAVE,        -1,
                             ID_EDIT_COPY,        -1,
                             ID_FILE_PRINT,       -1,
@@ -301,6 +323,31 @@ void CShellTest::promptOnHover()
     QTest::mouseMove(knot, knot->actionGeometry(symmetry).center());
     QTRY_COMPARE(bar->PaneText(0), QStringLiteral("Atempt to make the knot symetrical, verticaly and horizontaly"));
     knot->close();
+
+    // The knot popup's items, as the menus' do; the idle text comes back
+    // when the popup closes.
+    QTRY_COMPARE(bar->PaneText(0), QStringLiteral("For Help, press F1"));
+    const struct {
+        const char* item;
+        const char* prompt;
+    } items[] = {{"Set Vertical", "Set Closest knot betex to a non-crossing vertical pair"},
+                 {"Set Crossing", "Set nearest vertex to a a crossing pair"},
+                 {"UNDO", "This will undo the last knot horizontal. vertical or crossing  change"}};
+    for (const auto& item : items) {
+        QString shown;
+        WhenPopup([&](QWidget* w) {
+            auto* popup = qobject_cast<QMenu*>(w);
+            QAction* action = FindMenuAction(popup, QString::fromLatin1(item.item));
+            QVERIFY(action);
+            QTest::mouseMove(popup, popup->actionGeometry(action).center());
+            QTRY_VERIFY(!bar->currentMessage().isEmpty());
+            shown = bar->PaneText(0);
+            popup->close();
+        });
+        QTest::keyClick(Frame()->ActiveView(), Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(shown, QString::fromLatin1(item.prompt));
+        QTRY_COMPARE(bar->PaneText(0), QStringLiteral("For Help, press F1"));
+    }
 }
 
 void CShellTest::windowsAndTitles()
@@ -358,6 +405,46 @@ void CShellTest::windowsAndTitles()
         QVERIFY(w->x() > left);
         left = w->x();
     }
+}
+
+void CShellTest::modifiedMarkInEveryWindowState()
+{
+    CChildFrame* frame = Frame()->ActiveChild();
+    CPlexoraDoc* pDoc = frame->GetDocument();
+    Frame()->OnCommand(ID_KNOT_SYMMETRY_LR);
+    QVERIFY(pDoc->IsModified());
+    QCOMPARE(Caption(), QStringLiteral("Plexora - Tessaly1*"));
+
+    // Maximised, the window's name moves into brackets, once.
+    frame->showMaximized();
+    QTRY_COMPARE(Caption(), QStringLiteral("Plexora - [Tessaly1]*"));
+    frame->showNormal();
+    QTRY_COMPARE(Caption(), QStringLiteral("Plexora - Tessaly1*"));
+    QVERIFY(Frame()->isWindowModified());
+
+    // Saved while maximised, then changed again: the mark follows the flag.
+    frame->showMaximized();
+    QTRY_COMPARE(Caption(), QStringLiteral("Plexora - [Tessaly1]*"));
+    pDoc->SetModifiedFlag(false);
+    QTRY_COMPARE(Caption(), QStringLiteral("Plexora - [Tessaly1]"));
+    Frame()->OnCommand(ID_KNOT_RANDOM);
+    QTRY_COMPARE(Caption(), QStringLiteral("Plexora - [Tessaly1]*"));
+    frame->showNormal();
+    QTRY_COMPARE(Caption(), QStringLiteral("Plexora - Tessaly1*"));
+    Frame()->OnCommand(ID_KNOT_SYMMETRY_TB);
+    QCOMPARE(Caption(), QStringLiteral("Plexora - Tessaly1*"));
+
+    // A second, maximised window on a named file.
+    const QString path = WriteKnot(QStringLiteral("a.knot"));
+    QVERIFY(m_pApp->OpenDocumentFile(path));
+    CChildFrame* second = Frame()->ActiveChild();
+    QVERIFY(second != frame);
+    second->showMaximized();
+    QTRY_COMPARE(Caption(), QStringLiteral("Plexora - [a.knot]"));
+    Frame()->OnCommand(ID_KNOT_SYMMETRY_ALL);
+    QTRY_COMPARE(Caption(), QStringLiteral("Plexora - [a.knot]*"));
+    second->showNormal();
+    QTRY_COMPARE(Caption(), QStringLiteral("Plexora - a.knot*"));
 }
 
 void CShellTest::saveCloseReopen()
@@ -489,6 +576,26 @@ void CShellTest::openFailureKeepsEverything()
     QCOMPARE(Windows().size(), 1);
     QCOMPARE(Frame()->ActiveChild()->windowTitle(), QStringLiteral("Tessaly1"));
     QVERIFY(m_pApp->RecentFiles().IsEmpty());
+}
+
+void CShellTest::openOffersKnotsAndAllFiles()
+{
+    // A knot under another extension opens through "All Files (*)".
+    const QString saved = WriteKnot(QStringLiteral("other.knot"));
+    const QString path = m_dir.filePath(QStringLiteral("knot.backup"));
+    QFile::remove(path);
+    QVERIFY(QFile::copy(saved, path));
+    QStringList filters;
+    CModalDriver open(CModalDriver::IsFileDialog(), [&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        filters = dialog->nameFilters();
+        dialog->selectNameFilter(filters.value(1));
+        CModalDriver::AcceptFile(path)(w);
+    });
+    Frame()->OnCommand(ID_FILE_OPEN);
+    QVERIFY(open.Handled());
+    QCOMPARE(filters, (QStringList{"TessalyKnots (*.knot)", "All Files (*)"}));
+    QCOMPARE(Frame()->ActiveChild()->windowTitle(), QStringLiteral("knot.backup"));
 }
 
 void CShellTest::saveFailureKeepsDocument()

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <vector>
 #include <memory>
 
 #include "export/packeddib.h"
@@ -30,6 +32,7 @@
 #include "ui/commandids.h"
 #include "ui/plexoraview.h"
 #include "ui/printsizedlg.h"
+#include "ui/sharedprinter.h"
 
 namespace {
 
@@ -128,6 +131,168 @@ private slots:
         QCOMPARE(m_doc->UndoGrid(), grid);          // undo snapshot pushed
         QVERIFY(m_doc->IsModified());
         QVERIFY(m_view->Picture().Image() != picture); // re-rendered
+    }
+
+    // Every view of a document shows each change made through one of them:
+    // the other window's picture (and so its copy and exports) is the new knot.
+    void everyWindowShowsTheChange_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("popup Set Crossing") << 0;
+        QTest::newRow("random knot") << 1;
+        QTest::newRow("crossing counts") << 2;
+        QTest::newRow("edge colour") << 3;
+        QTest::newRow("thickness") << 4;
+        QTest::newRow("popup band colour") << 5;
+    }
+    void everyWindowShowsTheChange()
+    {
+        QFETCH(int, change);
+        CPlexoraView other(m_doc.get());
+        other.resize(420, 420);
+        other.OnInitialUpdate();
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QTRY_VERIFY(other.HasImage());
+        QApplication::processEvents();
+        const QImage before = other.Picture().Image().copy();
+        QCOMPARE(before, m_view->Picture().Image());
+
+        const BandStep target = m_doc->StepList(0).At(5);
+        auto pickColour = [](QColor colour) {
+            WhenModal([colour](QWidget* w) {
+                auto* cd = qobject_cast<QColorDialog*>(w);
+                QVERIFY(cd);
+                cd->setCurrentColor(colour);
+                cd->accept();
+            });
+        };
+        switch (change) {
+        case 0:
+            ChoosePopupItem(m_doc->m_grid.cells[target.x][target.y] == VS_CROSSING ? "Set Vertical" : "Set Crossing");
+            RightClickAt(QPoint(target.px, target.py));
+            break;
+        case 1: m_view->OnCommand(ID_KNOT_RANDOM); break;
+        case 2:
+            WhenModal([](QWidget* w) {
+                w->findChild<QLineEdit*>("edit1000")->setText("7");
+                w->findChild<QLineEdit*>("edit1001")->setText("5");
+                qobject_cast<QDialog*>(w)->accept();
+            });
+            m_view->OnCommand(ID_KNOT_CROSSINGS);
+            break;
+        case 3:
+            pickColour(QColor(250, 250, 0));
+            m_view->OnCommand(ID_KNOT_EDGE_COLOR);
+            break;
+        case 4:
+            WhenModal([](QWidget* w) {
+                w->findChild<QSlider*>("slider1054")->triggerAction(QAbstractSlider::SliderToMaximum);
+                qobject_cast<QDialog*>(w)->accept();
+            });
+            m_view->OnCommand(ID_KNOT_THICKNESS);
+            break;
+        case 5:
+            WhenPopup([pickColour](QWidget* w) {
+                auto* menu = qobject_cast<QMenu*>(w);
+                for (QAction* a : menu->actions())
+                    if (a->text() == "Set Band Color") {
+                        pickColour(QColor(0, 250, 250));
+                        a->trigger();
+                    }
+                menu->close();
+            });
+            RightClickAt(QPoint(target.px, target.py));
+            break;
+        }
+        QVERIFY(m_doc->IsModified());
+        QVERIFY(m_view->Picture().Image() != before);
+        QCOMPARE(other.Picture().Image(), m_view->Picture().Image());
+    }
+
+    // Right clicks in a transformed view change the vertex drawn under the
+    // cursor, not the one whose untransformed position is there.
+    void rightClickInATransformedViewChangesTheVertexShown_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("elliptic") << int(TM_ELLIPTIC);
+        QTest::newRow("polar exponential") << int(TM_POLAR_EXP);
+        QTest::newRow("polar linear") << int(TM_POLAR_LINEAR);
+    }
+    void rightClickInATransformedViewChangesTheVertexShown()
+    {
+        QFETCH(int, mode);
+        CKnotTransform& transform = m_view->Picture().m_transform;
+        transform.SetMode(mode);
+        m_view->OnDocumentUpdate(nullptr, 0);
+        const QSize room = m_view->viewport()->size();
+
+        // A record drawn well apart from every other vertex, inside the
+        // view, whose untransformed neighbourhood holds another vertex.
+        struct Drawn {
+            BandStep r;
+            QPoint at;
+        };
+        std::vector<Drawn> drawn;
+        for (int k = 0; k < MAX_BANDS; ++k)
+            for (int j = 0; m_doc->BandPath(k).m_nLength && j < m_doc->StepList(k).Count(); ++j) {
+                const BandStep& r = m_doc->StepList(k).At(j);
+                KnotPoint p{r.px, r.py};
+                transform.TransformPoint(p);
+                drawn.push_back({r, QPoint(p.x, p.y)});
+            }
+        const Drawn* chosen = nullptr;
+        for (const Drawn& d : drawn) {
+            if (!QRect(QPoint(0, 0), room).contains(d.at))
+                continue;
+            bool apart = true;
+            for (const Drawn& e : drawn)
+                if ((e.r.x != d.r.x || e.r.y != d.r.y) && (e.at - d.at).manhattanLength() < 6)
+                    apart = false;
+            const BandStep old = m_doc->HitTestStep(KnotPoint{d.at.x(), d.at.y()});
+            if (apart && (old.x != d.r.x || old.y != d.r.y)) {
+                chosen = &d;
+                break;
+            }
+        }
+        QVERIFY(chosen);
+        const KnotGrid grid = m_doc->m_grid;
+        const int vx = chosen->r.x, vy = chosen->r.y;
+        const VertexState wanted = grid.cells[vx][vy] == VS_CROSSING ? VS_VERTICAL : VS_CROSSING;
+        ChoosePopupItem(wanted == VS_CROSSING ? "Set Crossing" : "Set Vertical");
+        RightClickAt(chosen->at);
+        for (int x = 0; x < MAX_GRID; ++x)
+            for (int y = 0; y < MAX_GRID; ++y)
+                QCOMPARE(m_doc->m_grid.cells[x][y], (x == vx && y == vy) ? wanted : grid.cells[x][y]);
+    }
+
+    // A print draws at printer scale; the next right click still finds the
+    // vertex under the cursor.
+    void rightClickAfterPrintingChangesTheVertexUnderIt()
+    {
+        const BandStep target = m_doc->StepList(0).At(9);
+        const VertexState first = m_doc->m_grid.cells[target.x][target.y] == VS_VERTICAL ? VS_HORIZONTAL : VS_VERTICAL;
+        ChoosePopupItem(first == VS_VERTICAL ? "Set Vertical" : "Set Horizontal");
+        RightClickAt(QPoint(target.px, target.py));
+        QCOMPARE(m_doc->m_grid.cells[target.x][target.y], first);
+        // The same vertex is still drawn at the same point after the trace.
+        const BandStep again = m_doc->HitTestStep(KnotPoint{target.px, target.py});
+        QCOMPARE(QPoint(again.x, again.y), QPoint(target.x, target.y));
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_dir.filePath("between.pdf"));
+        printer.setResolution(600);
+        WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
+        QVERIFY(m_view->OnBeginPrinting(&printer));
+        m_view->PrintTo(&printer);
+
+        const KnotGrid grid = m_doc->m_grid;
+        ChoosePopupItem("Set Crossing");
+        RightClickAt(QPoint(target.px, target.py));
+        for (int x = 0; x < MAX_GRID; ++x)
+            for (int y = 0; y < MAX_GRID; ++y)
+                QCOMPARE(m_doc->m_grid.cells[x][y], (x == target.x && y == target.y) ? VS_CROSSING : grid.cells[x][y]);
     }
 
     void popupUndoThreeTimesAfterTwoChanges()
@@ -261,6 +426,7 @@ private slots:
         QTest::newRow("5001") << "5001" << false;
         QTest::newRow("30") << "30" << true;
         QTest::newRow("5000") << "5000" << true;
+        QTest::newRow("332, the same size") << "332" << true;
     }
     void frameSizeBounds()
     {
@@ -289,7 +455,8 @@ private slots:
             QCOMPARE(m_view->Picture().Image().width(), width.toInt());
             QCOMPARE(m_view->horizontalScrollBar()->maximum(),
                      std::max(0, width.toInt() - m_view->viewport()->width()));
-            QVERIFY(!m_doc->IsModified()); // the frame size command does not mark it
+            // The file keeps the frame size: a new size is a change to save.
+            QCOMPARE(m_doc->IsModified(), width.toInt() != 332);
         } else {
             QCOMPARE(*message, QStringLiteral("Please enter an integer between 30 and 5000."));
             QCOMPARE(m_doc->m_nFrameWidth, 332);
@@ -339,41 +506,102 @@ private slots:
         QCOMPARE(m_view->viewport()->size(), QSize(332, 332));
     }
 
-    void bitmapExportIsWrittenAtTheNextPaint()
+    // Answers the export dialog with `path`; *proposed gets the name it offered.
+    static void AnswerExportDialog(const QString& path, QString* proposed = nullptr, QString* filters = nullptr)
     {
-        const QString path = m_dir.filePath("knot.bmp");
-        WhenModal([path](QWidget* w) {
+        WhenModal([=](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             QVERIFY(dialog);
-            QVERIFY(dialog->nameFilters().join(";").contains("Bitmap Files (*.bmp)"));
-            dialog->selectFile(path);
+            if (proposed)
+                *proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            if (filters)
+                *filters = dialog->nameFilters().join(";");
+            dialog->setOption(QFileDialog::DontConfirmOverwrite);
+            dialog->setDirectory(QFileInfo(path).absolutePath());
+            dialog->selectFile(QFileInfo(path).fileName());
+            // selectFile() leaves the name field alone while it has the focus.
+            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                name->setText(QFileInfo(path).fileName());
             static_cast<QDialog*>(dialog)->accept();
         });
-        m_view->OnCommand(ID_FILE_SAVE_BITMAP);
-        QVERIFY(m_view->Picture().m_bBitmapPending);
-        QVERIFY(!QFile::exists(path));
-        QTRY_VERIFY(QFile::exists(path));
-        QVERIFY(!m_view->Picture().m_bBitmapPending);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.size(), qint64(54 + 332 * 996));
-        QCOMPARE(f.readAll(), MakeBmpFileBytes(m_view->Picture().Image()));
     }
 
-    void failedExportIsReportedOnceAndNotRetried()
+    void exportsAreWrittenWhenConfirmed_data()
     {
-        auto message = std::make_shared<QString>();
-        WhenModal([message](QWidget* w) {
-            if (auto* mb = qobject_cast<QMessageBox*>(w)) {
-                *message = mb->text();
-                mb->accept();
-            }
-        });
-        m_view->Picture().m_strExportPath = m_dir.filePath("no/such/folder/knot.jpg");
-        m_view->Picture().m_bJpegPending = true;
-        m_view->viewport()->update();
-        QTRY_COMPARE(*message, QStringLiteral("Can't open jpeg file"));
-        QVERIFY(!m_view->Picture().m_bJpegPending);
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("bitmap, new document") << int(ID_FILE_SAVE_BITMAP) << "Tessaly1" << "Tessaly1.bmp"
+                                              << "Bitmap Files (*.bmp)";
+        QTest::newRow("bitmap, a.knot") << int(ID_TOOLBAR_SAVE_BITMAP) << "a.knot" << "a.bmp"
+                                        << "Bitmap Files (*.bmp)";
+        QTest::newRow("jpeg, a.knot") << int(ID_FILE_SAVE_JPEG) << "a.knot" << "a.jpg" << "Jpeg Files (*.jpg)";
+        QTest::newRow("jpeg, a dotted name") << int(ID_TOOLBAR_SAVE_JPEG) << "my.best.knot" << "my.best.jpg"
+                                             << "Jpeg Files (*.jpg)";
+    }
+    void exportsAreWrittenWhenConfirmed()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, title);
+        QFETCH(QString, proposed);
+        QFETCH(QString, filter);
+        m_doc->SetTitle(title.toStdString());
+        const bool bitmap = command == ID_FILE_SAVE_BITMAP || command == ID_TOOLBAR_SAVE_BITMAP;
+        const QString path = m_dir.filePath(bitmap ? "knot.bmp" : "knot.jpg");
+        QFile::remove(path);
+        QString offered, filters;
+        AnswerExportDialog(path, &offered, &filters);
+        m_view->OnCommand(command);
+        QCOMPARE(offered, proposed);
+        QVERIFY2(filters.contains(filter), qPrintable(filters));
+        // Written before the command returns, with no paint in between.
+        QVERIFY(QFile::exists(path));
+        const QImage written(path);
+        QCOMPARE(written.size(), QSize(332, 332));
+        if (bitmap) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), MakeBmpFileBytes(m_view->Picture().Image()));
+        }
+    }
+
+    void exportsFromAWindowNeverPaintedAndOneAfterAnother()
+    {
+        // A view that was never on screen (a minimised window) draws its
+        // picture for the export.
+        CPlexoraView hidden(m_doc.get());
+        hidden.OnInitialUpdate();
+        QVERIFY(!hidden.HasImage());
+        const QString bmp = m_dir.filePath("hidden.bmp"), jpg = m_dir.filePath("hidden.jpg");
+        QVERIFY(hidden.ExportPicture(CPlexoraView::ExportFormat::Bitmap, bmp));
+        QVERIFY(hidden.ExportPicture(CPlexoraView::ExportFormat::Jpeg, jpg));
+        QFile f(bmp);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), MakeBmpFileBytes(m_view->Picture().Image()));
+        QCOMPARE(QImage(jpg).size(), QSize(332, 332));
+    }
+
+    void failedExportIsReportedAtOnce()
+    {
+        // The message comes while the export runs, not at some later paint.
+        for (auto format : {CPlexoraView::ExportFormat::Bitmap, CPlexoraView::ExportFormat::Jpeg}) {
+            const bool bitmap = format == CPlexoraView::ExportFormat::Bitmap;
+            const QString path = m_dir.filePath(bitmap ? "no/such/folder/knot.bmp" : "no/such/folder/knot.jpg");
+            auto message = std::make_shared<QString>();
+            WhenModal([message](QWidget* w) {
+                if (auto* mb = qobject_cast<QMessageBox*>(w)) {
+                    *message = mb->text();
+                    mb->accept();
+                }
+            });
+            QVERIFY(!m_view->ExportPicture(format, path));
+            if (bitmap)
+                QVERIFY2(message->contains("knot.bmp"), qPrintable(*message));
+            else
+                QCOMPARE(*message, QStringLiteral("Can't open jpeg file"));
+            QVERIFY(!QFile::exists(path));
+        }
     }
 
     void copyPutsThePictureOnTheClipboard()
@@ -388,6 +616,38 @@ private slots:
         QCOMPARE(dib.size(), 40 + 332 * 996);
         QCOMPARE(bmp.mid(14), dib);
         QCOMPARE(image.pixel(0, 0), m_view->Picture().Image().pixel(0, 0));
+    }
+
+    void printJobIsNamedAfterTheDocument()
+    {
+        // The last print went to a file: the next one proposes the document's
+        // name in the same folder, and the PDF carries it as its title.
+        QPrinter& printer = SharedPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_dir.filePath("print.pdf"));
+        m_doc->SetTitle("a.knot");
+        QString jobName, proposed;
+        WhenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QPrintDialog*>(w);
+            QVERIFY(dialog);
+            jobName = dialog->printer()->docName();
+            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+                if (edit->text().endsWith(".pdf"))
+                    proposed = edit->text();
+            WhenModal([](QWidget* size) { qobject_cast<QDialog*>(size)->accept(); }, w, Watch::Patient);
+            dialog->accept();
+        });
+        m_view->OnCommand(ID_FILE_PRINT);
+        QCOMPARE(jobName, QStringLiteral("a.knot"));
+        QCOMPARE(proposed, m_dir.filePath("a.pdf"));
+        QVERIFY(QFile::exists(m_dir.filePath("a.pdf")));
+        QProcess info;
+        info.start("pdfinfo", {m_dir.filePath("a.pdf")});
+        if (!info.waitForStarted())
+            QSKIP("pdfinfo is not installed");
+        info.waitForFinished();
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(QRegularExpression("(^|\\n)Title: +a\\.knot\\n").match(text).hasMatch(), qPrintable(text));
     }
 
     void printsToPdfAtTheChosenSize()

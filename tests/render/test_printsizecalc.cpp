@@ -89,8 +89,12 @@ TEST(PrintSizeConversion, EveryFieldDrivesTheOthers)
         uint32_t width, height;
     };
     const Case cases[] = {
+        // 500.5 pixels: a conversion rounds to the nearest pixel.
         {"width pixels", [](PrintSizeSettings& s) { s.nWidth = 1001; },
-         &CPrintSizeCalc::FromWidthPixels, 1001, 500},
+         &CPrintSizeCalc::FromWidthPixels, 1001, 501},
+        // 0.41 inches at 600 dpi are 246 pixels (245.99999999999997).
+        {"inches that fall just short", [](PrintSizeSettings& s) { s.dWidthInches = 0.41; },
+         &CPrintSizeCalc::FromWidthInches, 246, 123},
         {"height pixels", [](PrintSizeSettings& s) { s.nHeight = 700; },
          &CPrintSizeCalc::FromHeightPixels, 1400, 700},
         {"width inches", [](PrintSizeSettings& s) { s.dWidthInches = 2.0; },

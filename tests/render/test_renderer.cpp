@@ -3,6 +3,7 @@
 #include <QImage>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "bands/knotlayout.h"
 #include "model/plexoradoc.h"
@@ -26,7 +27,8 @@ TEST(Renderer, LayoutNumbers)
         {11, 11, 1000, 1000, 1.0, 83.333, 20.833, 23, 20}, // cell * 0.125 wins above 16
         {11, 11, 332, 332, 1.6, 27.667, 6.917, 14, 11},
         {11, 11, 332, 332, 0.5, 27.667, 6.917, 4, 3},
-        {30, 29, 332, 332, 1.0, 11.067, 2.767, 4, 2},   // width-limited
+        {30, 29, 332, 332, 1.0, 10.710, 2.677, 4, 2},   // width-limited: 31 spacings across
+        {20, 8, 332, 332, 1.0, 15.810, 3.952, 5, 3},    // width-limited, a wide knot
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " " << c.w << " t" << c.thickness);
@@ -144,8 +146,75 @@ TEST(Renderer, PrinterTargetUsesThePrintSizeButTheFrameForTheTransform)
     EXPECT_EQ(page.pixel(600, 600) | 0xff000000u, qRgb(255, 255, 255));
     EXPECT_NEAR(picture.m_lastLayout.spacing, 600.0 / 12.0, 1e-9);
     EXPECT_EQ(picture.m_transform.GetWidth(), 332.0);
-    // The records now hold printer-scale points.
-    EXPECT_GT(doc->StepList(0).At(0).px, 40);
+}
+
+TEST(Renderer, PrintingLeavesTheRecordsAsTheViewDrewThem)
+{
+    // The right-click hit test reads the records' drawing positions: a print
+    // at another scale must not move them.
+    auto doc = MakeTestDoc();
+    CKnotPicture picture;
+    ASSERT_TRUE(picture.CreateImage(332, 332));
+    picture.RenderKnot(*doc);
+    std::vector<KnotPoint> before;
+    for (int j = 0; j < doc->StepList(0).Count(); ++j)
+        before.push_back({doc->StepList(0).At(j).px, doc->StepList(0).At(j).py});
+    picture.m_nPrintWidth = 1200;
+    picture.m_nPrintHeight = 1200;
+    QImage page(1300, 1300, QImage::Format_RGB32);
+    {
+        CDrawSurface surface(&page, true);
+        picture.RenderKnot(*doc, surface);
+    }
+    ASSERT_EQ(doc->StepList(0).Count(), int(before.size()));
+    for (int j = 0; j < doc->StepList(0).Count(); ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(doc->StepList(0).At(j).px, before[size_t(j)].x);
+        EXPECT_EQ(doc->StepList(0).At(j).py, before[size_t(j)].y);
+    }
+}
+
+TEST(Renderer, WideAndTallKnotsHaveEqualMarginsOnBothSides)
+{
+    // The outermost loops stand as far from the left edge as from the right
+    // one (or from the top as from the bottom where the height sets the
+    // spacing).
+    const struct {
+        int columns, rows, w, h;
+    } cases[] = {{20, 8, 332, 332}, {30, 29, 332, 332}, {11, 11, 332, 332}, {5, 20, 332, 332}, {11, 11, 600, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " at " << c.w << "x" << c.h);
+        auto doc = MakeTestDoc();
+        doc->FillGrid(c.columns, c.rows, VS_CROSSING);
+        doc->m_nFrameWidth = c.w;
+        doc->m_nFrameHeight = c.h;
+        doc->TraceBands();
+        CKnotPicture picture;
+        ASSERT_TRUE(picture.CreateImage(c.w, c.h));
+        picture.RenderKnot(*doc);
+        const QImage& image = picture.Image();
+        const QRgb frame = Rgb(doc->m_crFrame);
+        int left = c.w, right = -1, top = c.h, bottom = -1;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                if ((image.pixel(x, y) | 0xff000000u) != frame) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0);
+        // The side that sets the spacing is the one the knot fills.
+        const KnotLayout l = ComputeKnotLayout(c.columns, c.rows, c.w, c.h, 1.0);
+        const bool widthLimited = l.spacing * (c.columns + 1) > c.w - 0.5;
+        if (widthLimited) {
+            EXPECT_GT(c.w - 1 - right, 0);
+            EXPECT_NEAR(left, c.w - 1 - right, 2);
+        } else {
+            EXPECT_GT(c.h - 1 - bottom, 0);
+            EXPECT_NEAR(top, c.h - 1 - bottom, 2);
+        }
+    }
 }
 
 TEST(Renderer, FailedPensAreReportedAndRefusedImagesFail)

@@ -1,5 +1,5 @@
 // JSON and text descriptions of a knot document.
-#include "cli/knotjson.h"
+#include "model/knotjson.h"
 
 #include <cstdio>
 #include <string>
@@ -83,8 +83,7 @@ void WriteKnotSummary(std::ostream& out, const CPlexoraDoc& doc)
     out << "bands: " << bands << " (" << doc.SumBandSteps(MAX_BANDS - 1) << " of " << doc.StepCapacity()
         << " records traced)\n";
     for (int k = 0; k < bands; ++k)
-        out << "  band " << k << ": " << doc.BandLength(k) << " steps, colour " << Hex(doc.m_crBand[k])
-            << "\n";
+        out << "  band " << k << ": " << doc.BandLength(k) << " steps, colour " << Hex(doc.m_crBand[k]) << "\n";
     out << "grid (rows top to bottom):\n";
     for (int y = 0; y < doc.m_nRows; ++y) {
         out << "  ";

@@ -1,4 +1,5 @@
-// The JSON description of a knot document that plexora-cli prints.
+// The JSON description of a knot document (plexora-cli prints it, the
+// fixture tests compare it) and a short human-readable summary.
 #pragma once
 #include <ostream>
 

@@ -12,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "export/localpath.h"
 #include "export/packeddib.h"
 #include "export/printsizecalc.h"
 #include "model/plexoradoc.h"
@@ -43,7 +44,7 @@ void CPlexoraView::OnEditCopy()
 // of the last file printed to, where there was one).
 void CPlexoraView::NameJob(QPrinter* printer) const
 {
-    printer->setDocName(QString::fromStdString(m_pDoc->GetTitle()));
+    printer->setDocName(PathFromLocalString(m_pDoc->GetTitle()));
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
         const QFileInfo last(printer->outputFileName());
         printer->setOutputFileName(last.dir().filePath(ExportFileName(QStringLiteral(".pdf"))));

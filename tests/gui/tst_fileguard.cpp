@@ -6,7 +6,10 @@
 #include <QFileSystemModel>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <future>
 #include <sys/stat.h>
 #include <thread>
@@ -36,6 +39,7 @@ private slots:
     void nonUtf8NameOpensAndSaves();
     void iconProviderNeverReadsAFile();
     void dialogsUseTheProvider();
+    void editorSurvivesTooLittleMemory();
 
 private:
     CMainFrame* Frame() const { return m_pApp->MainFrame(); }
@@ -252,6 +256,57 @@ void CFileGuardTest::dialogsUseTheProvider()
     QVERIFY(open.Handled());
     QVERIFY(checked);
     QVERIFY(listed);
+}
+
+// The heaviest knot (30 x 29 at 5000 x 5000, thickness 100) opened by the
+// editor with too little address space: it must still be running, showing
+// its message, when the time is up. Address space limits do not mix with
+// the address sanitizer's shadow memory, so that build skips this.
+void CFileGuardTest::editorSurvivesTooLittleMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("RLIMIT_AS cannot be used under AddressSanitizer");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("RLIMIT_AS cannot be used under AddressSanitizer");
+#endif
+#endif
+    CPlexoraDoc doc;
+    doc.ApplyCrossingCounts(30, 29);
+    doc.m_nFrameWidth = 5000;
+    doc.m_nFrameHeight = 5000;
+    doc.m_dThickness = 100.0;
+    std::string error;
+    const std::string knot = Local(QStringLiteral("heavy.knot"));
+    QVERIFY(doc.OnSaveDocument(knot, &error));
+    for (const rlim_t mb : {200, 240}) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            rlimit r{mb << 20, mb << 20};
+            setrlimit(RLIMIT_AS, &r);
+            execl(PLEXORA_EDITOR_PATH, PLEXORA_EDITOR_PATH, "-Embedding", knot.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        QVERIFY(pid > 0);
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 100 && done == 0; ++i) {
+            QTest::qSleep(100);
+            done = waitpid(pid, &status, WNOHANG);
+        }
+        if (done == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("at %1 MB the editor ended: %2")
+                                 .arg(mb)
+                                 .arg(WIFSIGNALED(status) ? QStringLiteral("signal %1").arg(WTERMSIG(status))
+                                                          : QStringLiteral("status %1").arg(WEXITSTATUS(status)))));
+        }
+    }
 }
 
 QTEST_MAIN(CFileGuardTest)

@@ -293,7 +293,8 @@ void CFileGuardTest::editorSurvivesTooLittleMemory()
         QVERIFY(pid > 0);
         int status = 0;
         pid_t done = 0;
-        for (int i = 0; i < 100 && done == 0; ++i) {
+        // Without the memory check the rasteriser crashed within a second.
+        for (int i = 0; i < 40 && done == 0; ++i) {
             QTest::qSleep(100);
             done = waitpid(pid, &status, WNOHANG);
         }

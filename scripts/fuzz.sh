@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs each fuzz target for SECONDS seconds (default 300) from the committed
-# seed corpus in fuzz/corpus/<target>/. The fuzzers work in a scratch copy
+# Runs each fuzz target for SECONDS seconds (default 300) from committed
+# seeds: the .knot fixtures in tests/data/ for fuzz_knotfile, and
+# fuzz/corpus/picture/ (a 40-byte header of choices before each .knot
+# record) for fuzz_picture. The fuzzers work in a scratch copy
 # (build-asan/fuzz-work/), so the committed seeds stay as they are and runs
 # repeat; inputs that crash are kept there as crash-* files.
 # Usage: scripts/fuzz.sh [SECONDS] [--no-build]
@@ -13,12 +15,14 @@ source scripts/sanitizer-env.sh
 
 targets=(fuzz_knotfile fuzz_picture)
 declare -A maxlen=([fuzz_knotfile]=1100 [fuzz_picture]=1100)
+declare -A seeds=([fuzz_knotfile]="tests/data/*.knot" [fuzz_picture]="fuzz/corpus/picture/*")
 work=build-asan/fuzz-work
 rm -rf "$work"
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t/corpus" "$work/$t/artifacts"
-  cp fuzz/corpus/"${t#fuzz_}"/* "$work/$t/corpus/"
+  # shellcheck disable=SC2086 # the pattern is meant to expand
+  cp ${seeds[$t]} "$work/$t/corpus/"
   # One process per target, side by side: each takes one core.
   ( cd "$work/$t" && exec ../../bin/"$t" -max_total_time="$seconds" -max_len="${maxlen[$t]}" -seed=1 \
       -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=artifacts/ corpus \

@@ -125,8 +125,8 @@ void CMainFrame::CreateMenus()
     connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateWindowMenu);
     m_menusWithKnot << NewMenu(file, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS,
                                       ID_FILE_SAVE_BITMAP, ID_FILE_SAVE_JPEG, kSeparator, ID_FILE_PRINT,
-                                      ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, kSeparator, kRecentFiles,
-                                      kSeparator, ID_APP_EXIT})
+                                      ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, kSeparator, kRecentFiles, kSeparator,
+                                      ID_APP_EXIT})
                     << NewMenu(QStringLiteral("&Edit"),
                                {ID_EDIT_UNDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
                     << NewMenu(view, viewIds) << m_pWindowMenu << NewMenu(help, helpIds)

@@ -46,7 +46,12 @@ int main(int argc, char** argv)
     }
     Args args(argv + 2, argv + argc);
 
-    struct Entry { const char* name; int (*run)(const Args&); const char* help; const char* action; };
+    struct Entry {
+        const char* name;
+        int (*run)(const Args&);
+        const char* help;
+        const char* action;
+    };
     const Entry entries[] = {{"new", CmdNew, kNewHelp, "make the knot"},
                              {"info", CmdInfo, kInfoHelp, "read the knot"},
                              {"edit", CmdEdit, kEditHelp, "edit the knot"},

@@ -89,8 +89,8 @@ void TermDestination(j_compress_ptr cinfo)
 // local that is read after a longjmp, so returning here through longjmp
 // skips nothing. The compressor, the error manager and the destination
 // live in the caller.
-bool CompressRows(jpeg_compress_struct& cinfo, JpegErrorManager& jerr, JpegMemoryDestination& dest,
-                  uint8_t* pRows, int width, int height, int stride)
+bool CompressRows(jpeg_compress_struct& cinfo, JpegErrorManager& jerr, JpegMemoryDestination& dest, uint8_t* pRows,
+                  int width, int height, int stride)
 {
     cinfo.err = jpeg_std_error(&jerr.pub);
     jerr.pub.error_exit = OnJpegErrorExit;
@@ -182,7 +182,7 @@ bool WriteJpegFile(const QImage& image, const QString& path, QString* errorMessa
     if (!EncodeJpeg(image, &encoded, &reason)) {
         if (errorMessage)
             *errorMessage = reason == QLatin1String("not enough memory") ? NotEnoughMemoryToSave(path)
-                                                                          : FileWriteError(path, reason);
+                                                                         : FileWriteError(path, reason);
         return false;
     }
     AtomicWriteResult result;

@@ -1,7 +1,6 @@
 // Lossless path conversions.
 #include "export/localpath.h"
 
-
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00; // U+DC80..U+DCFF hold bytes 0x80..0xFF
@@ -15,10 +14,20 @@ int ValidSequence(const unsigned char* p, size_t n)
     unsigned cp = 0;
     if (c < 0x80)
         return 1;
-    if ((c & 0xE0) == 0xC0) { len = 2; min = 0x80; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { len = 3; min = 0x800; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { len = 4; min = 0x10000; cp = c & 0x07; }
-    else return 0;
+    if ((c & 0xE0) == 0xC0) {
+        len = 2;
+        min = 0x80;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        len = 3;
+        min = 0x800;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        len = 4;
+        min = 0x10000;
+        cp = c & 0x07;
+    } else
+        return 0;
     if (n < static_cast<size_t>(len))
         return 0;
     for (int i = 1; i < len; ++i) {

@@ -4,16 +4,12 @@
 #include "export/localpath.h"
 #include "model/atomicwrite.h"
 
-
 QString FileWriteError(const QString& path, const QString& reason)
 {
     return QStringLiteral("Could not write the file %1: %2").arg(path, reason);
 }
 
-QString NotEnoughMemoryToSave(const QString& path)
-{
-    return QStringLiteral("Not enough memory to save %1").arg(path);
-}
+QString NotEnoughMemoryToSave(const QString& path) { return QStringLiteral("Not enough memory to save %1").arg(path); }
 
 bool WriteFileSafely(const QString& path, const QByteArray& data, QString* errorMessage, AtomicWriteResult* result)
 {

@@ -57,9 +57,7 @@ uint32_t ReadU32(const uint8_t* p)
 void ApplyEdit(CPlexoraDoc& doc, uint8_t kind, uint8_t value)
 {
     switch (kind % 6) {
-    case 0:
-        doc.SetVertexNearest(KnotPoint{value * 3 - 40, (value * 7) % 300 - 20}, value % 3);
-        break;
+    case 0: doc.SetVertexNearest(KnotPoint{value * 3 - 40, (value * 7) % 300 - 20}, value % 3); break;
     case 1: doc.OnSymmetryTopBottom(); break;
     case 2: doc.OnSymmetryLeftRight(); break;
     case 3: doc.OnSymmetryAllAxes(); break;

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr size_t kNameMax = 255;         // bytes in one file name on Linux
-constexpr int kMaxSymlinks = 40;         // as the kernel's own limit
+constexpr size_t kNameMax = 255; // bytes in one file name on Linux
+constexpr int kMaxSymlinks = 40; // as the kernel's own limit
 const char kTempChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 std::atomic<int> g_faultStep{0}; // 1 write, 2 fsync, 3 close, 4 rename
@@ -169,10 +169,14 @@ void AtomicWriteInjectFault(const char* step, int error)
 {
     int code = 0;
     if (step && error) {
-        if (std::strcmp(step, "write") == 0) code = 1;
-        else if (std::strcmp(step, "fsync") == 0) code = 2;
-        else if (std::strcmp(step, "close") == 0) code = 3;
-        else if (std::strcmp(step, "rename") == 0) code = 4;
+        if (std::strcmp(step, "write") == 0)
+            code = 1;
+        else if (std::strcmp(step, "fsync") == 0)
+            code = 2;
+        else if (std::strcmp(step, "close") == 0)
+            code = 3;
+        else if (std::strcmp(step, "rename") == 0)
+            code = 4;
     }
     g_faultError.store(code ? error : 0);
     g_faultStep.store(code);

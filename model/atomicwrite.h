@@ -8,12 +8,12 @@
 #include <string>
 
 enum class AtomicWriteStage {
-    None,     // success
-    Target,   // the target was refused (not a regular file, no such folder...)
-    Create,   // the temporary file could not be created
-    Write,    // writing, syncing or closing the temporary file failed
-    Rename,   // the temporary file could not replace the target
-    SyncDir,  // the file was replaced but its folder could not be synced
+    None,    // success
+    Target,  // the target was refused (not a regular file, no such folder...)
+    Create,  // the temporary file could not be created
+    Write,   // writing, syncing or closing the temporary file failed
+    Rename,  // the temporary file could not replace the target
+    SyncDir, // the file was replaced but its folder could not be synced
 };
 
 struct AtomicWriteResult {
@@ -22,8 +22,8 @@ struct AtomicWriteResult {
     // after a failure to sync the folder).
     bool replaced = false;
     AtomicWriteStage stage = AtomicWriteStage::None;
-    int error = 0;       // errno of the failed step, 0 when not a system error
-    std::string reason;  // what went wrong, for a message ("No such file or directory")
+    int error = 0;      // errno of the failed step, 0 when not a system error
+    std::string reason; // what went wrong, for a message ("No such file or directory")
 };
 
 // Writes `size` bytes to `path` (bytes of a file name, any encoding). A

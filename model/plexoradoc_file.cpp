@@ -169,8 +169,7 @@ bool CPlexoraDoc::OnOpenDocument(const std::string& path, std::string* error)
     }
     if (!S_ISREG(st.st_mode)) {
         if (error)
-            *error = "Cannot open the file " + path + ": it is " + SpecialFileKind(st.st_mode) +
-                     ", not a regular file";
+            *error = "Cannot open the file " + path + ": it is " + SpecialFileKind(st.st_mode) + ", not a regular file";
         return false;
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -183,8 +182,8 @@ bool CPlexoraDoc::OnOpenDocument(const std::string& path, std::string* error)
     if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
         if (error)
-            *error = "Cannot open the file " + path + ": it is " + SpecialFileKind(opened.st_mode) +
-                     ", not a regular file";
+            *error =
+                "Cannot open the file " + path + ": it is " + SpecialFileKind(opened.st_mode) + ", not a regular file";
         return false;
     }
     // Bytes after the record are ignored, so never read more than it holds;
@@ -260,10 +259,7 @@ bool CPlexoraDoc::OnSaveDocument(const std::string& path, std::string* error)
     return result.ok;
 }
 
-void CPlexoraDoc::RememberFileStamp()
-{
-    m_fileStamp = ReadFileStamp(GetPathName());
-}
+void CPlexoraDoc::RememberFileStamp() { m_fileStamp = ReadFileStamp(GetPathName()); }
 
 bool CPlexoraDoc::FileChangedOnDisk() const
 {

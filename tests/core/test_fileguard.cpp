@@ -90,16 +90,19 @@ TEST_F(FileGuard, SpecialFilesAreRefusedAtOnce)
     ASSERT_EQ(mkdir(Path("d.knot").c_str(), 0755), 0);
     {
         const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un addr {};
+        sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", Path("s.knot").c_str());
         ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
         close(s);
     }
     ASSERT_EQ(symlink("f.knot", Path("l.knot").c_str()), 0);
-    struct Case { const char* name; const char* kind; };
-    std::vector<Case> cases = {{"f.knot", "a FIFO"}, {"d.knot", "a folder"}, {"s.knot", "a socket"},
-                               {"l.knot", "a FIFO"}};
+    struct Case {
+        const char* name;
+        const char* kind;
+    };
+    std::vector<Case> cases = {
+        {"f.knot", "a FIFO"}, {"d.knot", "a folder"}, {"s.knot", "a socket"}, {"l.knot", "a FIFO"}};
     // A device node of our own in the test folder (making one needs root).
     if (mknod(Path("c.knot").c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0)
         cases.push_back({"c.knot", "a character device"});
@@ -251,7 +254,7 @@ TEST_F(FileGuard, FileSizeLimitFailsTheSaveInsteadOfKillingTheProcess)
     const std::string path = Path("k.knot");
     EXPECT_TRUE(InChild([path] {
         std::signal(SIGXFSZ, SIG_DFL);
-        rlimit limit {};
+        rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 100;
         setrlimit(RLIMIT_FSIZE, &limit);

@@ -107,8 +107,8 @@ TEST(Geometry, HugeCellsSaturateThePoints)
     const struct {
         double in;
         int32_t out;
-    } conversions[] = {{1.9, 1},          {-1.9, -1},          {2147483646.5, 2147483646}, {3e9, INT32_MAX},
-                       {-3e9, INT32_MIN}, {1e300, INT32_MAX}, {-HUGE_VAL, INT32_MIN},      {NAN, 0}};
+    } conversions[] = {{1.9, 1},          {-1.9, -1},         {2147483646.5, 2147483646}, {3e9, INT32_MAX},
+                       {-3e9, INT32_MIN}, {1e300, INT32_MAX}, {-HUGE_VAL, INT32_MIN},     {NAN, 0}};
     for (const auto& c : conversions)
         EXPECT_EQ(SaturateToInt32(c.in), c.out) << c.in;
 

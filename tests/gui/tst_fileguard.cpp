@@ -236,22 +236,21 @@ void CFileGuardTest::dialogsUseTheProvider()
     const QString beside = WriteKnot(QStringLiteral("listed2.knot"));
     bool checked = false;
     bool listed = false;
-    CModalDriver open(
-        [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
-        [&](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            checked = dialog->iconProvider() == CFileIconProvider::Instance();
-            dialog->setDirectory(m_dir.path());
-            // The listing of the folder with the FIFO completes.
-            auto* model = dialog->findChild<QFileSystemModel*>();
-            QElapsedTimer timer;
-            timer.start();
-            while (!listed && timer.elapsed() < 5000) {
-                QTest::qWait(20);
-                listed = model && model->index(beside).isValid();
-            }
-            dialog->reject();
-        });
+    CModalDriver open([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+                      [&](QWidget* w) {
+                          auto* dialog = qobject_cast<QFileDialog*>(w);
+                          checked = dialog->iconProvider() == CFileIconProvider::Instance();
+                          dialog->setDirectory(m_dir.path());
+                          // The listing of the folder with the FIFO completes.
+                          auto* model = dialog->findChild<QFileSystemModel*>();
+                          QElapsedTimer timer;
+                          timer.start();
+                          while (!listed && timer.elapsed() < 5000) {
+                              QTest::qWait(20);
+                              listed = model && model->index(beside).isValid();
+                          }
+                          dialog->reject();
+                      });
     Frame()->OnCommand(ID_FILE_OPEN);
     QVERIFY(open.Handled());
     QVERIFY(checked);

@@ -246,7 +246,7 @@ std::vector<TargetCase> Targets()
          [](const std::string& dir, const std::string& ext) {
              const std::string p = dir + "/sock" + ext;
              const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-             sockaddr_un addr {};
+             sockaddr_un addr{};
              addr.sun_family = AF_UNIX;
              std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", p.c_str());
              EXPECT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << p;
@@ -355,7 +355,7 @@ protected:
         }
     }
 
-    rlimit m_limit {};
+    rlimit m_limit{};
 };
 
 TEST_F(SafeWrite, EveryTargetForEveryFormat)
@@ -373,7 +373,8 @@ TEST_F(SafeWrite, FullDiskKeepsThePreviousFile)
 {
     const rlimit limit = m_limit;
     const std::vector<DiskCase> disks = {
-        {"file size limit", [limit] {
+        {"file size limit",
+         [limit] {
              rlimit small = limit;
              small.rlim_cur = 512;
              setrlimit(RLIMIT_FSIZE, &small);

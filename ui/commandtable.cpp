@@ -79,10 +79,22 @@ const Entry kEntries[] = {
 // The accelerator table. Where a command has two keys, the one its menu text
 // names comes first, so menus and shortcuts agree.
 const Accelerator kAccelerators[] = {
-    {ID_EDIT_COPY, "Ctrl+C"},  {ID_EDIT_COPY, "Ctrl+Ins"},      {ID_FILE_NEW, "Ctrl+N"},   {ID_FILE_OPEN, "Ctrl+O"},
-    {ID_FILE_PRINT, "Ctrl+P"}, {ID_FILE_SAVE, "Ctrl+S"},        {ID_EDIT_PASTE, "Ctrl+V"}, {ID_EDIT_PASTE, "Shift+Ins"},
-    {ID_EDIT_UNDO, "Ctrl+Z"},  {ID_EDIT_UNDO, "Alt+Backspace"}, {ID_EDIT_CUT, "Ctrl+X"},   {ID_EDIT_CUT, "Shift+Del"},
-    {ID_HELP, "F1"},           {ID_CONTEXT_HELP, "Shift+F1"},   {ID_NEXT_PANE, "F6"},      {ID_PREV_PANE, "Shift+F6"},
+    {ID_EDIT_COPY, "Ctrl+C"},
+    {ID_EDIT_COPY, "Ctrl+Ins"},
+    {ID_FILE_NEW, "Ctrl+N"},
+    {ID_FILE_OPEN, "Ctrl+O"},
+    {ID_FILE_PRINT, "Ctrl+P"},
+    {ID_FILE_SAVE, "Ctrl+S"},
+    {ID_EDIT_PASTE, "Ctrl+V"},
+    {ID_EDIT_PASTE, "Shift+Ins"},
+    {ID_EDIT_UNDO, "Ctrl+Z"},
+    {ID_EDIT_UNDO, "Alt+Backspace"},
+    {ID_EDIT_CUT, "Ctrl+X"},
+    {ID_EDIT_CUT, "Shift+Del"},
+    {ID_HELP, "F1"},
+    {ID_CONTEXT_HELP, "Shift+F1"},
+    {ID_NEXT_PANE, "F6"},
+    {ID_PREV_PANE, "Shift+F6"},
 };
 
 QList<CommandInfo> BuildTable()

@@ -57,7 +57,8 @@ void CChildFrame::SizeToPicture(const QSize& picture, const QSize& limit)
         extra = QSize(margins.left() + margins.right() + frame, margins.top() + margins.bottom() + frame);
         m_bFitOnShow = true;
     }
-    resize((picture + extra).boundedTo(limit).expandedTo(minimumSizeHint()));
+    // Never smaller than a useful window, never larger than the area.
+    resize((picture + extra).expandedTo(kMinimumSize).boundedTo(limit));
 }
 
 void CChildFrame::showEvent(QShowEvent* event)

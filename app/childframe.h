@@ -20,6 +20,9 @@ public:
     // but no larger than `limit`.
     void SizeToPicture(const QSize& picture, const QSize& limit);
 
+    // The smallest size a knot window opens at.
+    static constexpr QSize kMinimumSize{240, 180};
+
     // Set while the application closes everything after it has asked.
     static bool s_bClosingWithoutPrompt;
 

@@ -10,6 +10,7 @@
 #include "model/plexoradoc.h"
 #include "ui/appmessage.h"
 #include "ui/filedialogs.h"
+#include "ui/dialogsize.h"
 
 namespace {
 
@@ -69,7 +70,10 @@ bool CDocTemplate::DoSave(CPlexoraDoc* pDoc, const QString& path)
         dialog.setDefaultSuffix(DefaultSuffix());
         dialog.setDirectory(QFileInfo(proposal).absolutePath());
         dialog.selectFile(QFileInfo(proposal).fileName());
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        SizeLargeDialog(&dialog, QStringLiteral("File"));
+        const int result = dialog.exec();
+        RememberDialogSize(&dialog, QStringLiteral("File"));
+        if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
         target = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
     }

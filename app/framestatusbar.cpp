@@ -48,6 +48,17 @@ CFrameStatusBar::CFrameStatusBar(QWidget* parent) : QStatusBar(parent)
     m_pIdle->setObjectName(QStringLiteral("idlePrompt"));
     addWidget(m_pIdle, 1);
 
+    // The view's panes stand left of the indicators, each as wide as its
+    // text, and out of the way while no knot view reports anything.
+    const char* const infoNames[3] = {"vertexPane", "bandPane", "zoomPane"};
+    for (int i = 0; i < 3; ++i) {
+        auto* pane = new CStatusPane(this);
+        pane->setObjectName(QLatin1String(infoNames[i]));
+        pane->hide();
+        m_pViewInfo[i] = pane;
+        addPermanentWidget(pane);
+    }
+
     const char* const sizing[kPaneCount] = {"", "CAP", "NUM", "SCRL", "Date", "Time"};
     for (int i = 1; i < kPaneCount; ++i) {
         auto* pane = new CStatusPane(this);
@@ -131,6 +142,29 @@ void CFrameStatusBar::OnUpdateIndicators(const LockKeyState& keys)
             pane->setEnabled(true);
         }
     }
+}
+
+void CFrameStatusBar::SetViewInfo(const QString& vertex, const QString& band, const QString& zoom)
+{
+    const QString texts[3] = {vertex, band, zoom};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* pane = m_pViewInfo[i];
+        if (texts[i].isEmpty()) {
+            pane->hide();
+            pane->clear();
+            continue;
+        }
+        const QMargins m = pane->contentsMargins();
+        // A little slack, so the pane does not jump with every digit.
+        pane->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(texts[i]) + m.left() + m.right() + 8);
+        pane->setText(texts[i]);
+        pane->show();
+    }
+}
+
+QString CFrameStatusBar::ViewInfoText(int which) const
+{
+    return which >= 0 && which < 3 ? m_pViewInfo[which]->text() : QString();
 }
 
 void CFrameStatusBar::UpdatePanes()

@@ -29,6 +29,11 @@ public:
     static QString FormatDate(const QDate& date);
     static QString FormatTime(const QTime& time);
 
+    // What the active knot view reports: the vertex and band under the
+    // pointer and the zoom; an empty text hides its pane.
+    void SetViewInfo(const QString& vertex, const QString& band, const QString& zoom);
+    QString ViewInfoText(int which) const; // 0 vertex, 1 band, 2 zoom
+
     // One refresh of the date, time and lock-key panes.
     void OnUpdateDate(const QDateTime& now);
     void OnUpdateTime(const QDateTime& now);
@@ -46,5 +51,6 @@ private:
     void SetPaneText(QLabel* pane, const QString& text);
 
     QLabel* m_pIdle = nullptr;
+    QLabel* m_pViewInfo[3] = {};
     QLabel* m_pPanes[kPaneCount] = {};
 };

@@ -59,9 +59,12 @@ bool CMainFrame::LoadFrame()
     m_wndStatusBar = new CFrameStatusBar(this);
     setStatusBar(m_wndStatusBar);
 
-    // Big enough for a new knot window to show its whole 332 by 332 knot;
-    // the layout is settled now so the first window can size itself.
-    resize(900, 700);
+    // Big enough for a new knot window to show its whole 332 by 332 knot
+    // (but never past the screen); the layout is settled now so the first
+    // window can size itself.
+    resize(FirstSize());
+    RestoreWindowState();
+    CreateKeyboardRoutes();
     if (layout())
         layout()->activate();
 
@@ -137,13 +140,22 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow*)
     UpdateFrameTitleLater();
     UpdateCommandStates();
     UpdateWindowMenu();
+    ShowViewInfo();
 }
 
 void CMainFrame::OnFrameCreated(CChildFrame* frame)
 {
     connect(frame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateFrameTitleLater);
-    connect(frame->GetActiveView(), &CPlexoraView::statusMessage, m_wndStatusBar,
+    CPlexoraView* view = frame->GetActiveView();
+    connect(view, &CPlexoraView::statusMessage, m_wndStatusBar,
             [this](const QString& text) { m_wndStatusBar->showMessage(text, 5000); });
+    connect(view, &CPlexoraView::viewInfoChanged, this, [this, view] {
+        if (view == ActiveView()) {
+            ShowViewInfo();
+            UpdateCommandStates();
+        }
+    });
+    connect(view, &CPlexoraView::commandStatesChanged, this, &CMainFrame::UpdateCommandStates);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -154,6 +166,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    SaveWindowState();
     if (m_pTemplate)
         m_pTemplate->CloseAllDocuments();
     event->accept();

@@ -65,6 +65,16 @@ public:
 
     static const char kAppTitle[];
 
+    // The first size of the main window: room for a knot window, within
+    // the screen's available area.
+    QSize FirstSize() const;
+    // The main window's geometry and bar state in the settings file.
+    void RestoreWindowState();
+    void SaveWindowState() const;
+    // Cascade that keeps every window large enough for its picture and
+    // its title bar.
+    void CascadeKnotWindows();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -80,6 +90,8 @@ private:
     void UpdateWindowMenu();
     void OnSubWindowActivated(QMdiSubWindow* window);
     void OnFrameCreated(CChildFrame* frame);
+    void CreateKeyboardRoutes();
+    void ShowViewInfo();
 
     CPlexoraApp* m_pApp;
     CDocTemplate* m_pTemplate = nullptr;

@@ -29,7 +29,9 @@ bool CMainFrame::IsCommandEnabled(int id) const
     case ID_WINDOW_NEW:
     case ID_WINDOW_CASCADE:
     case ID_WINDOW_TILE_HORZ:
-    case ID_WINDOW_ARRANGE: return ActiveDocument() != nullptr;
+    case ID_WINDOW_ARRANGE:
+    case ID_WINDOW_NEXT:
+    case ID_WINDOW_PREVIOUS: return ActiveDocument() != nullptr;
     default: return true;
     }
 }
@@ -67,7 +69,9 @@ void CMainFrame::OnCommand(int id)
         if (m_pTemplate)
             m_pTemplate->CreateNewFrame(pDoc);
         break;
-    case ID_WINDOW_CASCADE: m_pMdiArea->cascadeSubWindows(); break;
+    case ID_WINDOW_CASCADE: CascadeKnotWindows(); break;
+    case ID_WINDOW_NEXT: m_pMdiArea->activateNextSubWindow(); break;
+    case ID_WINDOW_PREVIOUS: m_pMdiArea->activatePreviousSubWindow(); break;
     case ID_WINDOW_TILE_HORZ: m_pMdiArea->tileSubWindows(); break;
     case ID_WINDOW_ARRANGE: ArrangeIcons(); break;
     case ID_VIEW_TOOLBAR: m_wndToolBar->setVisible(m_wndToolBar->isHidden()); break;

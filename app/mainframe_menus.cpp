@@ -114,6 +114,9 @@ void CMainFrame::CreateMenus()
 {
     const QString file = QStringLiteral("&File"), view = QStringLiteral("&View"), help = QStringLiteral("&Help");
     const QList<int> viewIds = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR};
+    // With a knot window the View menu also zooms.
+    const QList<int> knotViewIds = {ID_VIEW_TOOLBAR,  ID_VIEW_STATUS_BAR,  kSeparator,      ID_VIEW_ZOOM_IN,
+                                    ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_ACTUAL, ID_VIEW_ZOOM_FIT};
     const QList<int> helpIds = {ID_HELP_FINDER, kSeparator, ID_APP_ABOUT};
 
     m_menusWithoutKnot << NewMenu(file, {ID_FILE_NEW, ID_FILE_OPEN, kSeparator, ID_FILE_PRINT_SETUP, kSeparator,
@@ -128,9 +131,9 @@ void CMainFrame::CreateMenus()
                                       ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, kSeparator, kRecentFiles, kSeparator,
                                       ID_APP_EXIT})
                     << NewMenu(QStringLiteral("&Edit"),
-                               {ID_EDIT_UNDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
-                    << NewMenu(view, viewIds) << m_pWindowMenu << NewMenu(help, helpIds)
-                    << NewMenu(QStringLiteral("Knot"),
+                               {ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+                    << NewMenu(view, knotViewIds) << m_pWindowMenu << NewMenu(help, helpIds)
+                    << NewMenu(QStringLiteral("&Knot"),
                                {ID_KNOT_BAND_COLORS, ID_KNOT_EDGE_COLOR, ID_KNOT_FRAME_COLOR, ID_KNOT_BACKGROUND_COLOR,
                                 kSeparator, ID_KNOT_CROSSINGS, ID_KNOT_THICKNESS, ID_KNOT_IMAGE_SIZE, kSeparator,
                                 ID_KNOT_SYMMETRY_TB, ID_KNOT_SYMMETRY_LR, ID_KNOT_SYMMETRY_ALL, kSeparator,

@@ -29,6 +29,7 @@
 #include "ui/commandids.h"
 #include "ui/filedialogs.h"
 #include "ui/sharedprinter.h"
+#include "ui/dialogsize.h"
 
 namespace {
 
@@ -182,7 +183,10 @@ void CPlexoraApp::OnFileOpen()
     // Knots first; every file too, as the desktop's own dialogs offer.
     dialog.setNameFilters({CDocTemplate::GetDocString(CDocTemplate::filterName), QStringLiteral("All Files (*)")});
     dialog.setDefaultSuffix(CDocTemplate::DefaultSuffix());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    SizeLargeDialog(&dialog, QStringLiteral("File"));
+    const int result = dialog.exec();
+    RememberDialogSize(&dialog, QStringLiteral("File"));
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     OpenDocumentFile(dialog.selectedFiles().constFirst());
 }

@@ -11,6 +11,9 @@
 #include "tests/common/testdoc.h"
 #include "render/drawsurface.h"
 #include "render/knotpicture.h"
+#ifdef PLEXORA_BENCH_VIEW
+#include "ui/viewmapping.h"
+#endif
 
 namespace {
 
@@ -57,6 +60,80 @@ void BM_FillFloor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FillFloor)->Arg(332)->Arg(1000)->Arg(5000)->ArgName("size")->Unit(benchmark::kMillisecond);
+
+// A repaint of a zoomed view while scrolling: the 30 x 29 knot rendered at
+// the zoom (times the device pixel ratio), only the part a 1000 x 700 window
+// shows, then copied to the window. Each iteration scrolls to another place
+// of the enlarged picture (8000 x 8000 for a 1000 x 1000 frame at 8x).
+void BM_ZoomedScrollRepaint(benchmark::State& state)
+{
+    auto doc = MakeTestDoc();
+    doc->FillGrid(30, 29, VS_CROSSING);
+    const int frame = static_cast<int>(state.range(1));
+    doc->m_nFrameWidth = doc->m_nFrameHeight = frame;
+    const double zoom = static_cast<double>(state.range(0));
+    CKnotPicture picture;
+    picture.CreateImage(frame, frame);
+    picture.RenderKnot(*doc);
+    QImage part(1000, 700, QImage::Format_RGB32);
+    QImage window(1000, 700, QImage::Format_RGB32);
+    const int span = static_cast<int>(frame * zoom);
+    int step = 0;
+    for (auto _ : state) {
+        // Scroll positions spread over the whole picture, bands and frame.
+        const QPoint origin((step * 1237) % std::max(1, span - 1000), (step * 2719) % std::max(1, span - 700));
+        ++step;
+        picture.RenderKnotScaled(*doc, part, zoom, origin);
+        QPainter painter(&window);
+        painter.drawImage(0, 0, part);
+        painter.end();
+        benchmark::DoNotOptimize(window.constBits());
+    }
+}
+BENCHMARK(BM_ZoomedScrollRepaint)
+    ->Args({2, 1000})
+    ->Args({8, 1000})
+    ->Args({16, 1000}) // 8x on a screen of ratio 2
+    ->Args({16, 5000}) // the largest frame, likewise
+    ->ArgNames({"scale", "frame"})
+    ->Unit(benchmark::kMillisecond);
+
+#ifdef PLEXORA_BENCH_VIEW
+// One left-click edit on the default knot: hit test through the view's
+// mapping, the vertex to its next state, the trace, the frame-size render
+// and the repaint of the window from it. On a screen of device pixel ratio
+// 2 the repaint draws the knot again at twice the size.
+void BM_LeftClickEdit(benchmark::State& state)
+{
+    auto doc = MakeTestDoc();
+    CKnotPicture picture;
+    picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight);
+    picture.RenderKnot(*doc);
+    CViewMapping mapping;
+    mapping.SetFrameSize(QSize(doc->m_nFrameWidth, doc->m_nFrameHeight));
+    const int ratio = static_cast<int>(state.range(0));
+    QImage window(420 * ratio, 420 * ratio, QImage::Format_RGB32);
+    QImage device(332 * ratio, 332 * ratio, QImage::Format_RGB32);
+    const QPoint clicks[] = {{120, 140}, {200, 90}, {60, 250}, {300, 300}};
+    int n = 0;
+    for (auto _ : state) {
+        const ViewHit hit = mapping.HitTest(*doc, mapping.ClientToImage(clicks[n++ % 4]));
+        int& cell = doc->m_grid.cells[hit.step.x][hit.step.y];
+        doc->PushUndo();
+        cell = (cell + 1) % 3;
+        doc->TraceBands();
+        picture.RenderKnot(*doc);
+        if (ratio != 1)
+            picture.RenderKnotScaled(*doc, device, ratio, QPoint(0, 0));
+        QPainter painter(&window);
+        painter.fillRect(window.rect(), Qt::darkGreen);
+        painter.drawImage(0, 0, ratio == 1 ? picture.Image() : device);
+        painter.end();
+        benchmark::DoNotOptimize(window.constBits());
+    }
+}
+BENCHMARK(BM_LeftClickEdit)->Arg(1)->Arg(2)->ArgName("ratio")->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
 

@@ -117,6 +117,13 @@ public:
     // The grid Edit Undo restores next, and the one after it.
     const KnotGrid& UndoGrid() const { return m_undo1; }
     const KnotGrid& OlderUndoGrid() const { return m_undo2; }
+    // Puts both snapshots back as they were before an Undo shifted them
+    // (Redo, which keeps its own record of them).
+    void RestoreUndoGrids(const KnotGrid& newer, const KnotGrid& older)
+    {
+        m_undo1 = newer;
+        m_undo2 = older;
+    }
 
     // The knot and its settings, as the file stores them; a change of the
     // grid, the counts or the start vertex needs TraceBands (or one of the

@@ -90,19 +90,51 @@ bool CKnotPicture::RenderKnot(CPlexoraDoc& doc)
 
 void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
 {
+    const bool printing = surface.IsPrinting();
+    RenderAtSize(doc, surface, printing ? m_nPrintWidth : doc.m_nFrameWidth,
+                 printing ? m_nPrintHeight : doc.m_nFrameHeight);
+}
+
+void CKnotPicture::RenderKnotScaled(CPlexoraDoc& doc, QImage& target, double scale, QPoint origin)
+{
+    if (target.isNull() || !(scale > 0.0))
+        return;
+    const int w = std::max(1, static_cast<int>(doc.m_nFrameWidth * scale + 0.5));
+    const int h = std::max(1, static_cast<int>(doc.m_nFrameHeight * scale + 0.5));
+    // The layout of the last frame-size render stays the one to report.
+    const KnotLayout frameLayout = m_lastLayout;
+    {
+        CDrawSurface surface(&target);
+        surface.Painter().translate(-origin);
+        RenderAtSize(doc, surface, w, h);
+    }
+    RestoreFrameGeometry(doc);
+    m_lastLayout = frameLayout;
+}
+
+void CKnotPicture::RestoreFrameGeometry(CPlexoraDoc& doc)
+{
+    const KnotLayout layout =
+        ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, doc.m_nFrameWidth, doc.m_nFrameHeight, doc.m_dThickness);
+    int points[MAX_BANDS], steps[MAX_BANDS];
+    ComputeDrawnBands(doc, layout.cell, m_pointBuffer.Data(), m_pointBuffer.Size(), points, steps, nullptr);
+}
+
+void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, int h)
+{
+    const bool printing = surface.IsPrinting();
     const int W = doc.m_nFrameWidth, H = doc.m_nFrameHeight;
     m_transform.SetImageSize(W, H);
 
-    const bool printing = surface.IsPrinting();
-    const int w = printing ? m_nPrintWidth : W;
-    const int h = printing ? m_nPrintHeight : H;
     const KnotLayout layout = ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, w, h, doc.m_dThickness);
     m_lastLayout = layout;
-    // A print is the view's picture enlarged: the geometry is at print size,
-    // so points are mapped at the frame's scale and enlarged again.
+    // A print or a zoomed view is the frame-size picture enlarged: the
+    // geometry is at the target size, so points are mapped at the frame's
+    // scale and enlarged again.
     const double scale =
-        printing ? layout.spacing / ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, W, H, doc.m_dThickness).spacing
-                 : 1.0;
+        (w != W || h != H)
+            ? layout.spacing / ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, W, H, doc.m_dThickness).spacing
+            : 1.0;
 
     surface.FillRect(0, 0, w, h, doc.m_crFrame);
 

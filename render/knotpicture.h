@@ -4,6 +4,7 @@
 // draw through its RenderKnot.
 #pragma once
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -38,6 +39,17 @@ public:
     // incomplete and the caller says so).
     bool RenderKnot(CPlexoraDoc& doc);
 
+    // Draws the knot `scale` times the frame size (a zoomed view, or a
+    // screen with more device pixels than logical ones) into `target`, which
+    // receives the part of that enlarged picture whose top-left corner is
+    // `origin`. The geometry is computed at the enlarged size, so edges stay
+    // sharp. The records' drawing positions are left at the frame size,
+    // where the hit test expects them. The off-screen image is not touched.
+    void RenderKnotScaled(CPlexoraDoc& doc, QImage& target, double scale, QPoint origin);
+    // Puts the records' drawing positions back at the frame size (after a
+    // print or a scaled render), without drawing anything.
+    void RestoreFrameGeometry(CPlexoraDoc& doc);
+
     // The off-screen image: created by the view's first paint, replaced by
     // the image-size command. Returns false when an image of that size
     // cannot be had.
@@ -60,6 +72,10 @@ public:
     KnotLayout m_lastLayout;
 
 private:
+    // The renderer proper, for a picture of w x h pixels whose transformation
+    // is the frame's enlarged by w / W.
+    void RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, int h);
+
     QImage m_image;
     std::vector<KnotPoint> m_crossingEnds; // reused between renders
 };

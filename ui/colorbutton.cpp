@@ -4,6 +4,7 @@
 #include "ui/colorref.h"
 
 #include <QPainter>
+#include <QPen>
 
 CColorButton::CColorButton(QWidget* parent) : QAbstractButton(parent)
 {
@@ -18,5 +19,12 @@ QSize CColorButton::sizeHint() const
 void CColorButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), ColorFromColorRef(m_color));
+    const QColor color = ColorFromColorRef(m_color);
+    painter.fillRect(rect(), color);
+    if (!hasFocus())
+        return;
+    const QColor ring = color.lightness() < 128 ? Qt::white : Qt::black;
+    painter.setPen(QPen(ring, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(2, 2, -3, -3));
 }

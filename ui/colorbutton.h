@@ -19,6 +19,8 @@ public:
     COLORREF m_color = 0;
 
 protected:
-    // The whole button in its colour: no frame, focus mark or pressed look.
+    // The whole button in its colour: no frame or pressed look. The button
+    // with the keyboard focus shows a dotted ring inside its edge, in black
+    // or white, whichever stands out on its colour.
     void paintEvent(QPaintEvent* event) override;
 };

@@ -28,6 +28,15 @@ enum CommandId : int {
     ID_FILE_SAVE_JPEG = 32801,
     ID_TOOLBAR_SAVE_JPEG = 32802,
     ID_TOOLBAR_BAND_COLORS = 32803,
+    // Added to the view: zoom.
+    ID_VIEW_ZOOM_IN = 32810,
+    ID_VIEW_ZOOM_OUT = 32811,
+    ID_VIEW_ZOOM_ACTUAL = 32812,
+    ID_VIEW_ZOOM_FIT = 32813,
+    // Added to the main window: keyboard routes between knot windows.
+    // (Ctrl+F4 and Ctrl+W close one: the knot window's own system menu.)
+    ID_WINDOW_NEXT = 32815,
+    ID_WINDOW_PREVIOUS = 32816,
 
     // Standard commands.
     ID_FILE_NEW = 57600,
@@ -44,6 +53,7 @@ enum CommandId : int {
     ID_EDIT_CUT = 57635,
     ID_EDIT_PASTE = 57637,
     ID_EDIT_UNDO = 57643,
+    ID_EDIT_REDO = 57644,
     ID_WINDOW_NEW = 57648,
     ID_WINDOW_ARRANGE = 57649,
     ID_WINDOW_CASCADE = 57650,

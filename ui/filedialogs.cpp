@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "ui/dialogsize.h"
+
 QFileDialog::Options FileDialogOptions()
 {
     QFileDialog::Options options;
@@ -43,7 +45,10 @@ QString AskExportPath(QWidget* parent, const QString& pipeFilter, const QString&
     dialog.setDefaultSuffix(defaultSuffix);
     dialog.selectFile(initialName);
     dialog.setObjectName(QStringLiteral("exportDialog"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    SizeLargeDialog(&dialog, QStringLiteral("File"));
+    const int result = dialog.exec();
+    RememberDialogSize(&dialog, QStringLiteral("File"));
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
 }

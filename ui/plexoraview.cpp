@@ -17,6 +17,7 @@
 #include "ui/colorref.h"
 #include "ui/filedialogs.h"
 #include "ui/framesizedlg.h"
+#include "ui/redostack.h"
 #include "ui/waitcursor.h"
 
 CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
@@ -29,15 +30,22 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollA
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setFocusProxy(this);
+    // The status bar follows the pointer over the knot.
+    viewport()->setMouseTracking(true);
     m_picture.m_report = [this](const QString& text) { Report(text); };
-    if (m_pDoc)
+    if (m_pDoc) {
         m_pDoc->AddView(this);
+        UpdateAccessibleText();
+    }
 }
 
 CPlexoraView::~CPlexoraView()
 {
-    if (m_pDoc)
+    if (m_pDoc) {
+        if (m_pDoc->Views().size() <= 1)
+            CRedoStack::Forget(m_pDoc);
         m_pDoc->RemoveView(this);
+    }
 }
 
 void CPlexoraView::Report(const QString& text) { AppMessage::Show(this, text); }
@@ -49,7 +57,12 @@ void CPlexoraView::OnDocumentUpdate(CDocObserver*, long)
     UpdateScrollSizes();
     if (m_picture.HasImage())
         RenderIntoImage();
+    InvalidateDisplay();
+    UpdateAccessibleText();
+    // The vertex and band under a pointer that did not move may be others now.
+    UpdatePointerInfo(m_lastPointer);
     viewport()->update();
+    emit commandStatesChanged();
 }
 
 // Another view may have changed the document's frame size: a view's picture
@@ -65,6 +78,7 @@ void CPlexoraView::RenderIntoImage()
         }
     }
     DrawPicture();
+    InvalidateDisplay();
 }
 
 // A large, thick knot takes seconds to draw: the wait cursor shows it. When
@@ -90,9 +104,12 @@ QString CPlexoraView::NotEnoughMemoryText(const QString& what)
     return QStringLiteral("Not enough memory to %1. Save your work, or try a smaller picture size.").arg(what);
 }
 
+// The scrollable size is the zoomed picture's.
 void CPlexoraView::UpdateScrollSizes()
 {
-    const int W = m_pDoc->m_nFrameWidth, H = m_pDoc->m_nFrameHeight;
+    SyncMapping();
+    const QSize zoomed = m_mapping.ZoomedSize();
+    const int W = zoomed.width(), H = zoomed.height();
     // The client area the picture gets: the whole viewport, less the scroll
     // bars the picture needs. (The current viewport is already narrowed by
     // bars shown before, which would keep them for good.)
@@ -124,18 +141,18 @@ QSize CPlexoraView::LineStep() const
     return QSize(horizontalScrollBar()->singleStep(), verticalScrollBar()->singleStep());
 }
 
-QPoint CPlexoraView::ScrollPosition() const
-{
-    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
-}
-
 void CPlexoraView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollSizes();
 }
 
-void CPlexoraView::scrollContentsBy(int, int) { viewport()->update(); }
+// Scrolling moves the knot under a still pointer.
+void CPlexoraView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    UpdatePointerInfo(m_lastPointer);
+}
 
 void CPlexoraView::focusInEvent(QFocusEvent* event)
 {
@@ -143,7 +160,7 @@ void CPlexoraView::focusInEvent(QFocusEvent* event)
     viewport()->update();
 }
 
-void CPlexoraView::paintEvent(QPaintEvent*)
+void CPlexoraView::paintEvent(QPaintEvent* event)
 {
     if (!m_picture.HasImage()) {
         // The first paint creates the off-screen picture and draws the knot
@@ -155,6 +172,7 @@ void CPlexoraView::paintEvent(QPaintEvent*)
             }
         } else {
             DrawPicture();
+            InvalidateDisplay();
             viewport()->update();
         }
         QPainter painter(viewport());
@@ -162,11 +180,8 @@ void CPlexoraView::paintEvent(QPaintEvent*)
     } else {
         QPainter painter(viewport());
         painter.fillRect(viewport()->rect(), ColorFromColorRef(m_pDoc->m_crBackground));
-        const QPoint origin = -ScrollPosition();
-        const QImage& image = m_picture.Image();
-        const int w = std::min(image.width(), m_pDoc->m_nFrameWidth);
-        const int h = std::min(image.height(), m_pDoc->m_nFrameHeight);
-        painter.drawImage(origin, image, QRect(0, 0, w, h));
+        PaintPicture(painter, event->rect());
+        PaintVertexCursor(painter);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "export/printsizecalc.h"
 #include "model/documentbase.h"
 #include "render/knotpicture.h"
+#include "ui/viewmapping.h"
 
 class CPlexoraDoc;
 class QMenu;
@@ -67,28 +68,91 @@ public:
     QSize PageStep() const;
     QSize LineStep() const;
 
+    // The window <-> picture mapping as it stands now (scroll, zoom, device
+    // pixel ratio, transformation).
+    const CViewMapping& Mapping() const;
+
+    // Zoom: factors from 1/16 to 8. SetZoom keeps the picture point under
+    // `anchor` (viewport coordinates) where it is; by default the centre.
+    double Zoom() const { return m_dZoom; }
+    void SetZoom(double zoom, QPoint anchor = QPoint(-1, -1));
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomActualSize();
+    void ZoomFitInWindow();
+
+    // The keyboard's vertex cursor: a marker drawn in the view only.
+    bool IsCursorShown() const { return m_bCursorShown; }
+    QPoint CursorVertex() const { return m_cursorVertex; }
+    void SetCursorVertex(QPoint vertex, bool show = true);
+
+    // Redo of what the Undo commands took back on this view's document.
+    bool CanRedo() const;
+    void OnEditRedo();
+
+    // What the pointer is over, as the status bar shows it ("Vertex 4, 7:
+    // Crossing", "Band 2 of 5"); empty away from the knot.
+    QString PointerVertexText() const { return m_strPointerVertex; }
+    QString PointerBandText() const { return m_strPointerBand; }
+    // "Zoom 100%".
+    QString ZoomText() const;
+    // The part of the enlarged picture the last paint rendered, in device
+    // pixels (empty at 1:1, where the frame-size picture is shown as it is).
+    QRect RenderedPart() const { return m_bDisplayValid ? m_displayRect : QRect(); }
+
 signals:
     // The view wants to tell the user something in the status bar.
     void statusMessage(const QString& text);
+    // The zoom factor or what lies under the pointer changed.
+    void viewInfoChanged();
+    // Something the enabled state of a command depends on (Redo) changed
+    // outside the main window's command routing.
+    void commandStatesChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // Painting of the picture through the mapping: the frame-size picture
+    // itself at 1:1, otherwise the renderer's enlarged picture, whole when
+    // it is small, only the exposed part when it is large.
+    void PaintPicture(QPainter& painter, const QRect& exposed);
+    void PaintVertexCursor(QPainter& painter);
+    void InvalidateDisplay();
+    void SyncMapping() const;
+    // Navigation and vertex-cursor keys; true when the key was used.
+    bool HandleNavigationKey(QKeyEvent* event);
+    bool HandleCursorKey(QKeyEvent* event);
+    // Direct editing.
+    void EditVertexAt(QPoint client, bool backwards);
+    void DragOver(QPoint client);
+    void SetVertexState(int x, int y, int state, bool pushUndo);
+    void UpdatePointerInfo(QPoint client);
+    void UpdateAccessibleText();
+    // The Undo commands through the redo record.
+    void UndoWithRedoRecord(bool popup);
+
     void UpdateScrollSizes();
     void RenderIntoImage();
     // Draws the knot into the picture, with the wait cursor; reports (once)
     // when there is not enough memory to draw.
     void DrawPicture();
     static QString NotEnoughMemoryText(const QString& what);
-    QPoint ScrollPosition() const;
     void ShowPopup(const QPoint& globalPos);
+    // Where the keyboard opens the popup: at the vertex cursor when it is
+    // shown, else 5 pixels inside the top-left corner.
+    QPoint KeyboardPopupPoint();
     void Report(const QString& text);
 
     // The view's commands: one entry per id it carries out, read both to
@@ -121,4 +185,25 @@ private:
     CKnotPicture m_picture;
     bool m_bImageFailed = false;
     bool m_bRenderFailed = false;
+
+    mutable CViewMapping m_mapping;
+    double m_dZoom = 1.0;
+    // The enlarged picture on screen: which part of it the cache holds.
+    QImage m_display;
+    QRect m_displayRect; // device pixels of the zoomed picture
+    double m_dDisplayScale = 0.0;
+    bool m_bDisplayValid = false;
+
+    bool m_bCursorShown = false;
+    QPoint m_cursorVertex;
+
+    // A left-button drag: the state the first click gave, the vertex last set.
+    bool m_bDragging = false;
+    int m_nDragState = 0;
+    QPoint m_lastDragVertex{-1, -1};
+    QPoint m_lastDragClient;
+
+    QPoint m_lastPointer{-1, -1}; // viewport coordinates; -1 when away
+    QString m_strPointerVertex;
+    QString m_strPointerBand;
 };

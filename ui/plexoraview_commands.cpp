@@ -12,7 +12,6 @@
 #include <new>
 
 #include "model/plexoradoc.h"
-#include "render/drawnhittest.h"
 #include "ui/bandcolorsdlg.h"
 #include "ui/bandthicknessdlg.h"
 #include "ui/colorchooser.h"
@@ -42,11 +41,16 @@ const CPlexoraView::CommandEntry* CPlexoraView::FindCommandEntry(int id)
         {ID_KNOT_SYMMETRY_TB, [](V& v) { v.OnDocumentCommand(&CPlexoraDoc::OnSymmetryTopBottom); }},
         {ID_KNOT_SYMMETRY_LR, [](V& v) { v.OnDocumentCommand(&CPlexoraDoc::OnSymmetryLeftRight); }},
         {ID_KNOT_SYMMETRY_ALL, [](V& v) { v.OnDocumentCommand(&CPlexoraDoc::OnSymmetryAllAxes); }},
-        {ID_EDIT_UNDO, [](V& v) { v.OnDocumentCommand(&CPlexoraDoc::OnEditUndo); }},
+        {ID_EDIT_UNDO, [](V& v) { v.UndoWithRedoRecord(false); }},
+        {ID_EDIT_REDO, [](V& v) { v.OnEditRedo(); }},
+        {ID_VIEW_ZOOM_IN, [](V& v) { v.ZoomIn(); }},
+        {ID_VIEW_ZOOM_OUT, [](V& v) { v.ZoomOut(); }},
+        {ID_VIEW_ZOOM_ACTUAL, [](V& v) { v.ZoomActualSize(); }},
+        {ID_VIEW_ZOOM_FIT, [](V& v) { v.ZoomFitInWindow(); }},
         {ID_POPUP_SET_VERTICAL, [](V& v) { v.OnSetVertex(VS_VERTICAL); }},
         {ID_POPUP_SET_HORIZONTAL, [](V& v) { v.OnSetVertex(VS_HORIZONTAL); }},
         {ID_POPUP_SET_CROSSING, [](V& v) { v.OnSetVertex(VS_CROSSING); }},
-        {ID_POPUP_UNDO, [](V& v) { v.OnPopupUndo(); }},
+        {ID_POPUP_UNDO, [](V& v) { v.UndoWithRedoRecord(true); }},
         {ID_POPUP_SET_BAND_COLOR, [](V& v) { v.OnPopupSetBandColor(); }},
         {ID_FILE_SAVE_BITMAP, [](V& v) { v.OnSaveBitmap(); }},
         {ID_TOOLBAR_SAVE_BITMAP, [](V& v) { v.OnSaveBitmap(); }},
@@ -65,7 +69,15 @@ const CPlexoraView::CommandEntry* CPlexoraView::FindCommandEntry(int id)
 
 bool CPlexoraView::HandlesCommand(int id) { return FindCommandEntry(id) != nullptr; }
 
-bool CPlexoraView::IsCommandEnabled(int id) const { return HandlesCommand(id); }
+bool CPlexoraView::IsCommandEnabled(int id) const
+{
+    switch (id) {
+    case ID_EDIT_REDO: return CanRedo();
+    case ID_VIEW_ZOOM_IN: return m_dZoom < CViewMapping::kMaxZoom;
+    case ID_VIEW_ZOOM_OUT: return m_dZoom > CViewMapping::kMinZoom;
+    default: return HandlesCommand(id);
+    }
+}
 
 void CPlexoraView::OnCommand(int id)
 {
@@ -99,12 +111,17 @@ void CPlexoraView::OnSaveJpeg()
 }
 
 // The right button's release remembers where it happened, in image
-// coordinates, and opens the popup there.
+// coordinates, and opens the popup there. The left button's ends a drag.
 void CPlexoraView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && m_bDragging) {
+        m_bDragging = false;
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::RightButton) {
         const QPoint client = event->position().toPoint();
-        m_ptRightClick = client + ScrollPosition();
+        m_ptRightClick = Mapping().ClientToImage(client);
         ShowPopup(viewport()->mapToGlobal(client));
         event->accept();
         return;
@@ -121,18 +138,33 @@ void CPlexoraView::contextMenuEvent(QContextMenuEvent* event)
         event->accept();
         return;
     }
-    ShowPopup(viewport()->mapToGlobal(QPoint(5, 5)));
+    ShowPopup(viewport()->mapToGlobal(KeyboardPopupPoint()));
     event->accept();
 }
 
 void CPlexoraView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier)) {
-        ShowPopup(viewport()->mapToGlobal(QPoint(5, 5)));
+        ShowPopup(viewport()->mapToGlobal(KeyboardPopupPoint()));
+        event->accept();
+        return;
+    }
+    if (HandleCursorKey(event) || HandleNavigationKey(event)) {
         event->accept();
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+// With the vertex cursor shown, the popup's commands act on its vertex.
+QPoint CPlexoraView::KeyboardPopupPoint()
+{
+    if (!m_bCursorShown)
+        return QPoint(5, 5);
+    const CViewMapping& mapping = Mapping();
+    const QPoint centre = mapping.VertexCentre(*m_pDoc, m_cursorVertex.x(), m_cursorVertex.y());
+    m_ptRightClick = centre;
+    return mapping.ImageToClient(QPointF(centre)).toPoint();
 }
 
 void CPlexoraView::ShowPopup(const QPoint& globalPos)
@@ -169,10 +201,10 @@ void CPlexoraView::ShowPopup(const QPoint& globalPos)
 // shows it (through its transformation).
 void CPlexoraView::OnSetVertex(int state)
 {
-    const KnotPoint click{m_ptRightClick.x(), m_ptRightClick.y()};
-    const BandStep r = HitTestDrawnStep(*m_pDoc, m_picture.m_transform, click);
-    m_pDoc->SetVertexAt(r.x, r.y, state);
+    const BandStep r = Mapping().HitTest(*m_pDoc, m_ptRightClick).step;
+    m_pDoc->SetVertexAt(r.x, r.y, static_cast<VertexState>(state));
     Refresh();
+    emit commandStatesChanged();
 }
 
 void CPlexoraView::OnPopupUndo()
@@ -188,8 +220,7 @@ void CPlexoraView::OnPopupUndo()
 // The colour goes to the lowest band through the vertex nearest the click.
 void CPlexoraView::OnPopupSetBandColor()
 {
-    const KnotPoint click{m_ptRightClick.x(), m_ptRightClick.y()};
-    const BandStep r = HitTestDrawnStep(*m_pDoc, m_picture.m_transform, click);
+    const BandStep r = Mapping().HitTest(*m_pDoc, m_ptRightClick).step;
     const int first = m_pDoc->FindBandAtVertex(r.x, r.y);
     COLORREF color = 0;
     if (ChooseColor(this, &color, false) && first != -1)

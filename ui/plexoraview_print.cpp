@@ -19,6 +19,7 @@
 #include "render/drawsurface.h"
 #include "ui/printsizedlg.h"
 #include "ui/sharedprinter.h"
+#include "ui/dialogsize.h"
 #include "ui/waitcursor.h"
 
 // The picture goes on the clipboard at once: as a BMP image (the packed
@@ -61,7 +62,9 @@ void CPlexoraView::OnFilePrint(bool preview)
         QPrintPreviewDialog dialog(&printer, this);
         dialog.setObjectName(QStringLiteral("printPreview"));
         connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(p); });
+        SizeLargeDialog(&dialog, QStringLiteral("Print Preview"));
         dialog.exec();
+        RememberDialogSize(&dialog, QStringLiteral("Print Preview"));
         return;
     }
     QPrintDialog dialog(&printer, this);

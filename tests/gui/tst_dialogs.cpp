@@ -496,13 +496,23 @@ void CDialogsTest::bandColorsCancelAndOk()
             w);
         Click(w, QString::fromLatin1(swatch));
     };
+    // The swatch's colour everywhere but on the dotted focus ring, which
+    // only the focused swatch shows, two pixels inside its edge.
     auto shows = [](CColorButton* b, COLORREF c) {
         const QImage image = b->grab().toImage();
+        const QRect ring = b->rect().adjusted(2, 2, -2, -2);
+        bool ringShown = false;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (ColorRefFromColor(image.pixelColor(x, y)) != c)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool onRing =
+                    ((x == ring.left() || x == ring.right()) && y >= ring.top() && y <= ring.bottom()) ||
+                    ((y == ring.top() || y == ring.bottom()) && x >= ring.left() && x <= ring.right());
+                const bool same = ColorRefFromColor(image.pixelColor(x, y)) == c;
+                if (!same && !onRing)
                     return false;
-        return true;
+                ringShown = ringShown || (!same && onRing);
+            }
+        return ringShown == b->hasFocus();
     };
 
     {
@@ -524,7 +534,7 @@ void CDialogsTest::bandColorsCancelAndOk()
             Shot(w, QStringLiteral("bandcolors"));
             choose(w, "swatch1092", 10, true);
             QCOMPARE(dlg.m_colors[10], ColorRefFromColor(picked));
-            // The swatch shows the new colour at once, even with the focus.
+            // The swatch shows the new colour at once, and its focus ring.
             Activate(w);
             b[10]->setFocus();
             QVERIFY(b[10]->hasFocus());

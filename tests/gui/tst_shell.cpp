@@ -212,13 +212,14 @@ void CShellTest::menus_data()
                {"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}, view,
                help};
     QTest::newRow("129 knot window")
-        << true << QStringList{"&File", "&Edit", "&View", "&Window", "&Help", "Knot"}
+        << true << QStringList{"&File", "&Edit", "&View", "&Window", "&Help", "&Knot"}
         << QList<QStringList>{
                {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S", "Save &As...", "Save Knot as Bitmap",
                 "Save Knot as \"JPEG\"", "-", "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
                 "Recent File", "-", "E&xit"},
-               {"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"},
-               view,
+               {"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"},
+               view + QStringList{"-", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0",
+                                  "&Fit in Window\tCtrl+9"},
                {"&New Window", "&Cascade", "&Tile", "&Arrange Icons", "-", "&1 Tessaly1"},
                help,
                {"Change Colors of Bands in Knot", "Change the Color of Band Edges", "Change the Bitmap Frame color",

@@ -1,0 +1,116 @@
+// The main window and the knot views: first size and remembered geometry,
+// the view's panes in the status bar, Cascade that keeps pictures visible,
+// and the keyboard routes (F10 to the menu bar).
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+#include <QStyle>
+
+#include "app/childframe.h"
+#include "app/framestatusbar.h"
+#include "app/mainframe.h"
+#include "ui/plexoraview.h"
+
+namespace {
+
+const QString kGeometryKey = QStringLiteral("Main Window/Geometry");
+const QString kStateKey = QStringLiteral("Main Window/State");
+
+QSettings OpenWindowSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora"));
+}
+
+} // namespace
+
+QSize CMainFrame::FirstSize() const
+{
+    const QSize wanted(900, 700);
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return wanted;
+    // The window frame lies outside this size: leave it some room.
+    const QSize available = screen->availableGeometry().size();
+    return wanted.boundedTo(QSize(available.width() * 9 / 10, available.height() * 9 / 10));
+}
+
+void CMainFrame::RestoreWindowState()
+{
+    QSettings settings = OpenWindowSettings();
+    const QByteArray geometry = settings.value(kGeometryKey).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    const QByteArray state = settings.value(kStateKey).toByteArray();
+    if (!state.isEmpty())
+        restoreState(state);
+}
+
+void CMainFrame::SaveWindowState() const
+{
+    QSettings settings = OpenWindowSettings();
+    settings.setValue(kGeometryKey, saveGeometry());
+    settings.setValue(kStateKey, saveState());
+}
+
+void CMainFrame::ShowViewInfo()
+{
+    if (!m_wndStatusBar)
+        return;
+    const CPlexoraView* view = ActiveView();
+    if (!view) {
+        m_wndStatusBar->SetViewInfo(QString(), QString(), QString());
+        return;
+    }
+    m_wndStatusBar->SetViewInfo(view->PointerVertexText(), view->PointerBandText(), view->ZoomText());
+}
+
+// Each window steps one title bar down and right of the one before and
+// keeps the size that shows its picture, as far as the area allows; a
+// window that would start too far down starts a new column at the top.
+void CMainFrame::CascadeKnotWindows()
+{
+    if (!m_pMdiArea)
+        return;
+    const QSize area = m_pMdiArea->viewport()->size();
+    const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
+    int x = 0, y = 0, column = 0;
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        if (window->isMinimized())
+            continue;
+        if (window->isMaximized())
+            window->showNormal();
+        if (y + CChildFrame::kMinimumSize.height() > area.height() ||
+            x + CChildFrame::kMinimumSize.width() > area.width()) {
+            ++column;
+            x = column * step;
+            y = 0;
+            if (x + CChildFrame::kMinimumSize.width() > area.width())
+                x = column = 0;
+        }
+        window->move(x, y);
+        if (auto* frame = qobject_cast<CChildFrame*>(window); frame && frame->GetActiveView())
+            frame->SizeToPicture(frame->GetActiveView()->Mapping().ZoomedSize(),
+                                 QSize(area.width() - x, area.height() - y));
+        window->raise();
+        x += step;
+        y += step;
+    }
+}
+
+void CMainFrame::CreateKeyboardRoutes()
+{
+    // F10 opens the menu bar at its first menu, as on other desktops.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuKey->setContext(Qt::WindowShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        const QList<QAction*> menus = menuBar()->actions();
+        if (!menus.isEmpty()) {
+            menuBar()->setFocus(Qt::ShortcutFocusReason);
+            menuBar()->setActiveAction(menus.first());
+        }
+    });
+}

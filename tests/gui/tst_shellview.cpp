@@ -1,0 +1,246 @@
+// The main window around the knot views: window sizes that fit the screen,
+// the remembered main-window geometry, Cascade, the View menu's zoom and
+// Redo on their keys, the keyboard routes between windows, and the view's
+// panes in the status bar.
+#include <QtTest>
+
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "app/childframe.h"
+#include "app/doctemplate.h"
+#include "app/framestatusbar.h"
+#include "app/mainframe.h"
+#include "app/plexoraapp.h"
+#include "helpers/modaldriver.h"
+#include "helpers/whenmodal.h"
+#include "model/plexoradoc.h"
+#include "ui/commandids.h"
+#include "ui/plexoraview.h"
+
+class TestShellView : public QObject {
+    Q_OBJECT
+
+    CMainFrame* Frame() const { return m_pApp->MainFrame(); }
+    QList<QMdiSubWindow*> Windows() const { return Frame()->MdiArea()->subWindowList(); }
+    static QSettings Settings()
+    {
+        return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"),
+                         QStringLiteral("Plexora"));
+    }
+    void Start()
+    {
+        m_pApp = new CPlexoraApp;
+        QVERIFY(m_pApp->InitInstance({QStringLiteral("-Embedding")}));
+        Frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Frame()));
+    }
+    void Stop()
+    {
+        for (CPlexoraDoc* pDoc : m_pApp->DocTemplate()->Documents())
+            pDoc->SetModifiedFlag(false);
+        delete m_pApp;
+        m_pApp = nullptr;
+        ProcessDeferredDeletes();
+    }
+    void Keys(const QKeySequence& keys) { QTest::keySequence(Frame()->windowHandle(), keys); }
+
+    QTemporaryDir m_dir;
+    CPlexoraApp* m_pApp = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
+        qputenv("PLEXORA_NO_NATIVE_DIALOGS", "1");
+    }
+    void init()
+    {
+        Settings().clear();
+        Start();
+    }
+    void cleanup()
+    {
+        StopWatchers();
+        if (m_pApp)
+            Stop();
+    }
+
+    void windowsFitTheScreen()
+    {
+        const QSize available = Frame()->screen()->availableGeometry().size();
+        QVERIFY(Frame()->width() <= available.width() && Frame()->height() <= available.height());
+        // A tiny picture still gets a usable window; a huge one stays
+        // inside the area.
+        CChildFrame* child = Frame()->ActiveChild();
+        QVERIFY(child);
+        const QSize area = Frame()->MdiArea()->viewport()->size();
+        child->SizeToPicture(QSize(30, 30), area);
+        QCOMPARE(child->size(), CChildFrame::kMinimumSize);
+        child->SizeToPicture(QSize(5000, 5000), area);
+        QCOMPARE(child->size(), area);
+    }
+
+    void mainWindowGeometryIsRemembered()
+    {
+        Frame()->setGeometry(QRect(Frame()->geometry().topLeft(), QSize(640, 480)));
+        QTRY_COMPARE(Frame()->size(), QSize(640, 480));
+        Frame()->close();
+        QVERIFY(Settings().contains(QStringLiteral("Main Window/Geometry")));
+        Stop();
+        Start();
+        QCOMPARE(Frame()->size(), QSize(640, 480));
+    }
+
+    // Cascade keeps each window big enough for its picture (within the
+    // area) and never below the smallest window size.
+    void cascadeKeepsPicturesVisible()
+    {
+        for (int i = 0; i < 3; ++i)
+            Frame()->OnCommand(ID_WINDOW_NEW);
+        QCOMPARE(Windows().size(), 4);
+        Frame()->OnCommand(ID_WINDOW_CASCADE);
+        const QRect area = Frame()->MdiArea()->viewport()->rect();
+        QSet<int> tops;
+        for (QMdiSubWindow* w : Windows()) {
+            auto* frame = qobject_cast<CChildFrame*>(w);
+            QVERIFY(area.contains(w->geometry()));
+            QVERIFY(w->width() >= CChildFrame::kMinimumSize.width());
+            QVERIFY(w->height() >= CChildFrame::kMinimumSize.height());
+            const QSize shown = frame->GetActiveView()->maximumViewportSize();
+            QVERIFY(shown.width() >= 332 || w->geometry().right() >= area.right() - 1);
+            QVERIFY(shown.height() >= 332 || w->geometry().bottom() >= area.bottom() - 1);
+            tops << w->y();
+        }
+        QCOMPARE(tops.size(), 4); // every title bar shows
+    }
+
+    void zoomAndRedoKeys()
+    {
+        CPlexoraView* view = Frame()->ActiveView();
+        CPlexoraDoc* doc = Frame()->ActiveDocument();
+        const struct {
+            const char* keys;
+            double zoom;
+        } zooms[] = {{"Ctrl++", 1.5}, {"Ctrl+=", 2.0}, {"Ctrl+-", 1.5}, {"Ctrl+0", 1.0}};
+        for (const auto& z : zooms) {
+            Keys(QKeySequence(QString::fromLatin1(z.keys)));
+            QCOMPARE(view->Zoom(), z.zoom);
+            QCOMPARE(Frame()->StatusBar()->ViewInfoText(2), view->ZoomText());
+        }
+        Frame()->ActiveChild()->resize(300, 250);
+        QTRY_VERIFY(view->maximumViewportSize().width() < 332);
+        Keys(QKeySequence(QStringLiteral("Ctrl+9")));
+        QVERIFY(view->Zoom() < 1.0);
+
+        // An edit with the left button, taken back and put back again.
+        Keys(QKeySequence(QStringLiteral("Ctrl+0")));
+        const KnotGrid start = doc->m_grid;
+        const BandStep r = doc->StepList(0).At(3);
+        const QPoint at = view->Mapping().ImageToClient(QPointF(r.px, r.py)).toPoint();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        const KnotGrid edited = doc->m_grid;
+        QVERIFY(edited != start);
+        QVERIFY(!Frame()->Action(ID_EDIT_REDO)->isEnabled());
+        Keys(QKeySequence(QStringLiteral("Ctrl+Z")));
+        QCOMPARE(doc->m_grid, start);
+        QVERIFY(Frame()->Action(ID_EDIT_REDO)->isEnabled());
+        Keys(QKeySequence(QStringLiteral("Ctrl+Y")));
+        QCOMPARE(doc->m_grid, edited);
+        QVERIFY(!Frame()->Action(ID_EDIT_REDO)->isEnabled());
+        Keys(QKeySequence(QStringLiteral("Ctrl+Z")));
+        Keys(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+        QCOMPARE(doc->m_grid, edited);
+    }
+
+    void keyboardRoutesBetweenWindows()
+    {
+        Frame()->OnCommand(ID_WINDOW_NEW);
+        Frame()->OnCommand(ID_WINDOW_NEW);
+        QCOMPARE(Windows().size(), 3);
+        QMdiSubWindow* active = Frame()->MdiArea()->activeSubWindow();
+        Keys(QKeySequence(QStringLiteral("Ctrl+Tab")));
+        QVERIFY(Frame()->MdiArea()->activeSubWindow() != active);
+        Keys(QKeySequence(QStringLiteral("Ctrl+Shift+Tab")));
+        QCOMPARE(Frame()->MdiArea()->activeSubWindow(), active);
+        Keys(QKeySequence(QStringLiteral("Ctrl+F4")));
+        ProcessDeferredDeletes();
+        QCOMPARE(Windows().size(), 2);
+        QVERIFY(!Windows().contains(active));
+
+        Keys(QKeySequence(Qt::Key_F10));
+        QVERIFY(Frame()->menuBar()->activeAction());
+        QCOMPARE(Frame()->menuBar()->activeAction(), Frame()->menuBar()->actions().first());
+        QTest::keyClick(Frame()->menuBar(), Qt::Key_Escape);
+        QTest::keyClick(Frame()->menuBar(), Qt::Key_Escape);
+
+        // Alt+K is the Knot menu's mnemonic.
+        const QList<QAction*> menus = Frame()->menuBar()->actions();
+        QVERIFY(std::any_of(menus.begin(), menus.end(), [](QAction* a) { return a->text() == "&Knot"; }));
+    }
+
+    // The file dialogs and the print preview open at about 80 % of the
+    // screen, then at the size the user last gave them.
+    void largeDialogsFitTheScreenAndRememberTheirSize()
+    {
+        const QSize expected = Frame()->screen()->availableGeometry().size() * 0.8;
+        const struct {
+            int command;
+            const char* name;
+        } dialogs[] = {{ID_FILE_OPEN, "openKnotDialog"}, {ID_FILE_PRINT_PREVIEW, "printPreview"}};
+        for (const auto& d : dialogs) {
+            for (const QSize& wanted : {expected, QSize(500, 400)}) {
+                QSize shown;
+                const QString name = QString::fromLatin1(d.name);
+                bool seen = false;
+                // The print preview first asks for the print size: OK.
+                std::function<void()> watch = [&] {
+                    WhenModal(
+                        [&](QWidget* w) {
+                            if (w->objectName() != name) {
+                                static_cast<QDialog*>(w)->accept();
+                                watch();
+                                return;
+                            }
+                            seen = true;
+                            shown = w->size();
+                            w->resize(500, 400);
+                            static_cast<QDialog*>(w)->reject();
+                        },
+                        nullptr, Watch::Required);
+                };
+                watch();
+                Frame()->OnCommand(d.command);
+                StopWatchers();
+                QVERIFY2(seen, d.name);
+                QCOMPARE(shown, wanted);
+                Frame()->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(Frame()));
+            }
+        }
+    }
+
+    void statusBarShowsWhatIsUnderThePointer()
+    {
+        CPlexoraView* view = Frame()->ActiveView();
+        CPlexoraDoc* doc = Frame()->ActiveDocument();
+        const BandStep r = doc->StepList(0).At(5);
+        QMouseEvent move(QEvent::MouseMove, QPointF(r.px, r.py),
+                         QPointF(view->viewport()->mapToGlobal(QPoint(r.px, r.py))), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        QVERIFY(Frame()->StatusBar()->ViewInfoText(0).startsWith(
+            QStringLiteral("Vertex %1, %2: ").arg(r.x + 1).arg(r.y + 1)));
+        QVERIFY(Frame()->StatusBar()->ViewInfoText(1).startsWith(QStringLiteral("Band 1 of ")));
+        QCOMPARE(Frame()->StatusBar()->ViewInfoText(2), QStringLiteral("Zoom 100%"));
+    }
+};
+
+QTEST_MAIN(TestShellView)
+#include "tst_shellview.moc"

@@ -1,0 +1,303 @@
+// Zoom and navigation in the knot view: the window <-> picture mapping, the
+// zoom steps and commands, Ctrl+wheel around the pointer, the wheel and
+// Home/End, hit testing that zoom never changes, pictures rendered at the
+// zoomed size, and exports that stay at the frame size.
+#include <QtTest>
+
+#include <QClipboard>
+#include <QMenu>
+#include <QScrollBar>
+
+#include "helpers/knotviewfixture.h"
+#include "helpers/whenmodal.h"
+#include "render/knotpicture.h"
+#include "ui/commandids.h"
+#include "ui/viewmapping.h"
+
+class TestViewZoom : public QObject, public KnotViewFixture {
+    Q_OBJECT
+
+    QPoint Scroll() const
+    {
+        return QPoint(m_view->horizontalScrollBar()->value(), m_view->verticalScrollBar()->value());
+    }
+    // Whether a scroll bar stands at one end of its range.
+    static bool AtEnd(const QScrollBar* bar)
+    {
+        return bar->value() == bar->minimum() || bar->value() == bar->maximum();
+    }
+
+private slots:
+    void init() { Open(); }
+    void cleanup()
+    {
+        StopWatchers();
+        Close();
+    }
+
+    void mapping_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QPoint>("scroll");
+        QTest::addColumn<QPoint>("client");
+        QTest::addColumn<QPoint>("image");
+        QTest::addColumn<QRect>("deviceOfClient"); // of a 10 x 10 square at client
+        QTest::newRow("1:1") << 1.0 << 1.0 << QPoint(0, 0) << QPoint(17, 40) << QPoint(17, 40) << QRect(17, 40, 10, 10);
+        QTest::newRow("scrolled") << 1.0 << 1.0 << QPoint(30, 5) << QPoint(17, 40) << QPoint(47, 45)
+                                  << QRect(47, 45, 10, 10);
+        QTest::newRow("zoom 4") << 4.0 << 1.0 << QPoint(100, 20) << QPoint(3, 1) << QPoint(25, 5)
+                                << QRect(103, 21, 10, 10);
+        QTest::newRow("zoom 1/2") << 0.5 << 1.0 << QPoint(0, 0) << QPoint(11, 9) << QPoint(22, 18)
+                                  << QRect(11, 9, 10, 10);
+        // The device pixel ratio moves nothing in window or picture terms.
+        QTest::newRow("ratio 2") << 1.0 << 2.0 << QPoint(10, 0) << QPoint(5, 5) << QPoint(15, 5)
+                                 << QRect(30, 10, 20, 20);
+        QTest::newRow("zoom 3 ratio 2") << 3.0 << 2.0 << QPoint(9, 3) << QPoint(0, 0) << QPoint(3, 1)
+                                        << QRect(18, 6, 20, 20);
+        // Truncation toward zero, as every picture coordinate.
+        QTest::newRow("zoom 8 rounding") << 8.0 << 1.0 << QPoint(0, 0) << QPoint(15, 17) << QPoint(1, 2)
+                                         << QRect(15, 17, 10, 10);
+    }
+
+    void mapping()
+    {
+        QFETCH(double, zoom);
+        QFETCH(double, ratio);
+        QFETCH(QPoint, scroll);
+        QFETCH(QPoint, client);
+        QFETCH(QPoint, image);
+        QFETCH(QRect, deviceOfClient);
+        CViewMapping m;
+        m.SetFrameSize(QSize(332, 332));
+        m.SetZoom(zoom);
+        m.SetDevicePixelRatio(ratio);
+        m.SetScroll(scroll);
+        QCOMPARE(m.ClientToImage(client), image);
+        QCOMPARE(m.ClientToDevice(QRect(client, QSize(10, 10))), deviceOfClient);
+        // Round trip: a picture point comes back to where the window shows it.
+        const QPointF back = m.ImageToClient(m.ClientToImageF(QPointF(client)));
+        QVERIFY(std::abs(back.x() - client.x()) < 1e-9 && std::abs(back.y() - client.y()) < 1e-9);
+        QCOMPARE(m.ZoomedSize(), QSize(int(std::ceil(332 * zoom)), int(std::ceil(332 * zoom))));
+    }
+
+    void zoomStepsAndLimits()
+    {
+        QCOMPARE(m_view->ZoomText(), QStringLiteral("Zoom 100%"));
+        QList<double> in;
+        for (int i = 0; i < 12; ++i) {
+            m_view->OnCommand(ID_VIEW_ZOOM_IN);
+            in << m_view->Zoom();
+        }
+        QCOMPARE(in.mid(0, 7), (QList<double>{1.5, 2, 3, 4, 6, 8, 8}));
+        QVERIFY(!m_view->IsCommandEnabled(ID_VIEW_ZOOM_IN));
+        QCOMPARE(m_view->ZoomText(), QStringLiteral("Zoom 800%"));
+        // The scrollable size is the zoomed picture.
+        QTRY_COMPARE(m_view->horizontalScrollBar()->maximum(), 332 * 8 - m_view->viewport()->width());
+        for (int i = 0; i < 20; ++i)
+            m_view->OnCommand(ID_VIEW_ZOOM_OUT);
+        QCOMPARE(m_view->Zoom(), 1.0 / 16);
+        QVERIFY(!m_view->IsCommandEnabled(ID_VIEW_ZOOM_OUT));
+        QCOMPARE(m_view->ZoomText(), QStringLiteral("Zoom 6.25%"));
+        m_view->OnCommand(ID_VIEW_ZOOM_ACTUAL);
+        QCOMPARE(m_view->Zoom(), 1.0);
+        QCOMPARE(m_view->LineStep(), QSize(3, 3)); // the arrows keep their line size
+    }
+
+    void fitInWindowShowsTheWholePicture()
+    {
+        m_view->resize(200, 150);
+        QTRY_VERIFY(m_view->horizontalScrollBar()->isVisible());
+        m_view->OnCommand(ID_VIEW_ZOOM_FIT);
+        const QSize area = m_view->maximumViewportSize();
+        QCOMPARE(m_view->Zoom(), std::min(area.width() / 332.0, area.height() / 332.0));
+        QTRY_VERIFY(!m_view->horizontalScrollBar()->isVisible());
+        QVERIFY(!m_view->verticalScrollBar()->isVisible());
+    }
+
+    // The picture point under the pointer stays under it.
+    void ctrlWheelZoomsAroundThePointer()
+    {
+        const QPoint pointer(250, 130);
+        int inside = 0; // zoom steps where the pointer's point stayed exactly
+        for (int notch : {1, 1, 2, -1, -3}) {
+            const QPointF before = m_view->Mapping().ClientToImageF(QPointF(pointer));
+            const double zoom = m_view->Zoom();
+            Wheel(pointer, QPoint(0, 120 * notch), Qt::ControlModifier);
+            QVERIFY(m_view->Zoom() != zoom);
+            const QPointF after = m_view->Mapping().ClientToImageF(QPointF(pointer));
+            // Within a screen pixel, unless the picture's edge stopped the scroll.
+            QVERIFY(std::abs(after.x() - before.x()) * m_view->Zoom() <= 1.0 || AtEnd(m_view->horizontalScrollBar()));
+            QVERIFY(std::abs(after.y() - before.y()) * m_view->Zoom() <= 1.0 || AtEnd(m_view->verticalScrollBar()));
+            if (!AtEnd(m_view->horizontalScrollBar()) && !AtEnd(m_view->verticalScrollBar()))
+                ++inside;
+        }
+        QVERIFY(inside >= 2);
+    }
+
+    void wheelAndKeysScroll()
+    {
+        m_view->SetZoom(4.0);
+        m_view->horizontalScrollBar()->setValue(0);
+        m_view->verticalScrollBar()->setValue(0);
+        const int h = m_view->viewport()->height(), w = m_view->viewport()->width();
+        Wheel(QPoint(50, 50), QPoint(0, -120));
+        QCOMPARE(Scroll(), QPoint(0, std::max(20, h / 10)));
+        Wheel(QPoint(50, 50), QPoint(0, -240), Qt::ShiftModifier);
+        QCOMPARE(Scroll(), QPoint(2 * std::max(20, w / 10), std::max(20, h / 10)));
+        Wheel(QPoint(50, 50), QPoint(0, 120));
+        QCOMPARE(Scroll().y(), 0);
+        const QPoint end(m_view->horizontalScrollBar()->maximum(), m_view->verticalScrollBar()->maximum());
+        const struct {
+            int key;
+            Qt::KeyboardModifiers mods;
+            QPoint expected;
+        } keys[] = {{Qt::Key_End, Qt::NoModifier, QPoint(end.x(), 0)},
+                    {Qt::Key_Home, Qt::NoModifier, QPoint(0, 0)},
+                    {Qt::Key_End, Qt::ControlModifier, end},
+                    {Qt::Key_Home, Qt::NoModifier, QPoint(0, end.y())},
+                    {Qt::Key_Home, Qt::ControlModifier, QPoint(0, 0)}};
+        for (const auto& k : keys) {
+            Key(k.key, k.mods);
+            QCOMPARE(Scroll(), k.expected);
+        }
+        // A small picture: still at least 20 pixels a notch.
+        m_view->resize(120, 120);
+        QTRY_COMPARE(m_view->viewport()->height() < 200, true);
+        m_view->verticalScrollBar()->setValue(0);
+        Wheel(QPoint(10, 10), QPoint(0, -120));
+        QCOMPARE(Scroll().y(), 20);
+    }
+
+    // Whatever the zoom, a click where the window shows a step edits that
+    // step's vertex.
+    void zoomNeverChangesWhichVertexIsHit_data()
+    {
+        QTest::addColumn<double>("zoom");
+        for (double z : {1.0 / 16, 0.25, 0.5, 1.0, 1.5, 3.0, 8.0})
+            QTest::newRow(qPrintable(QString::number(z))) << z;
+    }
+
+    void zoomNeverChangesWhichVertexIsHit()
+    {
+        QFETCH(double, zoom);
+        const BandStep r = m_doc->StepList(0).At(13);
+        m_view->SetZoom(zoom);
+        // Bring the step into the window.
+        const QPoint at = QPoint(int(r.px * zoom), int(r.py * zoom)) - QPoint(100, 100);
+        m_view->horizontalScrollBar()->setValue(at.x());
+        m_view->verticalScrollBar()->setValue(at.y());
+        QApplication::processEvents();
+        const QPoint client = ClientOfStep(r);
+        QVERIFY(m_view->viewport()->rect().contains(client));
+        // Below 1:1 several picture pixels share a window pixel: the hit is
+        // still the nearest vertex to what the click covers.
+        const ViewHit hit = m_view->Mapping().HitTest(*m_doc, m_view->Mapping().ClientToImage(client));
+        QCOMPARE(QPoint(hit.step.x, hit.step.y), QPoint(r.x, r.y));
+        const int before = m_doc->m_grid.cells[r.x][r.y];
+        LeftClick(client);
+        QCOMPARE(m_doc->m_grid.cells[r.x][r.y], (before + 1) % 3);
+        // The records keep their frame-size positions for the popup.
+        QCOMPARE(m_doc->StepList(0).At(13).px, r.px);
+    }
+
+    // In a transformed view a click edits the vertex drawn under it, at any
+    // zoom: the records are compared where the picture shows them.
+    void transformedViewHitsWhatIsDrawn_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("elliptic 1") << int(TM_ELLIPTIC) << 1.0;
+        QTest::newRow("elliptic 3") << int(TM_ELLIPTIC) << 3.0;
+        QTest::newRow("polar exponential 2") << int(TM_POLAR_EXP) << 2.0;
+        QTest::newRow("polar linear 1") << int(TM_POLAR_LINEAR) << 1.0;
+    }
+
+    void transformedViewHitsWhatIsDrawn()
+    {
+        QFETCH(int, mode);
+        QFETCH(double, zoom);
+        m_view->Picture().m_transform.SetMode(mode);
+        m_view->Refresh();
+        m_view->SetZoom(zoom);
+        m_view->horizontalScrollBar()->setValue(0);
+        m_view->verticalScrollBar()->setValue(0);
+        // A step the transformation moved well away from its own place, and
+        // shown in the window.
+        const CViewMapping& m = m_view->Mapping();
+        int chosen = -1;
+        for (int j = 0; j < m_doc->StepList(0).Count() && chosen < 0; ++j) {
+            const BandStep& r = m_doc->StepList(0).At(j);
+            const QPoint drawn = m.MapGeometryPoint(QPoint(r.px, r.py));
+            const QPoint client = ClientOfStep(r);
+            if ((drawn - QPoint(r.px, r.py)).manhattanLength() > 40 &&
+                m_view->viewport()->rect().adjusted(5, 5, -5, -5).contains(client) &&
+                m.HitTest(*m_doc, m.ClientToImage(client)).step.x == r.x &&
+                m.HitTest(*m_doc, m.ClientToImage(client)).step.y == r.y)
+                chosen = j;
+        }
+        QVERIFY(chosen >= 0);
+        const BandStep r = m_doc->StepList(0).At(chosen);
+        const int before = m_doc->m_grid.cells[r.x][r.y];
+        LeftClick(ClientOfStep(r));
+        QCOMPARE(m_doc->m_grid.cells[r.x][r.y], (before + 1) % 3);
+        // The popup's commands hit the same vertex from a right click there.
+        const bool crossing = m_doc->m_grid.cells[r.x][r.y] != VS_CROSSING;
+        WhenPopup([crossing](QWidget* w) {
+            for (QAction* a : static_cast<QMenu*>(w)->actions())
+                if (a->text() == (crossing ? "Set Crossing" : "Set Horizontal"))
+                    a->trigger();
+            w->close();
+        });
+        const QPoint client = ClientOfStep(r);
+        Mouse(QEvent::MouseButtonPress, client, Qt::RightButton, Qt::RightButton);
+        Mouse(QEvent::MouseButtonRelease, client, Qt::RightButton, Qt::NoButton);
+        QCOMPARE(m_doc->m_grid.cells[r.x][r.y], crossing ? VS_CROSSING : VS_HORIZONTAL);
+    }
+
+    // A zoomed view is the renderer's picture at the zoomed size, not the
+    // frame-size picture blown up; the exports still get the frame size.
+    void zoomedViewIsRenderedAtTheZoomedSize()
+    {
+        const QImage frame = m_view->Picture().Image().copy();
+        m_view->SetZoom(4.0);
+        m_view->horizontalScrollBar()->setValue(0);
+        m_view->verticalScrollBar()->setValue(0);
+        const QImage shown = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage expected(shown.size(), QImage::Format_RGB32);
+        m_view->Picture().RenderKnotScaled(*m_doc, expected, 4.0, QPoint(0, 0));
+        QCOMPARE(shown, expected);
+        // Colour changes fall between any two columns, not only every fourth.
+        int offGrid = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 1; x < shown.width(); ++x)
+                if (x % 4 != 0 && shown.pixel(x, y) != shown.pixel(x - 1, y))
+                    ++offGrid;
+        QVERIFY(offGrid > 100);
+
+        QCOMPARE(m_view->Picture().Image(), frame);
+        m_view->OnCommand(ID_EDIT_COPY);
+        QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+                 frame.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A large zoomed picture is rendered only where the window shows it.
+    void largeZoomRendersOnlyTheExposedPart()
+    {
+        m_doc->m_nFrameWidth = m_doc->m_nFrameHeight = 5000;
+        m_view->Picture().CreateImage(5000, 5000);
+        m_view->OnDocumentUpdate(nullptr, 0);
+        m_view->SetZoom(8.0);
+        m_view->horizontalScrollBar()->setValue(20000);
+        m_view->verticalScrollBar()->setValue(15000);
+        Viewport()->repaint();
+        const QRect part = m_view->RenderedPart();
+        QVERIFY(!part.isEmpty());
+        QVERIFY(part.width() <= m_view->viewport()->width() + 1);
+        QVERIFY(part.height() <= m_view->viewport()->height() + 1);
+        QCOMPARE(part.topLeft(), QPoint(20000, 15000));
+    }
+};
+
+QTEST_MAIN(TestViewZoom)
+#include "tst_viewzoom.moc"

@@ -1,0 +1,148 @@
+// The conversion between window and picture points, and the hit test on it.
+#include "ui/viewmapping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "bands/knotlayout.h"
+#include "model/drawnbands.h"
+#include "model/plexoradoc.h"
+
+namespace {
+
+const double kZoomSteps[] = {1.0 / 16, 1.0 / 12, 1.0 / 8, 1.0 / 6, 1.0 / 4, 1.0 / 3, 1.0 / 2, 2.0 / 3,
+                             1.0,      1.5,      2.0,     3.0,     4.0,     6.0,     8.0};
+// Zoom factors closer than this are the same step (fit-in-window factors
+// are arbitrary).
+constexpr double kZoomEpsilon = 1e-6;
+
+int Truncate(double v) { return static_cast<int>(v); }
+
+} // namespace
+
+double CViewMapping::ClampZoom(double zoom)
+{
+    if (!(zoom > 0.0))
+        return 1.0;
+    return std::min(kMaxZoom, std::max(kMinZoom, zoom));
+}
+
+double CViewMapping::NextZoomIn(double zoom)
+{
+    for (double step : kZoomSteps)
+        if (step > zoom * (1.0 + kZoomEpsilon))
+            return step;
+    return kMaxZoom;
+}
+
+double CViewMapping::NextZoomOut(double zoom)
+{
+    for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it)
+        if (*it < zoom * (1.0 - kZoomEpsilon))
+            return *it;
+    return kMinZoom;
+}
+
+QSize CViewMapping::ZoomedSize() const
+{
+    return QSize(std::max(1, static_cast<int>(std::ceil(m_frame.width() * m_dZoom - kZoomEpsilon))),
+                 std::max(1, static_cast<int>(std::ceil(m_frame.height() * m_dZoom - kZoomEpsilon))));
+}
+
+QSize CViewMapping::DeviceSize() const
+{
+    // The renderer's own rounding of the enlarged frame.
+    const double s = DeviceScale();
+    return QSize(std::max(1, static_cast<int>(m_frame.width() * s + 0.5)),
+                 std::max(1, static_cast<int>(m_frame.height() * s + 0.5)));
+}
+
+QPoint CViewMapping::ClientToImage(QPoint client) const
+{
+    const QPointF p = ClientToImageF(QPointF(client));
+    return QPoint(Truncate(p.x()), Truncate(p.y()));
+}
+
+QRect CViewMapping::ClientToDevice(const QRect& client) const
+{
+    const QRectF logical = QRectF(client).translated(QPointF(m_scroll));
+    const double r = m_dRatio;
+    const int left = static_cast<int>(std::floor(logical.left() * r));
+    const int top = static_cast<int>(std::floor(logical.top() * r));
+    const int right = static_cast<int>(std::ceil(logical.right() * r));
+    const int bottom = static_cast<int>(std::ceil(logical.bottom() * r));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+QPoint CViewMapping::MapGeometryPoint(QPoint geometry) const
+{
+    if (m_transform.GetMode() == TM_NONE)
+        return geometry;
+    m_transform.SetImageSize(m_frame.width(), m_frame.height());
+    int32_t x = geometry.x(), y = geometry.y();
+    m_transform.TransformPoint(x, y);
+    return QPoint(x, y);
+}
+
+double CViewMapping::VertexSpacing(const CPlexoraDoc& doc) const
+{
+    return ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, m_frame.width(), m_frame.height(), doc.m_dThickness).spacing;
+}
+
+QPoint CViewMapping::VertexCentre(const CPlexoraDoc& doc, int x, int y) const
+{
+    // The band geometry puts vertex (x, y) at spacing * (x + 1, y + 1).
+    const double d = VertexSpacing(doc);
+    return MapGeometryPoint(QPoint(Truncate(d * (x + 1)), Truncate(d * (y + 1))));
+}
+
+ViewHit CViewMapping::HitTest(CPlexoraDoc& doc, QPoint image) const
+{
+    // Frame-size drawing positions first: a print or a zoomed render may
+    // have left others in the records.
+    {
+        const KnotLayout layout =
+            ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, m_frame.width(), m_frame.height(), doc.m_dThickness);
+        static std::vector<KnotPoint> scratch(MAX_BAND_POINTS);
+        int points[MAX_BANDS], steps[MAX_BANDS];
+        ComputeDrawnBands(doc, layout.cell, scratch.data(), static_cast<int>(scratch.size()), points, steps, nullptr);
+    }
+    ViewHit hit;
+    double best = 10000000.0;
+    const bool mapped = m_transform.GetMode() != TM_NONE;
+    for (int k = 0; k < MAX_BANDS; ++k) {
+        const BandStepList& list = doc.StepList(k);
+        if (doc.BandPath(k).m_nLength == 0 || list.Count() == 0)
+            continue;
+        int found = -1;
+        double d = 0.0;
+        if (!mapped) {
+            found = list.FindNearestStep(KnotPoint{image.x(), image.y()}, &d);
+        } else {
+            // The same search, on the points as the picture shows them.
+            double bandBest = 10000000.0;
+            for (int j = 0; j < list.Count(); ++j) {
+                const BandStep& r = list.At(j);
+                const QPoint p = MapGeometryPoint(QPoint(r.px, r.py));
+                const double dx = double(image.x() - p.x()), dy = double(image.y() - p.y());
+                const double dj = std::sqrt(dx * dx + dy * dy);
+                if (dj < bandBest) {
+                    bandBest = dj;
+                    found = j;
+                    if (dj == 0.0)
+                        break;
+                }
+            }
+            d = bandBest;
+        }
+        if (found >= 0 && d < best) {
+            best = d;
+            hit.valid = true;
+            hit.step = list.At(found);
+            hit.band = k;
+            hit.distance = d;
+        }
+    }
+    return hit;
+}

@@ -1,0 +1,92 @@
+// CViewMapping: the one conversion between a point of the knot window and a
+// point of the knot picture. Window (client) coordinates are logical pixels
+// of the view's viewport; picture coordinates are pixels of the frame-size
+// picture, the one exports, prints and the clipboard receive. Between them
+// lie the scroll position (in zoomed logical pixels), the zoom factor, the
+// screen's device pixel ratio and the view's transformation. Painting, the
+// right-click point, the hit test, the vertex cursor and the status bar all
+// go through it, so they can never disagree about where a vertex is.
+#pragma once
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+
+#include "bands/bandstep.h"
+#include "render/knottransform.h"
+
+class CPlexoraDoc;
+
+// What a window point is over: the nearest traced step, its vertex and band.
+struct ViewHit {
+    bool valid = false;    // false when no band holds steps
+    BandStep step{};       // the nearest record (all zero when !valid)
+    int band = -1;         // its band slot
+    double distance = 0.0; // in frame-size picture pixels
+};
+
+class CViewMapping {
+public:
+    CViewMapping() : m_transform(300.0, 300.0) {}
+
+    // The zoom steps: 1/16 to 8, each twice or 1.5 times the one before.
+    static constexpr double kMinZoom = 1.0 / 16.0;
+    static constexpr double kMaxZoom = 8.0;
+    static double NextZoomIn(double zoom);
+    static double NextZoomOut(double zoom);
+    static double ClampZoom(double zoom);
+
+    void SetFrameSize(QSize size) { m_frame = size; }
+    void SetZoom(double zoom) { m_dZoom = ClampZoom(zoom); }
+    void SetDevicePixelRatio(double ratio) { m_dRatio = ratio > 0.0 ? ratio : 1.0; }
+    void SetScroll(QPoint scroll) { m_scroll = scroll; }
+    // The transformation the picture is drawn through (copied: mapping a
+    // point must not disturb the working values of the view's own object).
+    void SetTransform(const CKnotTransform& transform) { m_transform = transform; }
+
+    QSize FrameSize() const { return m_frame; }
+    double Zoom() const { return m_dZoom; }
+    double DevicePixelRatio() const { return m_dRatio; }
+    QPoint Scroll() const { return m_scroll; }
+    // Device pixels per picture pixel: what the renderer enlarges by.
+    double DeviceScale() const { return m_dZoom * m_dRatio; }
+    // Whether the screen shows the frame-size picture pixel for pixel.
+    // (Zoom 1/2 on a screen of ratio 2 is one device pixel per picture
+    // pixel too, but half a logical one: not this case.)
+    bool IsOneToOne() const { return m_dZoom == 1.0 && m_dRatio == 1.0; }
+    // The zoomed picture in logical pixels (the scrollable size) and in
+    // device pixels (what the renderer draws).
+    QSize ZoomedSize() const;
+    QSize DeviceSize() const;
+
+    // Window point <-> picture point. ClientToImage truncates toward zero,
+    // as every picture coordinate does.
+    QPointF ClientToImageF(QPointF client) const { return (client + QPointF(m_scroll)) / m_dZoom; }
+    QPoint ClientToImage(QPoint client) const;
+    QPointF ImageToClient(QPointF image) const { return image * m_dZoom - QPointF(m_scroll); }
+    // A rectangle of the window in device pixels of the zoomed picture.
+    QRect ClientToDevice(const QRect& client) const;
+
+    // Where the picture shows a point of the untransformed band geometry
+    // (a record's px, py or a vertex centre), at the frame size.
+    QPoint MapGeometryPoint(QPoint geometry) const;
+    // The centre of vertex (x, y) on the picture, and the vertex spacing,
+    // both at the frame size.
+    QPoint VertexCentre(const CPlexoraDoc& doc, int x, int y) const;
+    double VertexSpacing(const CPlexoraDoc& doc) const;
+
+    // The traced step nearest to a picture point, over all bands, with the
+    // ties of the popup commands (lower band, then earlier record). The
+    // records are compared where the picture shows them, so a transformed
+    // view picks what is under the pointer. It always works on frame-size
+    // geometry, whatever was drawn last: neither zoom nor the device pixel
+    // ratio changes which vertex a point selects.
+    ViewHit HitTest(CPlexoraDoc& doc, QPoint image) const;
+
+private:
+    QSize m_frame{332, 332};
+    double m_dZoom = 1.0;
+    double m_dRatio = 1.0;
+    QPoint m_scroll;
+    mutable CKnotTransform m_transform;
+};

@@ -2,17 +2,17 @@
 // all the way to pictures: up to five edits, one of the transformations
 // with hostile ellipse axes (NaN, infinities, negative, denormal), a render
 // at a small frame size, the print path at a print size up to what the print
-// size dialog allows, and the BMP, DIB, JPEG and PNG encoders into memory.
+// size dialog allows, the BMP, DIB, JPEG and PNG encoders into memory, and
+// the export renders (smooth and transparent pictures, SVG, PDF).
 //
 // Header: [0] number of edits, [1..10] five edits of (kind, value),
 // [11] transformation, [12..27] two axes as doubles, [28] replaces them from
 // a table of hostile values when below its size, [29..30] frame size,
-// [31..38] print width and height, [39] which encoders run. The .knot
-// record follows.
-#include <QBuffer>
+// [31..38] print width and height, [39] which encoders and export renders
+// run (bits 0-3 the encoders, 4 smooth, 5 transparent, 6 SVG, 7 PDF). The
+// .knot record follows.
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 
 #include <cmath>
 #include <cstddef>
@@ -24,9 +24,11 @@
 
 #include "export/jpegexport.h"
 #include "export/packeddib.h"
+#include "export/pngexport.h"
 #include "model/bytearchive.h"
 #include "model/plexoradoc.h"
 #include "render/drawsurface.h"
+#include "render/knotexport.h"
 #include "render/knotpicture.h"
 #include "tests/common/testdoc.h"
 
@@ -153,11 +155,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(EncodeJpeg(image, &jpeg, &reason));
         Check(jpeg.size() > 2 && uint8_t(jpeg[0]) == 0xff && uint8_t(jpeg[1]) == 0xd8);
     }
-    if (encoders & 8) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        Check(QImageWriter(&buffer, "png").write(image));
+    if (encoders & 8)
+        Check(EncodePng(image).startsWith("\x89PNG"));
+
+    DrawOptions options;
+    options.smooth = (encoders & 16) != 0;
+    options.transparent = (encoders & 32) != 0;
+    if (options.smooth || options.transparent) {
+        const QImage exported = RenderKnotImage(picture, doc, options);
+        Check(exported.size() == image.size());
+        Check(options.transparent == exported.hasAlphaChannel());
+        if (encoders & 8)
+            Check(EncodePng(exported).startsWith("\x89PNG"));
+    }
+    if (encoders & 64)
+        Check(RenderKnotSvg(picture, doc, options, QStringLiteral("knot")).startsWith("<?xml"));
+    if (encoders & 128) {
+        // Page widths from a point to a few metres, and 0 for the default.
+        const double width = header[29] < 16 ? 0.0 : 1.0 + header[30] * 40.0;
+        Check(RenderKnotPdf(picture, doc, width, options).startsWith("%PDF"));
     }
     return 0;
 }

@@ -5,9 +5,12 @@
 #include "model/plexoradoc.h"
 #include "render/drawsurface.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <sys/resource.h>
 
 namespace {
 
@@ -18,6 +21,8 @@ const QString kCreatePenFailed = QStringLiteral(" 0 returned by CreatePen");
 constexpr qint64 kMaxImagePixels = qint64(MAX_FRAME_SIZE) * MAX_FRAME_SIZE;
 
 constexpr size_t kMinRenderHeadroom = size_t(16) << 20;
+// A new thread's stack when the limit does not make it smaller.
+constexpr size_t kDefaultThreadStack = size_t(8) << 20;
 
 } // namespace
 
@@ -64,8 +69,18 @@ bool HaveRenderHeadroom(const QImage& image)
     // thickness 100 takes about 50 MB), so that much, with a margin, must be
     // obtainable before drawing starts; it is given back at once for the
     // rasteriser to use.
+    //
+    // Large fills are also shared out to a pool of threads whose caller
+    // waits for them without a time limit: a thread that cannot be started
+    // (its stack is address space too) leaves the drawing waiting for ever.
+    // Room for every thread's stack is part of the headroom.
     const size_t imageBytes = static_cast<size_t>(image.sizeInBytes());
-    const size_t headroom = std::max<size_t>(kMinRenderHeadroom, imageBytes / 2);
+    size_t stack = kDefaultThreadStack;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < stack)
+        stack = static_cast<size_t>(limit.rlim_cur);
+    const size_t threads = static_cast<size_t>(std::max(1, QThread::idealThreadCount()));
+    const size_t headroom = std::max<size_t>(kMinRenderHeadroom, imageBytes / 2) + threads * stack;
     void* probe = std::malloc(headroom);
     if (!probe)
         return false;
@@ -79,7 +94,9 @@ bool CKnotPicture::RenderKnot(CPlexoraDoc& doc)
         return false;
     if (!HaveRenderHeadroom(m_image))
         return false;
-    CDrawSurface surface(&m_image);
+    DrawOptions options;
+    options.smooth = m_bSmooth;
+    CDrawSurface surface(&m_image, false, options);
     try {
         RenderKnot(doc, surface);
     } catch (const std::bad_alloc&) {
@@ -104,7 +121,9 @@ void CKnotPicture::RenderKnotScaled(CPlexoraDoc& doc, QImage& target, double sca
     // The layout of the last frame-size render stays the one to report.
     const KnotLayout frameLayout = m_lastLayout;
     {
-        CDrawSurface surface(&target);
+        DrawOptions options;
+        options.smooth = m_bSmooth; // a zoomed window is as smooth as its picture
+        CDrawSurface surface(&target, false, options);
         surface.Painter().translate(-origin);
         RenderAtSize(doc, surface, w, h);
     }
@@ -136,7 +155,11 @@ void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, 
             ? layout.spacing / ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, W, H, doc.m_dThickness).spacing
             : 1.0;
 
-    surface.FillRect(0, 0, w, h, doc.m_crFrame);
+    // A transparent picture leaves the frame unpainted: only the bands show.
+    if (!surface.Options().transparent) {
+        surface.BeginGroup(QStringLiteral("frame"));
+        surface.FillRect(0, 0, w, h, doc.m_crFrame);
+    }
 
     // The band geometry writes each record's drawing position, which the
     // view's right-click hit test reads. A print works at printer scale: it
@@ -177,6 +200,7 @@ void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, 
 
     // Plain pass: each band's edge, then its colour on top.
     for (int i = 0; i < MAX_BANDS && m_nBandPointCount[i] != 0; ++i) {
+        surface.BeginGroup(QStringLiteral("band-%1").arg(i));
         const KnotPoint* pts = m_bandPoints[i]->Data();
         if (selectPen(layout.outerWidth, doc.m_crEdge))
             surface.Polyline(pts, m_nBandPointCount[i]);
@@ -185,10 +209,16 @@ void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, 
     }
 
     // Crossing pass: the over-crossing pieces, shrunk on the untransformed
-    // step points and then mapped.
+    // step points and then mapped. They cover every band's plain pass, so
+    // in a vector picture they form groups of their own after the bands.
     for (int i = 0; i < MAX_BANDS && m_nBandPointCount[i] != 0; ++i) {
+        surface.BeginGroup(QStringLiteral("band-%1-over").arg(i));
         const BandStepList& list = doc.StepList(i);
         const int n = std::min(steps[i], list.Count() - 1);
+        if (surface.Options().smooth && !surface.Options().vector) {
+            DrawSmoothCrossings(doc, surface, i, n, layout, scale, selectPen);
+            continue;
+        }
         const struct { int width; COLORREF color; double factor; } passes[2] = {
             {layout.outerWidth, doc.m_crEdge, 0.24}, {layout.innerWidth, doc.m_crBand[i], 0.5}};
         for (const auto& pass : passes) {

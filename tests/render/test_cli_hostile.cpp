@@ -176,7 +176,17 @@ TEST_F(CliHostile, NamesThatAreNotUtf8KeepTheirBytes)
     EXPECT_EQ(edit.status, 0) << edit.err;
     const CliResult render = Cli({"render", knot, "-o", Path("\xff\xfe.bmp"), "--frame", "40x40"});
     EXPECT_EQ(render.status, 0) << render.err;
-    EXPECT_EQ(Entries(), (std::set<std::string>{"caf\xe9.png", "caf\xe9.knot", "\xff\xfe.bmp"}));
+    // The drawings of their own: vector files and a picture drawn again.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-o", Path("\xe9.svg")}, {"-o", Path("\xe9.pdf")}, {"-o", Path("\xe9t.png"), "--transparent"}}) {
+        SCOPED_TRACE(args[1]);
+        std::vector<std::string> command = {"render", knot, "--frame", "40x40"};
+        command.insert(command.end(), args.begin(), args.end());
+        const CliResult r = Cli(command);
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+    EXPECT_EQ(Entries(), (std::set<std::string>{"caf\xe9.png", "caf\xe9.knot", "\xff\xfe.bmp", "\xe9.svg", "\xe9.pdf",
+                                                "\xe9t.png"}));
     EXPECT_EQ(Size(knot), 1020);
 }
 
@@ -206,7 +216,7 @@ TEST_F(CliHostile, DamagedFilesAreToldOnStandardError)
 // SIGXFSZ, and neither a temporary nor a partial file is left.
 TEST_F(CliHostile, FileSizeLimitFailsCleanly)
 {
-    for (const char* name : {"x.bmp", "x.jpg", "x.png", "x.knot"}) {
+    for (const char* name : {"x.bmp", "x.jpg", "x.png", "x.svg", "x.pdf", "x.knot"}) {
         SCOPED_TRACE(name);
         const std::string out = Path(name);
         const std::string ext = std::strrchr(name, '.');
@@ -228,15 +238,24 @@ TEST_F(CliHostile, OutOfMemoryIsAMessageNotACrash)
     if (kAddressSanitizer)
         GTEST_SKIP() << "RLIMIT_AS cannot be used under AddressSanitizer";
     const std::string knot = HeavyKnot();
-    // Too little for the picture, for the rasteriser's scratch memory, and
-    // (last) for the encoded JPEG after a complete render.
+    // Too little for the picture, for the rasteriser's scratch memory and
+    // its threads' stacks, just enough for a complete render and its file,
+    // and the exports drawn again after the view's picture: SVG, PDF and the
+    // transparent picture (whose drawing once waited for ever for a thread
+    // that could not start).
     const struct {
         rlim_t mb;
         const char* name;
-    } cases[] = {{150, "x.png"}, {180, "x.png"}, {190, "x.bmp"}, {200, "x.jpg"}, {245, "x.jpg"}};
+        const char* option;
+    } cases[] = {{150, "x.png", nullptr},         {250, "x.png", nullptr},        {330, "x.bmp", nullptr},
+                 {334, "x.jpg", nullptr},         {340, "x.svg", nullptr},        {340, "x.pdf", nullptr},
+                 {350, "x.png", "--transparent"}, {450, "x.png", "--transparent"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.mb) + " MB, " + c.name);
-        const CliResult r = Cli({"render", knot, "-o", Path(c.name)}, Limits{c.mb << 20, RLIM_INFINITY}, 120);
+        SCOPED_TRACE(std::to_string(c.mb) + " MB, " + c.name + (c.option ? std::string(" ") + c.option : ""));
+        std::vector<std::string> args = {"render", knot, "-o", Path(c.name)};
+        if (c.option)
+            args.push_back(c.option);
+        const CliResult r = Cli(args, Limits{c.mb << 20, RLIM_INFINITY}, 120);
         ASSERT_TRUE(r.status == 0 || r.status == 1) << "status " << r.status << ": " << r.err;
         if (r.status == 1) {
             EXPECT_TRUE(r.err.find("memory") != std::string::npos ||

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/cliargs.h"
+#include "export/localpath.h"
 #include "export/pngexport.h"
 #include "bands/knottypes.h"
 #include "model/plexoradoc.h"
@@ -55,7 +56,7 @@ int CmdThumbnail(const Args& args)
     if (args.size() != 3)
         throw CliError{"thumbnail needs IN.knot OUT.png SIZE"};
     const std::string& in = args[0];
-    const QString out = QString::fromStdString(args[1]);
+    const QString out = PathFromLocalString(args[1]);
     const int size = ParseIntArg(args[2], 1, MAX_FRAME_SIZE, "SIZE");
 
     // Look before reading: the editor's reader takes any bytes at all, but a
@@ -99,6 +100,6 @@ int CmdThumbnail(const Args& args)
 
     QString message;
     if (!WritePngFile(image, out, &message))
-        throw CliError{message.toStdString()};
+        throw CliError{LocalPathString(message)};
     return 0;
 }

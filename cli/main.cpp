@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 #include "cli/cliargs.h"
 #include "cli/clicommands.h"
@@ -47,12 +48,17 @@ int main(int argc, char** argv)
     }
     Args args(argv + 2, argv + argc);
 
-    struct Entry { const char* name; int (*run)(const Args&); const char* help; };
-    const Entry entries[] = {{"new", CmdNew, kNewHelp},
-                             {"info", CmdInfo, kInfoHelp},
-                             {"edit", CmdEdit, kEditHelp},
-                             {"render", CmdRender, kRenderHelp},
-                             {"thumbnail", CmdThumbnail, kThumbnailHelp}};
+    struct Entry {
+        const char* name;
+        int (*run)(const Args&);
+        const char* help;
+        const char* action;
+    };
+    const Entry entries[] = {{"new", CmdNew, kNewHelp, "make the knot"},
+                             {"info", CmdInfo, kInfoHelp, "read the knot"},
+                             {"edit", CmdEdit, kEditHelp, "edit the knot"},
+                             {"render", CmdRender, kRenderHelp, "draw and save the picture"},
+                             {"thumbnail", CmdThumbnail, kThumbnailHelp, "make the thumbnail"}};
     for (const Entry& e : entries) {
         if (command != e.name)
             continue;
@@ -64,6 +70,9 @@ int main(int argc, char** argv)
             return e.run(args);
         } catch (const CliError& error) {
             std::cerr << "plexora-cli " << e.name << ": " << error.message << "\n";
+            return 1;
+        } catch (const std::bad_alloc&) {
+            std::cerr << "plexora-cli " << e.name << ": Not enough memory to " << e.action << "\n";
             return 1;
         }
     }

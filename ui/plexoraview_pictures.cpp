@@ -3,8 +3,7 @@
 // background).
 #include "ui/plexoraview.h"
 
-#include <QApplication>
-
+#include "export/localpath.h"
 #include "export/pngexport.h"
 #include "export/safefile.h"
 #include "model/plexoradoc.h"
@@ -12,6 +11,7 @@
 #include "ui/commandids.h"
 #include "ui/filedialogs.h"
 #include "ui/picturesettings.h"
+#include "ui/waitcursor.h"
 
 bool CPlexoraView::IsCommandChecked(int id) const
 {
@@ -33,21 +33,19 @@ DrawOptions CPlexoraView::ExportOptions() const
 void CPlexoraView::OnSaveSvg()
 {
     const QString path = AskExportPath(this, QStringLiteral("SVG Files (*.svg)|*.svg||"),
-                                       QString::fromStdString(m_pDoc->GetTitle()) + QStringLiteral(".svg"),
-                                       QStringLiteral("svg"));
+                                       ExportFileName(QStringLiteral(".svg")), QStringLiteral("svg"));
     if (path.isEmpty())
         return;
     QString error;
     bool ok = false;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        CWaitCursor wait;
         const QByteArray svg =
-            RenderKnotSvg(m_picture, *m_pDoc, ExportOptions(), QString::fromStdString(m_pDoc->GetTitle()));
+            RenderKnotSvg(m_picture, *m_pDoc, ExportOptions(), PathFromLocalString(m_pDoc->GetTitle()));
         if (svg.isEmpty())
             error = FileWriteError(path, tr("the knot could not be drawn as SVG"));
         else
             ok = WriteFileSafely(path, svg, &error);
-        QApplication::restoreOverrideCursor();
     }
     if (!ok)
         Report(error);
@@ -72,14 +70,21 @@ QImage CPlexoraView::ExportImage()
 void CPlexoraView::OnSavePng()
 {
     const QString path = AskExportPath(this, QStringLiteral("PNG Files (*.png)|*.png||"),
-                                       QString::fromStdString(m_pDoc->GetTitle()) + QStringLiteral(".png"),
-                                       QStringLiteral("png"));
+                                       ExportFileName(QStringLiteral(".png")), QStringLiteral("png"));
     if (path.isEmpty())
         return;
     QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = WritePngFile(ExportImage(), path, &error);
-    QApplication::restoreOverrideCursor();
+    bool ok = false;
+    {
+        CWaitCursor wait;
+        const QImage image = ExportImage();
+        // The picture exists whenever the window shows one: a null image
+        // here is one whose memory could not be had.
+        if (image.isNull())
+            error = NotEnoughMemoryToSave(path);
+        else
+            ok = WritePngFile(image, path, &error);
+    }
     if (!ok)
         Report(error);
     else
@@ -91,9 +96,7 @@ void CPlexoraView::OnViewSmoothEdges()
 {
     m_picture.m_bSmooth = !m_picture.m_bSmooth;
     CPictureSettings::SetSmoothEdges(m_picture.m_bSmooth);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     RenderIntoImage();
-    QApplication::restoreOverrideCursor();
     viewport()->update();
 }
 

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMdiArea>
+#include <QTimer>
 
 #include "app/doctemplate.h"
 #include "resources/iconnames.h"
@@ -19,6 +20,16 @@ CChildFrame::CChildFrame(CDocTemplate* pTemplate, CPlexoraDoc* pDoc, QWidget* pa
     setWindowIcon(QIcon(QLatin1String(kKnotDocumentIconPath)));
     m_pView = new CPlexoraView(pDoc, this);
     setWidget(m_pView);
+    connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
+        if (!m_bFitOnRestore || (now & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            return;
+        m_bFitOnRestore = false;
+        // Once the sub-window has put its own normal geometry back.
+        QTimer::singleShot(0, this, [this] {
+            if (QMdiArea* area = mdiArea(); area && !isMaximized() && !isMinimized())
+                SizeToPicture(m_szPicture, area->viewport()->size());
+        });
+    });
 }
 
 CChildFrame::~CChildFrame() { Detach(); }
@@ -42,6 +53,15 @@ void CChildFrame::SizeToPicture(const QSize& picture, const QSize& limit)
 {
     if (!m_pView)
         return;
+    // A maximised window fills the area (the others are maximised with it)
+    // and a minimised one is an icon: resizing either would leave a window
+    // in that state at the wrong size.
+    if (isMaximized() || isMinimized()) {
+        // Fitted when it is restored instead.
+        m_szPicture = picture;
+        m_bFitOnRestore = true;
+        return;
+    }
     m_szPicture = picture;
     QSize extra;
     if (isVisible()) {

@@ -35,6 +35,7 @@ private:
 
     QSize m_szPicture;
     bool m_bFitOnShow = false;
+    bool m_bFitOnRestore = false;
     CDocTemplate* m_pTemplate;
     CPlexoraDoc* m_pDoc;
     CPlexoraView* m_pView;

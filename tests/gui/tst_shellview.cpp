@@ -87,6 +87,26 @@ private slots:
         QCOMPARE(child->size(), area);
     }
 
+    // While the knot windows are maximised, a new window (on the same
+    // document or a new one) comes up maximised over the whole area too,
+    // not shrunk to its picture.
+    void windowsOpenedWhileMaximisedFillTheArea()
+    {
+        Frame()->ActiveChild()->showMaximized();
+        for (int command : {ID_WINDOW_NEW, ID_FILE_NEW}) {
+            Frame()->OnCommand(command);
+            CChildFrame* child = Frame()->ActiveChild();
+            QVERIFY(child);
+            QVERIFY(child->isMaximized());
+            QTRY_COMPARE(child->size(), Frame()->MdiArea()->viewport()->size());
+        }
+        // Restored, the last one shows its whole picture.
+        CChildFrame* child = Frame()->ActiveChild();
+        child->showNormal();
+        QTRY_VERIFY(child->GetActiveView()->maximumViewportSize().width() >= 332);
+        QVERIFY(child->GetActiveView()->maximumViewportSize().height() >= 332);
+    }
+
     void mainWindowGeometryIsRemembered()
     {
         Frame()->setGeometry(QRect(Frame()->geometry().topLeft(), QSize(640, 480)));

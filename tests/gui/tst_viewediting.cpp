@@ -121,6 +121,30 @@ private slots:
         QCOMPARE(m_doc->m_grid, grid);
     }
 
+    // When the grid shrinks under the cursor, the cursor moves onto the
+    // nearest vertex that is still in the knot: its keys never change a
+    // vertex the knot no longer shows.
+    void cursorStaysInsideASmallerGrid()
+    {
+        Key(Qt::Key_Right);
+        for (int i = 0; i < 40; ++i) {
+            Key(Qt::Key_Right);
+            Key(Qt::Key_Down);
+        }
+        QCOMPARE(m_view->CursorVertex(), QPoint(m_doc->m_nColumns - 1, m_doc->m_nRows - 1));
+        QVERIFY(m_doc->ApplyCrossingCounts(4, 5));
+        m_view->Refresh();
+        QCOMPARE(m_view->CursorVertex(), QPoint(3, 4));
+        QVERIFY(m_view->IsCursorShown());
+        const KnotGrid before = m_doc->m_grid;
+        Key(Qt::Key_Space);
+        for (int x = 0; x < MAX_GRID; ++x)
+            for (int y = 0; y < MAX_GRID; ++y)
+                if (x != 3 || y != 4)
+                    QCOMPARE(m_doc->m_grid.cells[x][y], before.cells[x][y]);
+        QCOMPARE(Cell(QPoint(3, 4)), (before.cells[3][4] + 1) % 3);
+    }
+
     // The marker is drawn on the window only.
     void cursorIsNeverInThePicture()
     {

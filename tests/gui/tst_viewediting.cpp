@@ -49,6 +49,24 @@ private slots:
         QCOMPARE(Cell(v), (start + 2) % 3);
     }
 
+    // A click (or a drag) on the window's background beside the picture,
+    // say to bring the window forward, changes nothing.
+    void clickBesideThePictureEditsNothing()
+    {
+        const KnotGrid grid = m_doc->m_grid, undo = m_doc->UndoGrid();
+        const QPoint beside(400, 200), below(200, 400);
+        LeftClick(beside);
+        Mouse(QEvent::MouseButtonPress, below, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, QPoint(380, 380), Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, QPoint(380, 380), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(m_doc->m_grid, grid);
+        QCOMPARE(m_doc->UndoGrid(), undo);
+        // Zoomed in, the same window point lies on the picture again.
+        m_view->SetZoom(1.5);
+        LeftClick(beside);
+        QVERIFY(m_doc->m_grid != grid);
+    }
+
     // Every vertex the drag passes takes the state of the first click, and
     // one Undo takes the whole stroke back.
     void dragPaintsOneStateWithOneUndoStep()

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMdiArea>
+#include <QMenu>
 #include <QTimer>
 
 #include "app/doctemplate.h"
@@ -20,6 +21,7 @@ CChildFrame::CChildFrame(CDocTemplate* pTemplate, CPlexoraDoc* pDoc, QWidget* pa
     setWindowIcon(QIcon(QLatin1String(kKnotDocumentIconPath)));
     m_pView = new CPlexoraView(pDoc, this);
     setWidget(m_pView);
+    AddCloseKey();
     connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
         if (!m_bFitOnRestore || (now & (Qt::WindowMaximized | Qt::WindowMinimized)))
             return;
@@ -33,6 +35,22 @@ CChildFrame::CChildFrame(CDocTemplate* pTemplate, CPlexoraDoc* pDoc, QWidget* pa
 }
 
 CChildFrame::~CChildFrame() { Detach(); }
+
+// Ctrl+F4 closes a knot window on every desktop. The sub-window's Close
+// item takes the desktop's Close keys, which on X11 are Ctrl+W alone.
+void CChildFrame::AddCloseKey()
+{
+    const QList<QKeySequence> desktop = QKeySequence::keyBindings(QKeySequence::Close);
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    QMenu* menu = systemMenu();
+    if (!menu || desktop.isEmpty() || desktop.contains(ctrlF4))
+        return;
+    for (QAction* action : menu->actions())
+        if (action->shortcuts() == desktop) {
+            action->setShortcuts(QList<QKeySequence>{ctrlF4} + desktop);
+            return;
+        }
+}
 
 // The view detaches from its document in its destructor, and the template
 // deletes the document once its last window is gone: the view goes first.

@@ -32,6 +32,7 @@ protected:
 
 private:
     void Detach();
+    void AddCloseKey();
 
     QSize m_szPicture;
     bool m_bFitOnShow = false;

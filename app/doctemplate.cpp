@@ -149,8 +149,11 @@ QString CDocTemplate::FrameTitle(const CChildFrame* pFrame) const
 
 void CDocTemplate::UpdateFrameTitles(CPlexoraDoc* pDoc)
 {
-    for (CChildFrame* frame : FramesOf(pDoc))
+    for (CChildFrame* frame : FramesOf(pDoc)) {
         frame->setWindowTitle(FrameTitle(frame));
+        if (CPlexoraView* view = frame->GetActiveView())
+            view->UpdateAccessibleText();
+    }
     emit documentStateChanged(pDoc);
 }
 

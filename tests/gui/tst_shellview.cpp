@@ -107,6 +107,18 @@ private slots:
         QVERIFY(child->GetActiveView()->maximumViewportSize().height() >= 332);
     }
 
+    // A screen reader hears the document's name as the window shows it,
+    // also after Save As has renamed it.
+    void accessibleNameFollowsSaveAs()
+    {
+        Frame()->OnCommand(ID_WINDOW_NEW);
+        CPlexoraDoc* doc = Frame()->ActiveDocument();
+        QVERIFY(m_pApp->DocTemplate()->DoSave(doc, m_dir.filePath(QStringLiteral("renamed.knot"))));
+        for (QMdiSubWindow* w : Windows())
+            QCOMPARE(qobject_cast<CChildFrame*>(w)->GetActiveView()->accessibleName(),
+                     QStringLiteral("Knot renamed.knot"));
+    }
+
     void mainWindowGeometryIsRemembered()
     {
         Frame()->setGeometry(QRect(Frame()->geometry().topLeft(), QSize(640, 480)));

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "app/doctemplate.h"
 #include "resources/iconnames.h"
 #include "ui/plexoraview.h"
@@ -99,6 +101,16 @@ void CChildFrame::SizeToPicture(const QSize& picture, const QSize& limit)
     resize((picture + extra).expandedTo(kMinimumSize).boundedTo(limit));
 }
 
+void CChildFrame::MoveInside(const QSize& area)
+{
+    if (isMaximized() || isMinimized())
+        return;
+    const int x = std::max(0, std::min(pos().x(), area.width() - width()));
+    const int y = std::max(0, std::min(pos().y(), area.height() - height()));
+    if (QPoint(x, y) != pos())
+        move(x, y);
+}
+
 void CChildFrame::showEvent(QShowEvent* event)
 {
     QMdiSubWindow::showEvent(event);
@@ -106,8 +118,10 @@ void CChildFrame::showEvent(QShowEvent* event)
     // screen: fit again, once.
     if (m_bFitOnShow && isVisible()) {
         m_bFitOnShow = false;
-        if (QMdiArea* area = mdiArea())
+        if (QMdiArea* area = mdiArea()) {
             SizeToPicture(m_szPicture, area->viewport()->size());
+            MoveInside(area->viewport()->size());
+        }
     }
 }
 

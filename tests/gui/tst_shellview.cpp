@@ -87,6 +87,20 @@ private slots:
         QCOMPARE(child->size(), area);
     }
 
+    // In a small main window, new windows still open wholly inside the
+    // area, where the placement put them or moved back into it.
+    void newWindowsOpenInsideASmallArea()
+    {
+        Frame()->resize(600, 440);
+        QTRY_COMPARE(Frame()->size(), QSize(600, 440));
+        for (int i = 0; i < 3; ++i) {
+            Frame()->OnCommand(ID_WINDOW_NEW);
+            const QRect area = Frame()->MdiArea()->viewport()->rect();
+            QMdiSubWindow* w = Frame()->ActiveChild();
+            QVERIFY2(area.contains(w->geometry()), qPrintable(QStringLiteral("window %1").arg(i)));
+        }
+    }
+
     // While the knot windows are maximised, a new window (on the same
     // document or a new one) comes up maximised over the whole area too,
     // not shrunk to its picture.

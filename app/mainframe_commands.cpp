@@ -40,6 +40,10 @@ void CMainFrame::UpdateCommandStates()
 {
     for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it)
         it.value()->setEnabled(IsCommandEnabled(it.key()));
+    const CPlexoraView* view = ActiveView();
+    for (int id : {ID_VIEW_SMOOTH_EDGES, ID_KNOT_TRANSPARENT_BACKGROUND})
+        if (QAction* action = m_actions.value(id))
+            action->setChecked(view && view->IsCommandChecked(id));
 }
 
 void CMainFrame::OnCommand(int id)

@@ -23,10 +23,11 @@ constexpr int kSeparator = -1;
 constexpr int kRecentFiles = -2;
 
 // The toolbar, left to right; kSeparator between groups.
-const int kToolbarIds[] = {ID_FILE_NEW,       ID_FILE_OPEN,           kSeparator,           ID_FILE_SAVE,
-                           kSeparator,        ID_EDIT_COPY,           kSeparator,           ID_FILE_PRINT,
-                           kSeparator,        ID_TOOLBAR_SAVE_BITMAP, ID_TOOLBAR_SAVE_JPEG, ID_KNOT_IMAGE_SIZE,
-                           ID_KNOT_CROSSINGS, ID_TOOLBAR_BAND_COLORS, ID_APP_ABOUT};
+const int kToolbarIds[] = {
+    ID_FILE_NEW,          ID_FILE_OPEN,     kSeparator,         ID_FILE_SAVE,      kSeparator,
+    ID_EDIT_COPY,         kSeparator,       ID_FILE_PRINT,      kSeparator,        ID_TOOLBAR_SAVE_BITMAP,
+    ID_TOOLBAR_SAVE_JPEG, ID_FILE_SAVE_SVG, ID_KNOT_IMAGE_SIZE, ID_KNOT_CROSSINGS, ID_TOOLBAR_BAND_COLORS,
+    ID_APP_ABOUT};
 
 const QString kRecentProperty = QStringLiteral("plexoraRecentEntry");
 const QString kWindowProperty = QStringLiteral("plexoraWindowEntry");
@@ -67,6 +68,9 @@ void CMainFrame::CreateActions()
         m_actions[id]->setCheckable(true);
         m_actions[id]->setChecked(true);
     }
+    // Their ticks follow the active window and the settings.
+    for (int id : {ID_VIEW_SMOOTH_EDGES, ID_KNOT_TRANSPARENT_BACKGROUND})
+        m_actions[id]->setCheckable(true);
     for (const ToolbarIconName& entry : kToolbarIconNames) {
         const QIcon fallback(QLatin1String(entry.resourcePath));
         const QString theme = QLatin1String(entry.themeName);
@@ -102,9 +106,10 @@ void CMainFrame::CreateMenus()
 {
     const QString file = QStringLiteral("&File"), view = QStringLiteral("&View"), help = QStringLiteral("&Help");
     const QList<int> viewIds = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR};
-    // With a knot window the View menu also zooms.
-    const QList<int> knotViewIds = {ID_VIEW_TOOLBAR,  ID_VIEW_STATUS_BAR,  kSeparator,      ID_VIEW_ZOOM_IN,
-                                    ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_ACTUAL, ID_VIEW_ZOOM_FIT};
+    // With a knot window the View menu also zooms and smooths.
+    const QList<int> knotViewIds = {ID_VIEW_TOOLBAR,  ID_VIEW_STATUS_BAR, kSeparator,
+                                    ID_VIEW_ZOOM_IN,  ID_VIEW_ZOOM_OUT,   ID_VIEW_ZOOM_ACTUAL,
+                                    ID_VIEW_ZOOM_FIT, kSeparator,         ID_VIEW_SMOOTH_EDGES};
     const QList<int> helpIds = {ID_HELP_FINDER, kSeparator, ID_APP_ABOUT};
 
     m_menusWithoutKnot << NewMenu(file, {ID_FILE_NEW, ID_FILE_OPEN, kSeparator, ID_FILE_PRINT_SETUP, kSeparator,
@@ -115,17 +120,18 @@ void CMainFrame::CreateMenus()
                             {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE});
     connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateWindowMenu);
     m_menusWithKnot << NewMenu(file, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS,
-                                      ID_FILE_SAVE_BITMAP, ID_FILE_SAVE_JPEG, kSeparator, ID_FILE_PRINT,
-                                      ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, kSeparator, kRecentFiles, kSeparator,
-                                      ID_APP_EXIT})
+                                      ID_FILE_SAVE_BITMAP, ID_FILE_SAVE_JPEG, ID_FILE_SAVE_SVG, ID_FILE_SAVE_PNG,
+                                      kSeparator, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, kSeparator,
+                                      kRecentFiles, kSeparator, ID_APP_EXIT})
                     << NewMenu(QStringLiteral("&Edit"),
                                {ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
                     << NewMenu(view, knotViewIds) << m_pWindowMenu << NewMenu(help, helpIds)
-                    << NewMenu(QStringLiteral("&Knot"),
-                               {ID_KNOT_BAND_COLORS, ID_KNOT_EDGE_COLOR, ID_KNOT_FRAME_COLOR, ID_KNOT_BACKGROUND_COLOR,
-                                kSeparator, ID_KNOT_CROSSINGS, ID_KNOT_THICKNESS, ID_KNOT_IMAGE_SIZE, kSeparator,
-                                ID_KNOT_SYMMETRY_TB, ID_KNOT_SYMMETRY_LR, ID_KNOT_SYMMETRY_ALL, kSeparator,
-                                ID_KNOT_TRANSFORM, kSeparator, ID_KNOT_RANDOM});
+                    << NewMenu(
+                           QStringLiteral("&Knot"),
+                           {ID_KNOT_BAND_COLORS, ID_KNOT_EDGE_COLOR, ID_KNOT_FRAME_COLOR, ID_KNOT_BACKGROUND_COLOR,
+                            kSeparator, ID_KNOT_CROSSINGS, ID_KNOT_THICKNESS, ID_KNOT_IMAGE_SIZE, kSeparator,
+                            ID_KNOT_SYMMETRY_TB, ID_KNOT_SYMMETRY_LR, ID_KNOT_SYMMETRY_ALL, kSeparator,
+                            ID_KNOT_TRANSFORM, kSeparator, ID_KNOT_RANDOM, kSeparator, ID_KNOT_TRANSPARENT_BACKGROUND});
     for (QMenu* menu : m_menusWithoutKnot + m_menusWithKnot)
         menu->setObjectName(QStringLiteral("menu%1").arg(menu->title().remove(QLatin1Char('&'))));
     OnRecentFilesChanged();

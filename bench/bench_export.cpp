@@ -1,19 +1,30 @@
 // Export speed: BMP, PNG and JPEG of a default-sized and a largest-frame
 // picture, against a plain fill and plain writes of the BMP's byte count.
-// Every case reports the RGB32 picture's bytes per second.
+// Every case reports the RGB32 picture's bytes per second. Then the knot
+// itself: BMP and PNG of a rendered 5000 x 5000 knot (PNG against Qt's
+// true-colour writer, the file size as a counter), and SVG and PDF of the
+// default knot and of a 30 x 29 knot at 1000 x 1000 against their raster
+// render.
 #include "export/bmpexport.h"
 #include "export/dibrows.h"
 #include "export/jpegexport.h"
 #include "export/pngexport.h"
+#include "model/plexoradoc.h"
+#include "render/knotexport.h"
+#include "render/knotpicture.h"
+#include "tests/common/testdoc.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -124,7 +135,114 @@ void BM_FwriteSyncRenameBmpBytes(benchmark::State& state)
     std::remove(path.constData());
 }
 
+// Knots as the benches draw them: 0 the default knot at its own 332 x 332,
+// 1 the default knot at 5000 x 5000, 2 a 30 x 29 knot of 20 bands at
+// 1000 x 1000.
+std::unique_ptr<CPlexoraDoc> BenchKnot(int which)
+{
+    auto doc = MakeTestDoc();
+    if (which == 1)
+        doc->m_nFrameWidth = doc->m_nFrameHeight = LARGE_SIDE;
+    if (which == 2) {
+        doc->FillGrid(30, 29, VS_CROSSING);
+        doc->m_nFrameWidth = doc->m_nFrameHeight = 1000;
+    }
+    return doc;
+}
+
+QImage RenderedKnot(int which)
+{
+    auto doc = BenchKnot(which);
+    CKnotPicture picture;
+    picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight);
+    picture.RenderKnot(*doc);
+    return picture.Image();
+}
+
+void RunKnotWriter(benchmark::State& state, Writer write, const char* suffix)
+{
+    const QImage image = RenderedKnot(static_cast<int>(state.range(0)));
+    const QString path = BenchPath(suffix);
+    QString error;
+    for (auto _ : state) {
+        if (!write(image, path, &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+    }
+    state.counters["file_bytes"] = static_cast<double>(QFile(path).size());
+    state.SetBytesProcessed(state.iterations() * image.sizeInBytes());
+    QFile::remove(path);
+}
+
+void BM_WriteKnotBmp(benchmark::State& state) { RunKnotWriter(state, WriteBmpFile, "bmp"); }
+
+void BM_WriteKnotPng(benchmark::State& state) { RunKnotWriter(state, WritePngFile, "png"); }
+
+// The PNG as it was written before: Qt's writer, true colour, its default
+// level.
+bool WriteQtTrueColourPng(const QImage& image, const QString& path, QString* errorMessage)
+{
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(image))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(encoded) != encoded.size()) {
+        if (errorMessage)
+            *errorMessage = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void BM_WriteKnotPngQtTrueColour(benchmark::State& state) { RunKnotWriter(state, WriteQtTrueColourPng, "qt.png"); }
+
+// The raster render the vector exports are measured against.
+void BM_RenderKnotRaster(benchmark::State& state)
+{
+    auto doc = BenchKnot(static_cast<int>(state.range(0)));
+    CKnotPicture picture;
+    picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight);
+    for (auto _ : state) {
+        picture.RenderKnot(*doc);
+        benchmark::DoNotOptimize(picture.Image().constBits());
+    }
+}
+
+void BM_RenderKnotSvg(benchmark::State& state)
+{
+    auto doc = BenchKnot(static_cast<int>(state.range(0)));
+    CKnotPicture picture;
+    QByteArray svg;
+    for (auto _ : state) {
+        svg = RenderKnotSvg(picture, *doc, {});
+        benchmark::DoNotOptimize(svg.constData());
+    }
+    state.counters["file_bytes"] = static_cast<double>(svg.size());
+}
+
+void BM_RenderKnotPdf(benchmark::State& state)
+{
+    auto doc = BenchKnot(static_cast<int>(state.range(0)));
+    CKnotPicture picture;
+    QByteArray pdf;
+    for (auto _ : state) {
+        pdf = RenderKnotPdf(picture, *doc, 0.0, {});
+        benchmark::DoNotOptimize(pdf.constData());
+    }
+    state.counters["file_bytes"] = static_cast<double>(pdf.size());
+}
+
 } // namespace
+
+BENCHMARK(BM_WriteKnotBmp)->Arg(1)->ArgName("knot")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteKnotPng)->Arg(1)->ArgName("knot")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteKnotPngQtTrueColour)->Arg(1)->ArgName("knot")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderKnotRaster)->Arg(0)->Arg(2)->ArgName("knot")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderKnotSvg)->Arg(0)->Arg(2)->ArgName("knot")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderKnotPdf)->Arg(0)->Arg(2)->ArgName("knot")->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FillImage)->Arg(SMALL_SIDE)->Arg(LARGE_SIDE)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FwriteBmpBytes)->Arg(SMALL_SIDE)->Arg(LARGE_SIDE)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cctype>
+#include <string>
 
 int ParseIntArg(const std::string& text, int lo, int hi, const std::string& what)
 {
@@ -40,4 +42,28 @@ void ParseIntPair(const std::string& text, char sep, int lo1, int hi1, int lo2, 
         throw CliError{what + ": expected A" + std::string(1, sep) + "B, got '" + text + "'"};
     a = ParseIntArg(text.substr(0, at), lo1, hi1, what);
     b = ParseIntArg(text.substr(at + 1), lo2, hi2, what);
+}
+
+double ParseLengthArg(const std::string& text, const std::string& what)
+{
+    static const struct {
+        const char* unit;
+        double points;
+    } units[] = {{"mm", 72.0 / 25.4}, {"cm", 72.0 / 2.54}, {"in", 72.0}, {"pt", 1.0}};
+    for (const auto& u : units) {
+        const size_t n = std::char_traits<char>::length(u.unit);
+        if (text.size() <= n || text.compare(text.size() - n, n, u.unit) != 0)
+            continue;
+        const std::string number = text.substr(0, text.size() - n);
+        errno = 0;
+        char* end = nullptr;
+        const double v = std::strtod(number.c_str(), &end);
+        if (errno != 0 || *end != '\0' || !std::isfinite(v) || number.empty() || std::isspace(number[0]))
+            break;
+        const double points = v * u.points;
+        if (points < 1.0 || points > 14400.0)
+            throw CliError{what + ": " + text + " is outside 1pt..14400pt (200in)"};
+        return points;
+    }
+    throw CliError{what + ": '" + text + "' is not a length such as 180mm, 18cm, 7in or 510pt"};
 }

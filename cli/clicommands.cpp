@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QString>
+#include <cctype>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "bands/knotlayout.h"
 #include "cli/cliargs.h"
 #include "export/picturefile.h"
+#include "export/safefile.h"
+#include "render/knotexport.h"
 #include "model/drawnbands.h"
 #include "model/knotjson.h"
 #include "model/plexoradoc.h"
@@ -35,14 +38,19 @@ const char* const kEditHelp =
     "    crossings:CxR          new crossing counts\n"
     "    random                 a new random knot\n";
 const char* const kRenderHelp =
-    "usage: plexora-cli render FILE.knot -o OUT.{bmp,jpg,jpeg,png} [options]\n"
-    "       plexora-cli render --random -o OUT.{bmp,jpg,jpeg,png} [options]\n"
+    "usage: plexora-cli render FILE.knot -o OUT.{bmp,jpg,jpeg,png,svg,pdf} [options]\n"
+    "       plexora-cli render --random -o OUT.{bmp,jpg,jpeg,png,svg,pdf} [options]\n"
     "  Draws the knot as a new editor window would and writes the picture.\n"
+    "  SVG and PDF are vector pictures of the same drawing.\n"
     "  --frame WxH                      frame size in pixels (30..5000 each)\n"
     "  --transform none|elliptic|polar-exp|polar-linear\n"
     "  --axes MAJOR,MINOR               ellipse axes (0.001..100 each)\n"
     "  --thickness T                    band thickness (0.5..1.6)\n"
-    "  --start X,Y                      trace again from vertex (X, Y)\n";
+    "  --start X,Y                      trace again from vertex (X, Y)\n"
+    "  --smooth                         anti-aliased edges (BMP, JPEG, PNG; SVG: no crisp-edges hint)\n"
+    "  --transparent                    leave the frame unpainted (PNG, SVG, PDF)\n"
+    "  --size LENGTH                    PDF page width: a number and mm, cm, in or pt\n"
+    "                                   (e.g. 180mm); default 96 pixels to the inch\n";
 
 namespace {
 
@@ -51,6 +59,9 @@ struct Options {
     std::string output;
     bool json = false;
     bool random = false;
+    bool smooth = false;
+    bool transparent = false;
+    std::string size;
     std::string columns, rows, start, frame, transform, axes, thickness;
 };
 
@@ -69,6 +80,10 @@ Options Parse(const Args& args, const std::vector<std::string>& valueOptions)
             o.json = true;
         } else if (a == "--random") {
             o.random = true;
+        } else if (a == "--smooth" && wants(a)) {
+            o.smooth = true;
+        } else if (a == "--transparent" && wants(a)) {
+            o.transparent = true;
         } else if (a.size() > 1 && a[0] == '-' && wants(a)) {
             if (i + 1 >= args.size())
                 throw CliError{a + " needs a value"};
@@ -81,6 +96,8 @@ Options Parse(const Args& args, const std::vector<std::string>& valueOptions)
             else if (a == "--transform") o.transform = v;
             else if (a == "--axes") o.axes = v;
             else if (a == "--thickness") o.thickness = v;
+            else if (a == "--size")
+                o.size = v;
         } else if (a.size() > 1 && a[0] == '-' && a.find(':') == std::string::npos) {
             throw CliError{"unknown option " + a};
         } else {
@@ -107,6 +124,30 @@ std::unique_ptr<CPlexoraDoc> OpenDocument(const std::string& path)
     if (!doc->OnOpenDocument(path, &error))
         throw CliError{error};
     return doc;
+}
+
+enum class PictureKind { Unknown, Bmp, Jpeg, Png, Svg, Pdf };
+
+PictureKind KindOf(const std::string& path)
+{
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return PictureKind::Unknown;
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "bmp")
+        return PictureKind::Bmp;
+    if (ext == "jpg" || ext == "jpeg")
+        return PictureKind::Jpeg;
+    if (ext == "png")
+        return PictureKind::Png;
+    if (ext == "svg")
+        return PictureKind::Svg;
+    if (ext == "pdf")
+        return PictureKind::Pdf;
+    return PictureKind::Unknown;
 }
 
 void ApplyStart(CPlexoraDoc& doc, const std::string& start)
@@ -228,9 +269,21 @@ int CmdEdit(const Args& args)
 
 int CmdRender(const Args& args)
 {
-    const Options o = Parse(args, {"-o", "--output", "--frame", "--transform", "--axes", "--thickness", "--start"});
+    const Options o = Parse(args, {"-o", "--output", "--frame", "--transform", "--axes", "--thickness", "--start",
+                                   "--smooth", "--transparent", "--size"});
     if (o.output.empty())
-        throw CliError{"render needs -o OUT.{bmp,jpg,jpeg,png}"};
+        throw CliError{"render needs -o OUT.{bmp,jpg,jpeg,png,svg,pdf}"};
+    const PictureKind kind = KindOf(o.output);
+    if (kind == PictureKind::Unknown)
+        throw CliError{"unknown picture type for " + o.output + ": use .bmp, .jpg, .jpeg, .png, .svg or .pdf"};
+    const bool vector = kind == PictureKind::Svg || kind == PictureKind::Pdf;
+    if (o.transparent && (kind == PictureKind::Bmp || kind == PictureKind::Jpeg))
+        throw CliError{"--transparent needs PNG, SVG or PDF: BMP and JPEG have no transparency"};
+    if (o.smooth && kind == PictureKind::Pdf)
+        throw CliError{"--smooth is for BMP, JPEG, PNG and SVG: PDF viewers always draw smooth edges"};
+    if (!o.size.empty() && kind != PictureKind::Pdf)
+        throw CliError{"--size is for PDF pages only"};
+    const double pageWidth = o.size.empty() ? 0.0 : ParseLengthArg(o.size, "--size");
     if (o.random != o.positional.empty() || o.positional.size() > 1)
         throw CliError{"render needs either FILE.knot or --random"};
 
@@ -279,8 +332,24 @@ int CmdRender(const Args& args)
         picture.m_transform.SetMode(mode);
         picture.RenderKnot(*doc);
     }
+    const QString path = QString::fromStdString(o.output);
     QString error;
-    if (!WritePictureFile(picture.Image(), QString::fromStdString(o.output), &error))
+    DrawOptions options;
+    options.smooth = o.smooth;
+    options.transparent = o.transparent;
+    if (vector) {
+        const QString title = QString::fromStdString(doc->GetTitle());
+        const QByteArray bytes = kind == PictureKind::Svg ? RenderKnotSvg(picture, *doc, options, title)
+                                                          : RenderKnotPdf(picture, *doc, pageWidth, options, title);
+        if (bytes.isEmpty())
+            throw CliError{"could not draw the knot as " + std::string(kind == PictureKind::Svg ? "SVG" : "PDF")};
+        if (!WriteFileSafely(path, bytes, &error))
+            throw CliError{error.toStdString()};
+        return 0;
+    }
+    // Without options the picture is the view's own, byte for byte.
+    const QImage image = o.smooth || o.transparent ? RenderKnotImage(picture, *doc, options) : picture.Image();
+    if (!WritePictureFile(image, path, &error))
         throw CliError{error.toStdString()};
     return 0;
 }

@@ -1,7 +1,13 @@
-// Saving the picture as a PNG file through Qt's image writer.
+// Saving the picture as a PNG file. A picture of at most 256 colours (every
+// exact knot picture) is written as an indexed PNG with a zlib level chosen
+// for speed; other pictures (smooth edges) as true colour through Qt.
 #pragma once
+#include <QByteArray>
 #include <QImage>
 #include <QString>
+
+// The PNG file's bytes; empty with the reason in *reason on failure.
+QByteArray EncodePng(const QImage& image, QString* reason = nullptr);
 
 // Same contract as WriteBmpFile: complete file or none, earlier file kept.
 bool WritePngFile(const QImage& image, const QString& path, QString* errorMessage);

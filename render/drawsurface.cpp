@@ -3,7 +3,10 @@
 
 #include <QColor>
 #include <QPaintDevice>
+#include <QPainterPath>
 #include <QPen>
+#include <QPolygonF>
+#include <QTransform>
 #include <QLine>
 #include <QPoint>
 #include <QVarLengthArray>
@@ -12,11 +15,36 @@ namespace {
 QColor ToQColor(COLORREF c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 } // namespace
 
-CDrawSurface::CDrawSurface(QPaintDevice* device, bool printing) : m_bPrinting(printing)
+CDrawSurface::CDrawSurface(QPaintDevice* device, bool printing, const DrawOptions& options)
+    : m_bPrinting(printing), m_options(options)
+{
+    Begin(device);
+}
+
+CDrawSurface::CDrawSurface(CDrawGroupSink* sink, const DrawOptions& options)
+    : m_bPrinting(false), m_options(options), m_pSink(sink)
+{
+}
+
+void CDrawSurface::Begin(QPaintDevice* device)
 {
     if (device)
         m_painter.begin(device);
-    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setRenderHint(QPainter::Antialiasing, m_options.smooth);
+}
+
+void CDrawSurface::BeginGroup(const QString& id)
+{
+    if (!m_pSink)
+        return;
+    // The pen belongs to the painter, which starts afresh on the new device.
+    const QTransform transform = m_painter.isActive() ? m_painter.transform() : QTransform();
+    if (m_painter.isActive())
+        m_painter.end();
+    m_bPenSelected = false;
+    Begin(m_pSink->NextGroup(id));
+    if (m_painter.isActive())
+        m_painter.setTransform(transform);
 }
 
 CDrawSurface::~CDrawSurface()
@@ -38,7 +66,20 @@ bool CDrawSurface::SelectPen(int width, COLORREF color)
     if (!m_painter.isActive() || width < 0 || width > kMaxPenWidth)
         return false;
     // Width 0 is Qt's cosmetic one-pixel pen; width 1 is drawn the same way.
-    QPen pen(ToQColor(color), width <= 1 ? 0 : width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // A vector device would show a cosmetic pen as a hairline at any scale,
+    // so there a thin pen is one picture pixel wide.
+    const int penWidth = width <= 1 ? (m_options.vector ? 1 : 0) : width;
+    // The raster puts the odd pixel of an odd-width stroke to the right of
+    // and below the path; a vector stroke lies centred on it. Half a pixel
+    // down and to the right, the vector stroke covers the raster's pixels.
+    const bool offset = m_options.vector && penWidth % 2 == 1;
+    if (offset != m_bPenOffset) {
+        const double d = offset ? 0.5 : -0.5;
+        m_painter.translate(d, d);
+        m_bPenOffset = offset;
+    }
+    QPen pen(ToQColor(color), penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    pen.setCosmetic(penWidth == 0);
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
     m_bPenSelected = true;
@@ -72,4 +113,19 @@ void CDrawSurface::Segments(const KnotPoint* ends, int segmentCount)
         lines[i] = QLine(ends[2 * i].x, ends[2 * i].y, ends[2 * i + 1].x, ends[2 * i + 1].y);
     m_painter.drawLines(lines.constData(), segmentCount);
     m_current = ends[2 * segmentCount - 1];
+}
+
+void CDrawSurface::ClipToQuad(const QPointF q[4])
+{
+    if (!m_painter.isActive())
+        return;
+    QPainterPath path;
+    path.addPolygon(QPolygonF({q[0], q[1], q[2], q[3], q[0]}));
+    m_painter.setClipPath(path);
+}
+
+void CDrawSurface::ClearClip()
+{
+    if (m_painter.isActive())
+        m_painter.setClipping(false);
 }

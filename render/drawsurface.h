@@ -1,7 +1,8 @@
 // CDrawSurface: the few raster operations every knot picture is made of:
 // solid rectangle fills, solid round-capped pens, polylines and single
-// segments, never anti-aliased. It draws on any QPaintDevice: the view's
-// off-screen image, a printer or a widget.
+// segments, never anti-aliased unless asked to be. It draws on any
+// QPaintDevice: the view's off-screen image, a printer, a widget, or a
+// vector device (SVG generator, PDF writer).
 #pragma once
 #include <QPainter>
 #include <functional>
@@ -12,15 +13,38 @@
 class QPaintDevice;
 class QString;
 
+// How a picture is drawn, beside what the document says.
+struct DrawOptions {
+    bool smooth = false;      // anti-aliased edges
+    bool transparent = false; // the frame is left unpainted
+    bool vector = false;      // a scalable device: thin pens keep their width under scaling
+};
+
+// Receives the drawing in named parts: each BeginGroup ends the device drawn
+// on so far and continues on the one returned here. The SVG export gives
+// every band its own group this way.
+class CDrawGroupSink {
+public:
+    virtual ~CDrawGroupSink() = default;
+    virtual QPaintDevice* NextGroup(const QString& id) = 0;
+};
+
 class CDrawSurface {
 public:
-    explicit CDrawSurface(QPaintDevice* device, bool printing = false);
+    explicit CDrawSurface(QPaintDevice* device, bool printing = false, const DrawOptions& options = {});
+    // Draws only into the devices the sink hands out, from the first
+    // BeginGroup on.
+    explicit CDrawSurface(CDrawGroupSink* sink, const DrawOptions& options = {});
     ~CDrawSurface();
     CDrawSurface(const CDrawSurface&) = delete;
     CDrawSurface& operator=(const CDrawSurface&) = delete;
 
     bool IsActive() const { return m_painter.isActive(); }
     bool IsPrinting() const { return m_bPrinting; }
+    const DrawOptions& Options() const { return m_options; }
+
+    // A named part of the picture starts here (a no-op without a sink).
+    void BeginGroup(const QString& id);
 
     // Every pixel with left <= x < right and top <= y < bottom takes the colour.
     void FillRect(int left, int top, int right, int bottom, COLORREF color);
@@ -36,14 +60,23 @@ public:
     // round ends: the same pixels as MoveTo/LineTo for each, in one call.
     void Segments(const KnotPoint* ends, int segmentCount);
 
+    // Limits drawing to the convex quadrilateral q[0..3] until ClearClip.
+    void ClipToQuad(const QPointF q[4]);
+    void ClearClip();
+
     QPainter& Painter() { return m_painter; }
 
     // The widest pen the surface accepts.
     static constexpr int kMaxPenWidth = 1 << 20;
 
 private:
+    void Begin(QPaintDevice* device);
+
     QPainter m_painter;
     bool m_bPrinting;
+    DrawOptions m_options;
+    CDrawGroupSink* m_pSink = nullptr;
     bool m_bPenSelected = false;
+    bool m_bPenOffset = false; // the half-pixel shift of odd vector pens is applied
     KnotPoint m_current;
 };

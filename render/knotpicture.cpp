@@ -56,7 +56,9 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc)
 {
     if (m_image.isNull())
         return;
-    CDrawSurface surface(&m_image);
+    DrawOptions options;
+    options.smooth = m_bSmooth;
+    CDrawSurface surface(&m_image, false, options);
     RenderKnot(doc, surface);
 }
 
@@ -76,7 +78,9 @@ void CKnotPicture::RenderKnotScaled(CPlexoraDoc& doc, QImage& target, double sca
     // The layout of the last frame-size render stays the one to report.
     const KnotLayout frameLayout = m_lastLayout;
     {
-        CDrawSurface surface(&target);
+        DrawOptions options;
+        options.smooth = m_bSmooth; // a zoomed window is as smooth as its picture
+        CDrawSurface surface(&target, false, options);
         surface.Painter().translate(-origin);
         RenderAtSize(doc, surface, w, h);
     }
@@ -108,7 +112,11 @@ void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, 
             ? layout.spacing / ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, W, H, doc.m_dThickness).spacing
             : 1.0;
 
-    surface.FillRect(0, 0, w, h, doc.m_crFrame);
+    // A transparent picture leaves the frame unpainted: only the bands show.
+    if (!surface.Options().transparent) {
+        surface.BeginGroup(QStringLiteral("frame"));
+        surface.FillRect(0, 0, w, h, doc.m_crFrame);
+    }
 
     // The band geometry writes each record's drawing position, which the
     // view's right-click hit test reads. A print works at printer scale: it
@@ -149,6 +157,7 @@ void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, 
 
     // Plain pass: each band's edge, then its colour on top.
     for (int i = 0; i < MAX_BANDS && m_nBandPointCount[i] != 0; ++i) {
+        surface.BeginGroup(QStringLiteral("band-%1").arg(i));
         const KnotPoint* pts = m_bandPoints[i]->Data();
         if (selectPen(layout.outerWidth, doc.m_crEdge))
             surface.Polyline(pts, m_nBandPointCount[i]);
@@ -157,10 +166,16 @@ void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, 
     }
 
     // Crossing pass: the over-crossing pieces, shrunk on the untransformed
-    // step points and then mapped.
+    // step points and then mapped. They cover every band's plain pass, so
+    // in a vector picture they form groups of their own after the bands.
     for (int i = 0; i < MAX_BANDS && m_nBandPointCount[i] != 0; ++i) {
+        surface.BeginGroup(QStringLiteral("band-%1-over").arg(i));
         const BandStepList& list = doc.StepList(i);
         const int n = std::min(steps[i], list.Count() - 1);
+        if (surface.Options().smooth && !surface.Options().vector) {
+            DrawSmoothCrossings(doc, surface, i, n, layout, scale, selectPen);
+            continue;
+        }
         const struct { int width; COLORREF color; double factor; } passes[2] = {
             {layout.outerWidth, doc.m_crEdge, 0.24}, {layout.innerWidth, doc.m_crBand[i], 0.5}};
         for (const auto& pass : passes) {

@@ -34,8 +34,10 @@ public:
     // On a printer (surface.IsPrinting()) the target size is the print size;
     // the transformation always follows the document's frame size.
     void RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface);
-    // Draws into the off-screen image (which must exist).
+    // Draws into the off-screen image (which must exist), smooth when
+    // m_bSmooth is set.
     void RenderKnot(CPlexoraDoc& doc);
+    bool m_bSmooth = false;
 
     // Draws the knot `scale` times the frame size (a zoomed view, or a
     // screen with more device pixels than logical ones) into `target`, which
@@ -70,6 +72,10 @@ public:
     KnotLayout m_lastLayout;
 
 private:
+    // The crossing pass of band `band` with anti-aliasing; see
+    // knotpicture_smooth.cpp.
+    void DrawSmoothCrossings(CPlexoraDoc& doc, CDrawSurface& surface, int band, int steps, const KnotLayout& layout,
+                             double scale, const std::function<bool(int, COLORREF)>& selectPen);
     // The renderer proper, for a picture of w x h pixels whose transformation
     // is the frame's enlarged by w / W.
     void RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, int h);

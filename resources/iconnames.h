@@ -16,17 +16,18 @@ struct ToolbarIconName
 
 // In toolbar order.
 inline constexpr ToolbarIconName kToolbarIconNames[] = {
-    {57600, "document-new", ":/icons/toolbar-new.svg"},          // ID_FILE_NEW
-    {57601, "document-open", ":/icons/toolbar-open.svg"},        // ID_FILE_OPEN
-    {57603, "document-save", ":/icons/toolbar-save.svg"},        // ID_FILE_SAVE
-    {57634, "edit-copy", ":/icons/toolbar-copy.svg"},            // ID_EDIT_COPY
-    {57607, "document-print", ":/icons/toolbar-print.svg"},      // ID_FILE_PRINT
-    {32778, "", ":/icons/toolbar-save-bitmap.svg"},              // ID_TOOLBAR_SAVE_BITMAP
-    {32802, "", ":/icons/toolbar-save-jpeg.svg"},                // ID_TOOLBAR_SAVE_JPEG
-    {32794, "", ":/icons/toolbar-image-size.svg"},               // ID_KNOT_IMAGE_SIZE
-    {32775, "", ":/icons/toolbar-crossings.svg"},                // ID_KNOT_CROSSINGS
-    {32803, "", ":/icons/toolbar-band-colours.svg"},             // ID_TOOLBAR_BAND_COLORS
-    {57664, "help-about", ":/icons/toolbar-about.svg"},          // ID_APP_ABOUT
+    {57600, "document-new", ":/icons/toolbar-new.svg"},     // ID_FILE_NEW
+    {57601, "document-open", ":/icons/toolbar-open.svg"},   // ID_FILE_OPEN
+    {57603, "document-save", ":/icons/toolbar-save.svg"},   // ID_FILE_SAVE
+    {57634, "edit-copy", ":/icons/toolbar-copy.svg"},       // ID_EDIT_COPY
+    {57607, "document-print", ":/icons/toolbar-print.svg"}, // ID_FILE_PRINT
+    {32778, "", ":/icons/toolbar-save-bitmap.svg"},         // ID_TOOLBAR_SAVE_BITMAP
+    {32802, "", ":/icons/toolbar-save-jpeg.svg"},           // ID_TOOLBAR_SAVE_JPEG
+    {32804, "", ":/icons/toolbar-save-svg.svg"},            // ID_FILE_SAVE_SVG
+    {32794, "", ":/icons/toolbar-image-size.svg"},          // ID_KNOT_IMAGE_SIZE
+    {32775, "", ":/icons/toolbar-crossings.svg"},           // ID_KNOT_CROSSINGS
+    {32803, "", ":/icons/toolbar-band-colours.svg"},        // ID_TOOLBAR_BAND_COLORS
+    {57664, "help-about", ":/icons/toolbar-about.svg"},     // ID_APP_ABOUT
 };
 
 inline constexpr int kToolbarIconCount =

@@ -6,12 +6,12 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libx11-dev
-          libjpeg62-turbo-dev fonts-dejavu-core
+          libjpeg62-turbo-dev libpng-dev fonts-dejavu-core
           libgtest-dev libgmock-dev googletest libbenchmark-dev)
 if [ "${1:-}" = "--tests" ]; then
   # Sanitizer and fuzzing builds, the format check, and the tools the tests
   # read pictures with.
-  packages+=(clang libclang-rt-14-dev clang-format libjpeg-turbo-progs imagemagick poppler-utils)
+  packages+=(clang libclang-rt-14-dev clang-format libjpeg-turbo-progs imagemagick poppler-utils librsvg2-bin)
 fi
 
 missing=()

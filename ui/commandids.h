@@ -28,6 +28,11 @@ enum CommandId : int {
     ID_FILE_SAVE_JPEG = 32801,
     ID_TOOLBAR_SAVE_JPEG = 32802,
     ID_TOOLBAR_BAND_COLORS = 32803,
+    // Pictures for other programs: vector and PNG exports and their options.
+    ID_FILE_SAVE_SVG = 32804,
+    ID_FILE_SAVE_PNG = 32805,
+    ID_VIEW_SMOOTH_EDGES = 32806,
+    ID_KNOT_TRANSPARENT_BACKGROUND = 32807,
     // Added to the view: zoom.
     ID_VIEW_ZOOM_IN = 32810,
     ID_VIEW_ZOOM_OUT = 32811,

@@ -16,6 +16,7 @@
 #include "ui/colorref.h"
 #include "ui/filedialogs.h"
 #include "ui/framesizedlg.h"
+#include "ui/picturesettings.h"
 #include "ui/redostack.h"
 #include "ui/waitcursor.h"
 
@@ -32,6 +33,7 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollA
     // The status bar follows the pointer over the knot.
     viewport()->setMouseTracking(true);
     m_picture.m_report = [this](const QString& text) { Report(text); };
+    m_picture.m_bSmooth = CPictureSettings::SmoothEdges();
     if (m_pDoc) {
         m_pDoc->AddView(this);
         UpdateAccessibleText();

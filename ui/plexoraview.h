@@ -9,6 +9,7 @@
 
 #include "export/printsizecalc.h"
 #include "model/documentbase.h"
+#include "render/drawsurface.h"
 #include "render/knotpicture.h"
 #include "ui/viewmapping.h"
 
@@ -34,6 +35,8 @@ public:
     // whether it is enabled now, and carrying it out.
     static bool HandlesCommand(int id);
     bool IsCommandEnabled(int id) const;
+    // The tick of a check item (smooth edges, transparent background).
+    bool IsCommandChecked(int id) const;
     void OnCommand(int id);
 
     // The last right-button release in image coordinates.
@@ -166,6 +169,13 @@ private:
     void OnImageSize();
     void OnSaveBitmap();
     void OnSaveJpeg();
+    void OnSaveSvg();
+    void OnSavePng();
+    void OnViewSmoothEdges();
+    void OnKnotTransparentBackground();
+    // How exports and copies of this window are drawn.
+    DrawOptions ExportOptions() const;
+    QImage ExportImage();
     void OnSavePicture(const QString& filter, const QString& extension, ExportFormat format);
     void OnEditCopy();
     void OnFilePrint(bool preview);

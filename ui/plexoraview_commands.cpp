@@ -58,6 +58,10 @@ const CPlexoraView::CommandEntry* CPlexoraView::FindCommandEntry(int id)
         {ID_FILE_PRINT, [](V& v) { v.OnFilePrint(false); }},
         {ID_FILE_PRINT_DIRECT, [](V& v) { v.OnFilePrint(false); }},
         {ID_FILE_PRINT_PREVIEW, [](V& v) { v.OnFilePrint(true); }},
+        {ID_FILE_SAVE_SVG, [](V& v) { v.OnSaveSvg(); }},
+        {ID_FILE_SAVE_PNG, [](V& v) { v.OnSavePng(); }},
+        {ID_VIEW_SMOOTH_EDGES, [](V& v) { v.OnViewSmoothEdges(); }},
+        {ID_KNOT_TRANSPARENT_BACKGROUND, [](V& v) { v.OnKnotTransparentBackground(); }},
     };
     for (const CommandEntry& entry : table)
         if (entry.id == id)

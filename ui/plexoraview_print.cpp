@@ -13,6 +13,8 @@
 #include <QPrinter>
 
 #include "export/packeddib.h"
+#include "export/pngexport.h"
+#include "render/knotexport.h"
 #include "export/printsizecalc.h"
 #include "model/plexoradoc.h"
 #include "render/drawsurface.h"
@@ -22,7 +24,9 @@
 #include "ui/waitcursor.h"
 
 // The picture goes on the clipboard at once: as a BMP image (the packed
-// 24-bit DIB behind a file header) and as an image every program can paste.
+// 24-bit DIB behind a file header), as an image every program can paste
+// (PNG, with a transparent frame when that option is on) and as SVG, which
+// vector editors paste as shapes.
 void CPlexoraView::OnEditCopy()
 {
     if (!m_picture.HasImage() && m_picture.CreateImage(m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight))
@@ -33,9 +37,14 @@ void CPlexoraView::OnEditCopy()
         return;
     }
     const QImage image = m_picture.Image().copy(0, 0, m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight);
+    const DrawOptions options = ExportOptions();
+    const QImage pasted = options.transparent ? RenderKnotImage(m_picture, *m_pDoc, options) : image;
     auto* data = new QMimeData;
-    data->setImageData(image);
+    data->setImageData(pasted);
     data->setData(QStringLiteral("image/bmp"), MakeBmpFileBytes(image));
+    data->setData(QStringLiteral("image/png"), EncodePng(pasted));
+    data->setData(QStringLiteral("image/svg+xml"),
+                  RenderKnotSvg(m_picture, *m_pDoc, options, QString::fromStdString(m_pDoc->GetTitle())));
     clipboard->setMimeData(data, QClipboard::Clipboard);
 }
 

@@ -97,7 +97,7 @@ void CResourcesTest::iconRenders()
 
 void CResourcesTest::toolbarLookup()
 {
-    QCOMPARE(kToolbarIconCount, 11);
+    QCOMPARE(kToolbarIconCount, 12);
     QSet<int> ids;
     for (const ToolbarIconName& entry : kToolbarIconNames) {
         QCOMPARE(FindToolbarIconName(entry.commandId), &entry);

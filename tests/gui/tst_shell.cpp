@@ -215,17 +215,17 @@ void CShellTest::menus_data()
         << true << QStringList{"&File", "&Edit", "&View", "&Window", "&Help", "&Knot"}
         << QList<QStringList>{
                {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S", "Save &As...", "Save Knot as Bitmap",
-                "Save Knot as \"JPEG\"", "-", "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
-                "Recent File", "-", "E&xit"},
+                "Save Knot as \"JPEG\"", "Save Knot as SVG...", "Save Knot as PNG...", "-", "&Print...\tCtrl+P",
+                "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"},
                {"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"},
                view + QStringList{"-", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0",
-                                  "&Fit in Window\tCtrl+9"},
+                                  "&Fit in Window\tCtrl+9", "-", "Smooth Edges"},
                {"&New Window", "&Cascade", "&Tile", "&Arrange Icons", "-", "&1 Tessaly1"},
                help,
                {"Change Colors of Bands in Knot", "Change the Color of Band Edges", "Change the Bitmap Frame color",
                 "BackGroundColor", "-", "Number of Knot Intersections", "Set Thickness of Knot Bands",
                 "Change Image Size", "-", "Top-Bottom Symmetry", "Left-Right Symmetry", "Symmetry on all Axis", "-",
-                "Tranform Knot View", "-", "Random New Knot"}};
+                "Tranform Knot View", "-", "Random New Knot", "-", "Transparent Background"}};
 }
 
 void CShellTest::menus()
@@ -263,13 +263,22 @@ void CShellTest::menus()
 
 void CShellTest::toolbar()
 {
-    const int expected[] = {ID_FILE_NEW,         ID_FILE_OPEN,        -1,
-                            ID_FILE_SAVE,        -1,
-                            ID_EDIT_COPY,        -1,
-                            ID_FILE_PRINT,       -1,
-                            ID_TOOLBAR_SAVE_BITMAP, ID_TOOLBAR_SAVE_JPEG,
-                            ID_KNOT_IMAGE_SIZE,  ID_KNOT_CROSSINGS,
-                            ID_TOOLBAR_BAND_COLORS, ID_APP_ABOUT};
+    const int expected[] = {ID_FILE_NEW,
+                            ID_FILE_OPEN,
+                            -1,
+                            ID_FILE_SAVE,
+                            -1,
+                            ID_EDIT_COPY,
+                            -1,
+                            ID_FILE_PRINT,
+                            -1,
+                            ID_TOOLBAR_SAVE_BITMAP,
+                            ID_TOOLBAR_SAVE_JPEG,
+                            ID_FILE_SAVE_SVG,
+                            ID_KNOT_IMAGE_SIZE,
+                            ID_KNOT_CROSSINGS,
+                            ID_TOOLBAR_BAND_COLORS,
+                            ID_APP_ABOUT};
     const QList<QAction*> actions = Frame()->ToolBar()->actions();
     QCOMPARE(actions.size(), int(std::size(expected)));
     for (int i = 0; i < actions.size(); ++i) {
@@ -646,9 +655,9 @@ void CShellTest::recentFiles()
     QCOMPARE(list[6], paths[1]);
     QMenu* file = Frame()->CurrentMenus().first();
     QStringList texts = MenuTexts(file);
-    QCOMPARE(texts.mid(12, 7).first(), QStringLiteral("&1 ") + paths[7]);
-    QCOMPARE(texts.mid(12, 7).last(), QStringLiteral("&7 ") + paths[1]);
-    QCOMPARE(texts.value(19), QStringLiteral("-"));
+    QCOMPARE(texts.mid(14, 7).first(), QStringLiteral("&1 ") + paths[7]);
+    QCOMPARE(texts.mid(14, 7).last(), QStringLiteral("&7 ") + paths[1]);
+    QCOMPARE(texts.value(21), QStringLiteral("-"));
     QVERIFY(MenuTexts(Frame()->MenuSet(false).first()).contains(QStringLiteral("&1 ") + paths[7]));
 
     // Kept in the INI settings.
@@ -672,7 +681,7 @@ void CShellTest::recentFiles()
     QVERIFY(!list.Files().contains(paths[4]));
     texts = MenuTexts(file);
     QVERIFY(!texts.contains(entry));
-    QCOMPARE(texts.value(12 + 3), QStringLiteral("&4 ") + paths[3]);
+    QCOMPARE(texts.value(14 + 3), QStringLiteral("&4 ") + paths[3]);
     stored.ReadList();
     QCOMPARE(stored.Count(), 6);
 }

@@ -695,6 +695,14 @@ private slots:
         QVERIFY(qAbs(drawn.height() - 100) <= 2);
         QVERIFY(qAbs(drawn.left() - 7) <= 2);
         QVERIFY(qAbs(drawn.top() - 7) <= 2);
+        // Drawn as vector shapes: no raster image in the file.
+        QProcess images;
+        images.start("pdfimages", {"-list", pdf});
+        if (images.waitForStarted()) {
+            images.waitForFinished();
+            const QByteArray list = images.readAllStandardOutput();
+            QCOMPARE(list.trimmed().count('\n'), 1); // the two header lines only
+        }
         const QRgb corner = page.pixel(drawn.left() + 1, drawn.top() + 1);
         QVERIFY(qAbs(qRed(corner) - 100) < 25 && qAbs(qGreen(corner) - 45) < 25 && qAbs(qBlue(corner) - 100) < 25);
     }

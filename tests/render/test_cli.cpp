@@ -142,6 +142,53 @@ TEST_F(CliTool, RenderWritesPicturesStandardToolsRead)
     EXPECT_FALSE(QImage(Path("r.png")).isNull());
 }
 
+TEST_F(CliTool, RenderVectorAndPictureOptions)
+{
+    ASSERT_EQ(Cli({"new", "-o", Path("a.knot")}, m_dir.path()).status, 0);
+    ASSERT_EQ(Cli({"render", Path("a.knot"), "-o", Path("exact.png")}).status, 0);
+    const QImage exact(Path("exact.png"));
+    struct Case {
+        const char* name;
+        QStringList extra;
+        QByteArray start;
+        QByteArray contains;
+    };
+    const Case cases[] = {
+        {"a.svg", {}, "<?xml", "viewBox=\"0 0 332 332\""},
+        {"t.svg", {"--transparent", "--smooth", "--transform", "elliptic"}, "<?xml", "id=\"band-0\""},
+        {"a.pdf", {"--size", "180mm"}, "%PDF", "/MediaBox [0 0 510.236220 510.236220]"},
+        {"b.PDF", {"--size", "2in", "--frame", "400x200"}, "%PDF", "/MediaBox [0 0 144.000000 72.000000]"},
+        {"c.pdf", {"--size", "10cm", "--transparent"}, "%PDF", "/MediaBox [0 0 283.464567 283.464567]"},
+        {"d.pdf", {}, "%PDF", "/MediaBox [0 0 249.000000 249.000000]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun r = Cli(QStringList{"render", Path("a.knot"), "-o", Path(c.name)} + c.extra);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        QFile f(Path(c.name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.startsWith(c.start));
+        EXPECT_TRUE(bytes.contains(c.contains));
+    }
+    QFile t(Path("t.svg"));
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    const QByteArray transparentSvg = t.readAll();
+    EXPECT_FALSE(transparentSvg.contains("id=\"frame\""));
+    EXPECT_FALSE(transparentSvg.contains("crispEdges"));
+
+    // A transparent PNG has no frame; a smooth one blends its edges; both
+    // keep the picture's size.
+    ASSERT_EQ(Cli({"render", Path("a.knot"), "-o", Path("t.png"), "--transparent"}).status, 0);
+    const QImage transparent(Path("t.png"));
+    ASSERT_EQ(transparent.size(), exact.size());
+    EXPECT_EQ(qAlpha(transparent.pixel(0, 0)), 0);
+    ASSERT_EQ(Cli({"render", Path("a.knot"), "-o", Path("s.bmp"), "--smooth"}).status, 0);
+    const QImage smooth(Path("s.bmp"));
+    ASSERT_EQ(smooth.size(), exact.size());
+    EXPECT_NE(smooth.convertToFormat(QImage::Format_RGB32), exact.convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(CliTool, BadInputIsAClearErrorNotACrash)
 {
     ASSERT_EQ(Cli({"new", "-o", Path("a.knot")}, m_dir.path()).status, 0);
@@ -160,6 +207,16 @@ TEST_F(CliTool, BadInputIsAClearErrorNotACrash)
         {{"info", Path("a.knot"), "--start", "11,0"}, "--start"},
         {{"new", "--columns", "5"}, "together"},
         {{"frobnicate"}, "unknown command"},
+        {{"render", Path("a.knot"), "-o", Path("x.bmp"), "--transparent"}, "--transparent needs PNG, SVG or PDF"},
+        {{"render", Path("a.knot"), "-o", Path("x.jpg"), "--transparent"}, "BMP and JPEG have no transparency"},
+        {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--smooth"}, "--smooth"},
+        {{"render", Path("a.knot"), "-o", Path("x.png"), "--size", "10cm"}, "--size is for PDF"},
+        {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--size", "10furlongs"}, "not a length"},
+        {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--size", "mm"}, "not a length"},
+        {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--size", "0mm"}, "outside 1pt..14400pt"},
+        {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--size", "201in"}, "outside 1pt..14400pt"},
+        {{"render", Path("a.knot"), "-o", Path("no/dir/x.svg")}, "x.svg"},
+        {{"new", "--smooth"}, "unknown option --smooth"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -1,0 +1,197 @@
+// Transparent and smooth raster pictures, and the indexed PNG writer.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <set>
+
+#include "export/exactpalette.h"
+#include "export/pngexport.h"
+#include "model/plexoradoc.h"
+#include "render/knotexport.h"
+#include "render/knotpicture.h"
+#include "tests/common/testdoc.h"
+
+namespace {
+
+QRgb Rgb(COLORREF c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+std::unique_ptr<CPlexoraDoc> ThreeBandKnot()
+{
+    auto doc = MakeTestDoc();
+    doc->FillGrid(4, 3, VS_CROSSING);
+    doc->m_crBand[0] = MakeRGB(200, 30, 30);
+    doc->m_crBand[1] = MakeRGB(30, 30, 200);
+    doc->m_nFrameWidth = 300;
+    doc->m_nFrameHeight = 220;
+    return doc;
+}
+
+QImage Exact(CKnotPicture& picture, CPlexoraDoc& doc, int mode = TM_NONE)
+{
+    EXPECT_TRUE(picture.CreateImage(doc.m_nFrameWidth, doc.m_nFrameHeight));
+    picture.m_transform.SetMode(mode);
+    picture.RenderKnot(doc);
+    return picture.Image();
+}
+
+int ColourCount(const QImage& image)
+{
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+QImage Decode(const QByteArray& png) { return QImage::fromData(png, "PNG"); }
+
+// The PNG colour type, byte 25 of the file (IHDR): 3 palette, 2 RGB, 6 RGBA.
+int ColourType(const QByteArray& png) { return png.size() > 25 ? static_cast<uchar>(png[25]) : -1; }
+
+} // namespace
+
+// Every pixel that is frame-coloured in the normal picture is fully
+// transparent; every other pixel is opaque and exactly the same colour.
+TEST(PictureOptions, TransparentFrameLeavesTheBandsExact)
+{
+    for (int mode : {TM_NONE, TM_ELLIPTIC, TM_POLAR_LINEAR}) {
+        SCOPED_TRACE(mode);
+        auto doc = ThreeBandKnot();
+        CKnotPicture picture;
+        const QImage exact = Exact(picture, *doc, mode);
+        DrawOptions options;
+        options.transparent = true;
+        const QImage transparent = RenderKnotImage(picture, *doc, options);
+        ASSERT_EQ(transparent.size(), exact.size());
+        ASSERT_TRUE(transparent.hasAlphaChannel());
+        const QRgb frame = Rgb(doc->m_crFrame);
+        int clear = 0;
+        for (int y = 0; y < exact.height(); ++y) {
+            for (int x = 0; x < exact.width(); ++x) {
+                const QRgb e = exact.pixel(x, y) | 0xff000000u, t = transparent.pixel(x, y);
+                if (e == frame) {
+                    ASSERT_EQ(qAlpha(t), 0) << x << "," << y;
+                    ++clear;
+                } else {
+                    ASSERT_EQ(t, e) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(clear, 0);
+
+        // Through the PNG writer: indexed with a transparent palette entry,
+        // decoded to the same pixels.
+        const QByteArray png = EncodePng(transparent);
+        EXPECT_EQ(ColourType(png), 3);
+        EXPECT_EQ(Decode(png).convertToFormat(QImage::Format_ARGB32), transparent);
+    }
+}
+
+// Smooth edges: the same drawing with blended edge pixels. Mapped back to
+// the knot's colours it is nearly the exact picture, and the exact picture
+// is not changed by having drawn a smooth one.
+TEST(PictureOptions, SmoothIsTheSameDrawingAntiAliased)
+{
+    auto doc = ThreeBandKnot();
+    CKnotPicture picture;
+    const QImage exact = Exact(picture, *doc).copy();
+    DrawOptions options;
+    options.smooth = true;
+    const QImage smooth = RenderKnotImage(picture, *doc, options);
+    EXPECT_LE(ColourCount(exact), 5);
+    EXPECT_GT(ColourCount(smooth), 20);
+    const std::set<QRgb> palette = {Rgb(doc->m_crFrame), Rgb(doc->m_crEdge), Rgb(doc->m_crBand[0]),
+                                    Rgb(doc->m_crBand[1])};
+    qint64 same = 0;
+    for (int y = 0; y < exact.height(); ++y) {
+        for (int x = 0; x < exact.width(); ++x) {
+            const QRgb c = smooth.pixel(x, y);
+            QRgb best = 0;
+            int bestDistance = 1 << 30;
+            for (QRgb p : palette) {
+                const int d = (qRed(p) - qRed(c)) * (qRed(p) - qRed(c)) +
+                              (qGreen(p) - qGreen(c)) * (qGreen(p) - qGreen(c)) +
+                              (qBlue(p) - qBlue(c)) * (qBlue(p) - qBlue(c));
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = p;
+                }
+            }
+            same += best == (exact.pixel(x, y) | 0xff000000u);
+        }
+    }
+    EXPECT_GE(double(same) / (exact.width() * exact.height()), 0.97);
+
+    picture.RenderKnot(*doc);
+    EXPECT_EQ(picture.Image(), exact);
+    // A smooth window picture is the same as the smooth export.
+    picture.m_bSmooth = true;
+    picture.RenderKnot(*doc);
+    EXPECT_EQ(picture.Image(), smooth);
+}
+
+TEST(PictureOptions, ExactPaletteCountsUpTo256Colours)
+{
+    QImage image(32, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.setPixel(x, y, qRgb((y * 32 + x) % 256, 7, 9));
+    const QImage indexed = ExactIndexed8(image);
+    ASSERT_FALSE(indexed.isNull());
+    EXPECT_EQ(indexed.colorCount(), 256);
+    EXPECT_EQ(indexed.convertToFormat(QImage::Format_RGB32), image);
+
+    image.setPixel(5, 5, qRgb(1, 2, 3)); // the 257th colour
+    EXPECT_TRUE(ExactIndexed8(image).isNull());
+    EXPECT_TRUE(ExactIndexed8(QImage()).isNull());
+}
+
+// Indexed where the colours allow it, true colour otherwise; always the same
+// pixels when read back.
+TEST(PictureOptions, PngIsIndexedWhenExactAndReadsBackTheSame)
+{
+    auto doc = ThreeBandKnot();
+    CKnotPicture picture;
+    const QImage exact = Exact(picture, *doc).copy();
+    DrawOptions smoothOptions;
+    smoothOptions.smooth = true;
+    const QImage smooth = RenderKnotImage(picture, *doc, smoothOptions);
+    QImage noise(64, 64, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noise.setPixel(x, y, random.generate() | 0xff000000u);
+    QImage twoColours(70, 3, QImage::Format_RGB32); // packed one bit per pixel, odd row length
+    twoColours.fill(qRgb(1, 2, 3));
+    twoColours.setPixel(69, 2, qRgb(250, 251, 252));
+
+    const struct {
+        const char* name;
+        QImage image;
+        int colourType;
+        // -1: either; a smooth picture of few colours is still exact as a palette
+    } cases[] = {
+        {"exact knot", exact, 3}, {"smooth knot", smooth, -1}, {"noise", noise, 2}, {"two colours", twoColours, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString reason;
+        const QByteArray png = EncodePng(c.image, &reason);
+        ASSERT_FALSE(png.isEmpty()) << reason.toStdString();
+        if (c.colourType >= 0) {
+            EXPECT_EQ(ColourType(png), c.colourType);
+        }
+        EXPECT_EQ(Decode(png).convertToFormat(QImage::Format_RGB32), c.image.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // Smaller than Qt's own true-colour file of the same knot.
+    QByteArray qtPng;
+    QBuffer buffer(&qtPng);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "png").write(exact));
+    EXPECT_LT(EncodePng(exact).size(), qtPng.size());
+}

@@ -1,0 +1,103 @@
+// CPlexoraView: the SVG and PNG exports, written as soon as the save dialog
+// is confirmed, and the two picture options (smooth edges, transparent
+// background).
+#include "ui/plexoraview.h"
+
+#include <QApplication>
+
+#include "export/pngexport.h"
+#include "export/safefile.h"
+#include "model/plexoradoc.h"
+#include "render/knotexport.h"
+#include "ui/commandids.h"
+#include "ui/filedialogs.h"
+#include "ui/picturesettings.h"
+
+bool CPlexoraView::IsCommandChecked(int id) const
+{
+    switch (id) {
+    case ID_VIEW_SMOOTH_EDGES: return m_picture.m_bSmooth;
+    case ID_KNOT_TRANSPARENT_BACKGROUND: return CPictureSettings::TransparentBackground();
+    default: return false;
+    }
+}
+
+DrawOptions CPlexoraView::ExportOptions() const
+{
+    DrawOptions options;
+    options.smooth = m_picture.m_bSmooth;
+    options.transparent = CPictureSettings::TransparentBackground();
+    return options;
+}
+
+void CPlexoraView::OnSaveSvg()
+{
+    const QString path = AskExportPath(this, QStringLiteral("SVG Files (*.svg)|*.svg||"),
+                                       QString::fromStdString(m_pDoc->GetTitle()) + QStringLiteral(".svg"),
+                                       QStringLiteral("svg"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    bool ok = false;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const QByteArray svg =
+            RenderKnotSvg(m_picture, *m_pDoc, ExportOptions(), QString::fromStdString(m_pDoc->GetTitle()));
+        if (svg.isEmpty())
+            error = FileWriteError(path, tr("the knot could not be drawn as SVG"));
+        else
+            ok = WriteFileSafely(path, svg, &error);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!ok)
+        Report(error);
+    else
+        emit statusMessage(tr("Saved %1").arg(path));
+}
+
+// The window's own picture (smooth when the window is), or with a
+// transparent frame drawn again the same way.
+QImage CPlexoraView::ExportImage()
+{
+    if (!m_picture.HasImage() && m_picture.CreateImage(m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight))
+        RenderIntoImage();
+    const DrawOptions options = ExportOptions();
+    if (options.transparent)
+        return RenderKnotImage(m_picture, *m_pDoc, options);
+    if (!m_picture.HasImage())
+        return QImage();
+    return m_picture.Image().copy(0, 0, m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight);
+}
+
+void CPlexoraView::OnSavePng()
+{
+    const QString path = AskExportPath(this, QStringLiteral("PNG Files (*.png)|*.png||"),
+                                       QString::fromStdString(m_pDoc->GetTitle()) + QStringLiteral(".png"),
+                                       QStringLiteral("png"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = WritePngFile(ExportImage(), path, &error);
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        Report(error);
+    else
+        emit statusMessage(tr("Saved %1").arg(path));
+}
+
+// A setting of this window, and the one new windows start with.
+void CPlexoraView::OnViewSmoothEdges()
+{
+    m_picture.m_bSmooth = !m_picture.m_bSmooth;
+    CPictureSettings::SetSmoothEdges(m_picture.m_bSmooth);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RenderIntoImage();
+    QApplication::restoreOverrideCursor();
+    viewport()->update();
+}
+
+void CPlexoraView::OnKnotTransparentBackground()
+{
+    CPictureSettings::SetTransparentBackground(!CPictureSettings::TransparentBackground());
+}

@@ -33,8 +33,7 @@ DrawOptions CPlexoraView::ExportOptions() const
 void CPlexoraView::OnSaveSvg()
 {
     const QString path = AskExportPath(this, QStringLiteral("SVG Files (*.svg)|*.svg||"),
-                                       QString::fromStdString(m_pDoc->GetTitle()) + QStringLiteral(".svg"),
-                                       QStringLiteral("svg"));
+                                       ExportFileName(QStringLiteral(".svg")), QStringLiteral("svg"));
     if (path.isEmpty())
         return;
     QString error;
@@ -72,8 +71,7 @@ QImage CPlexoraView::ExportImage()
 void CPlexoraView::OnSavePng()
 {
     const QString path = AskExportPath(this, QStringLiteral("PNG Files (*.png)|*.png||"),
-                                       QString::fromStdString(m_pDoc->GetTitle()) + QStringLiteral(".png"),
-                                       QStringLiteral("png"));
+                                       ExportFileName(QStringLiteral(".png")), QStringLiteral("png"));
     if (path.isEmpty())
         return;
     QString error;

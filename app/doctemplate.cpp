@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "app/childframe.h"
+#include "export/localpath.h"
 #include "model/plexoradoc.h"
 #include "ui/appmessage.h"
 #include "ui/plexoraview.h"
@@ -16,8 +17,8 @@ const char CDocTemplate::kTemplateString[] = "\nTessaly\nTessaly\nTessalyKnots (
 
 namespace {
 
-QString FromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-std::string ToLocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString FromLocalPath(const std::string& path) { return PathFromLocalString(path); }
+std::string ToLocalPath(const QString& path) { return LocalPathString(path); }
 
 // Two spellings of one file compare equal; a file that has gone compares
 // by its absolute path.
@@ -64,7 +65,7 @@ CPlexoraDoc* CDocTemplate::OpenDocumentFile(const QString& path, QString* pError
     } else {
         std::string error;
         if (!pDoc->OnOpenDocument(ToLocalPath(QFileInfo(path).absoluteFilePath()), &error)) {
-            const QString text = QString::fromLocal8Bit(error.c_str());
+            const QString text = FromLocalPath(error);
             if (pError)
                 *pError = text;
             else
@@ -72,9 +73,14 @@ CPlexoraDoc* CDocTemplate::OpenDocumentFile(const QString& path, QString* pError
             return nullptr;
         }
     }
+    // A damaged file opens as its reading rules make it, and the user
+    // hears what was repaired.
+    const std::string warning = pDoc->OpenWarning();
     CPlexoraDoc* raw = pDoc.get();
     AttachDocument(std::move(pDoc));
     CreateNewFrame(raw);
+    if (!warning.empty())
+        Report(FromLocalPath(warning));
     if (!path.isEmpty())
         emit pathUsed(FromLocalPath(raw->GetPathName()));
     return raw;

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "app/doctemplate.h"
+#include "export/localpath.h"
 #include "model/plexoradoc.h"
 #include "ui/appmessage.h"
 #include "ui/filedialogs.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-QString FromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString FromLocalPath(const std::string& path) { return PathFromLocalString(path); }
 
 } // namespace
 
@@ -37,6 +38,13 @@ bool CDocTemplate::DoFileSave(CPlexoraDoc* pDoc)
     const QFileInfo info(path);
     if (path.isEmpty() || (info.exists() && !info.isWritable()))
         return DoSave(pDoc, QString());
+    // Another program may have written the file since it was opened or
+    // saved here; overwriting that is the user's decision.
+    if (pDoc->FileChangedOnDisk() &&
+        AppMessage::AskYesNo(DialogParent(), QStringLiteral("The file %1 has been changed by another program. "
+                                                            "Overwrite it?")
+                                                 .arg(FromLocalPath(pDoc->GetTitle()))) != QMessageBox::Yes)
+        return false;
     return DoSave(pDoc, path);
 }
 
@@ -55,7 +63,7 @@ bool CDocTemplate::DoSave(CPlexoraDoc* pDoc, const QString& path)
         }
         QFileDialog dialog(DialogParent(), QString());
         dialog.setObjectName(QStringLiteral("saveKnotDialog"));
-        dialog.setOptions(FileDialogOptions());
+        PrepareFileDialog(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(GetDocString(filterName));
@@ -71,8 +79,8 @@ bool CDocTemplate::DoSave(CPlexoraDoc* pDoc, const QString& path)
     }
 
     std::string error;
-    if (!pDoc->OnSaveDocument(QFile::encodeName(target).toStdString(), &error)) {
-        Report(QString::fromLocal8Bit(error.c_str()));
+    if (!pDoc->OnSaveDocument(LocalPathString(target), &error)) {
+        Report(FromLocalPath(error));
         return false;
     }
     emit pathUsed(target);

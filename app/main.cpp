@@ -3,6 +3,7 @@
 
 #include "app/commandline.h"
 #include "app/plexoraapp.h"
+#include "export/localpath.h"
 #include "plexora_version.h"
 
 int main(int argc, char** argv)
@@ -17,8 +18,14 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Plexora"));
     QApplication::setApplicationVersion(QStringLiteral(PLEXORA_VERSION_STRING));
 
+    // File names are bytes: the arguments Qt leaves (its own options are
+    // removed from argv) are taken as given, so a name that is not UTF-8
+    // still opens.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << PathFromLocalBytes(QByteArray(argv[i]));
     CPlexoraApp app;
-    if (!app.InitInstance(QApplication::arguments().mid(1)))
+    if (!app.InitInstance(args))
         return 1;
     return QApplication::exec();
 }

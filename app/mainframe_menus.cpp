@@ -7,12 +7,15 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <new>
+
 #include "app/childframe.h"
 #include "app/doctemplate.h"
 #include "app/mainframe.h"
 #include "app/plexoraapp.h"
 #include "app/recentfiles.h"
 #include "resources/iconnames.h"
+#include "ui/appmessage.h"
 #include "ui/commandids.h"
 #include "ui/commandtable.h"
 
@@ -49,7 +52,16 @@ QAction* CMainFrame::AddAction(int id)
     // either menu set on the bar.
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
-    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    // Each command is a boundary for running out of memory: the message
+    // comes and the editor, with every unsaved knot, stays.
+    connect(action, &QAction::triggered, this, [this, id] {
+        try {
+            OnCommand(id);
+        } catch (const std::bad_alloc&) {
+            AppMessage::Show(this, QStringLiteral("Not enough memory to complete the command. Save your work, or "
+                                                  "try a smaller picture size."));
+        }
+    });
     m_actions.insert(id, action);
     return action;
 }

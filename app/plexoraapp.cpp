@@ -177,7 +177,7 @@ void CPlexoraApp::OnFileOpen()
 {
     QFileDialog dialog(m_pMainFrame.get(), QString());
     dialog.setObjectName(QStringLiteral("openKnotDialog"));
-    dialog.setOptions(FileDialogOptions());
+    PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Knots first; every file too, as the desktop's own dialogs offer.

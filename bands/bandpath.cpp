@@ -186,7 +186,7 @@ KnotPoint RecordPoint(const BandStep& r, double c)
         break;
     default: break;
     }
-    return KnotPoint{static_cast<int32_t>(px), static_cast<int32_t>(py)};
+    return KnotPoint{SaturateToInt32(px), SaturateToInt32(py)};
 }
 
 // Does the band pass over another strand on the segment p -> q?

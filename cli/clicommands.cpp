@@ -10,6 +10,7 @@
 
 #include "bands/knotlayout.h"
 #include "cli/cliargs.h"
+#include "export/localpath.h"
 #include "export/picturefile.h"
 #include "export/safefile.h"
 #include "render/knotexport.h"
@@ -123,6 +124,9 @@ std::unique_ptr<CPlexoraDoc> OpenDocument(const std::string& path)
     std::string error;
     if (!doc->OnOpenDocument(path, &error))
         throw CliError{error};
+    // A damaged file still opens; the repair is told, the exit status stays.
+    if (!doc->OpenWarning().empty())
+        std::cerr << "plexora-cli: " << doc->OpenWarning() << "\n";
     return doc;
 }
 
@@ -325,31 +329,36 @@ int CmdRender(const Args& args)
     if (!picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight))
         throw CliError{"cannot make a picture of " + std::to_string(doc->m_nFrameWidth) + " x " +
                        std::to_string(doc->m_nFrameHeight) + " pixels"};
-    picture.RenderKnot(*doc);
+    const char* const noMemory = "Not enough memory to draw the knot";
+    if (!picture.RenderKnot(*doc))
+        throw CliError{noMemory};
     if (!o.axes.empty() || mode != TM_NONE) {
         if (!o.axes.empty())
             picture.m_transform.SetEllipseAxes(major, minor);
         picture.m_transform.SetMode(mode);
-        picture.RenderKnot(*doc);
+        if (!picture.RenderKnot(*doc))
+            throw CliError{noMemory};
     }
-    const QString path = QString::fromStdString(o.output);
+    const QString path = PathFromLocalString(o.output);
     QString error;
     DrawOptions options;
     options.smooth = o.smooth;
     options.transparent = o.transparent;
     if (vector) {
-        const QString title = QString::fromStdString(doc->GetTitle());
+        const QString title = PathFromLocalString(doc->GetTitle());
         const QByteArray bytes = kind == PictureKind::Svg ? RenderKnotSvg(picture, *doc, options, title)
                                                           : RenderKnotPdf(picture, *doc, pageWidth, options, title);
         if (bytes.isEmpty())
             throw CliError{"could not draw the knot as " + std::string(kind == PictureKind::Svg ? "SVG" : "PDF")};
         if (!WriteFileSafely(path, bytes, &error))
-            throw CliError{error.toStdString()};
+            throw CliError{LocalPathString(error)};
         return 0;
     }
     // Without options the picture is the view's own, byte for byte.
     const QImage image = o.smooth || o.transparent ? RenderKnotImage(picture, *doc, options) : picture.Image();
+    if (image.isNull())
+        throw CliError{noMemory};
     if (!WritePictureFile(image, path, &error))
-        throw CliError{error.toStdString()};
+        throw CliError{LocalPathString(error)};
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 #include "cli/cliargs.h"
 #include "cli/clicommands.h"
@@ -45,9 +46,16 @@ int main(int argc, char** argv)
     }
     Args args(argv + 2, argv + argc);
 
-    struct Entry { const char* name; int (*run)(const Args&); const char* help; };
-    const Entry entries[] = {{"new", CmdNew, kNewHelp}, {"info", CmdInfo, kInfoHelp},
-                             {"edit", CmdEdit, kEditHelp}, {"render", CmdRender, kRenderHelp}};
+    struct Entry {
+        const char* name;
+        int (*run)(const Args&);
+        const char* help;
+        const char* action;
+    };
+    const Entry entries[] = {{"new", CmdNew, kNewHelp, "make the knot"},
+                             {"info", CmdInfo, kInfoHelp, "read the knot"},
+                             {"edit", CmdEdit, kEditHelp, "edit the knot"},
+                             {"render", CmdRender, kRenderHelp, "draw and save the picture"}};
     for (const Entry& e : entries) {
         if (command != e.name)
             continue;
@@ -59,6 +67,9 @@ int main(int argc, char** argv)
             return e.run(args);
         } catch (const CliError& error) {
             std::cerr << "plexora-cli " << e.name << ": " << error.message << "\n";
+            return 1;
+        } catch (const std::bad_alloc&) {
+            std::cerr << "plexora-cli " << e.name << ": Not enough memory to " << e.action << "\n";
             return 1;
         }
     }

@@ -10,3 +10,7 @@ constexpr int JPEG_EXPORT_QUALITY = 90;
 // a message naming the path and the reason. In every failure case nothing
 // is left under path and an earlier file of that name is kept.
 bool WriteJpegFile(const QImage& image, const QString& path, QString* errorMessage);
+
+// The same JPEG bytes into memory. False with the encoder's reason ("not
+// enough memory" when an allocation failed).
+bool EncodeJpeg(const QImage& image, QByteArray* encoded, QString* reason);

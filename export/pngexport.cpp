@@ -8,6 +8,7 @@
 #include <QImageWriter>
 
 #include <csetjmp>
+#include <new>
 #include <png.h>
 #include <vector>
 
@@ -18,6 +19,10 @@ namespace {
 // fraction of the time.
 constexpr int PNG_INDEXED_LEVEL = 3;
 
+// The reason given when an allocation fails, whoever made it; the file
+// writer turns it into its own message.
+const char* const kNoMemory = "not enough memory";
+
 struct PngSink {
     QByteArray* out;
 };
@@ -25,7 +30,16 @@ struct PngSink {
 void WriteToArray(png_structp png, png_bytep data, png_size_t length)
 {
     auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
-    sink->out->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
+    bool grown = true;
+    try {
+        sink->out->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
+    } catch (const std::bad_alloc&) {
+        grown = false;
+    }
+    // No exception may cross libpng's C frames: its own error path leaves
+    // them instead, from outside the handler.
+    if (!grown)
+        png_error(png, kNoMemory);
 }
 
 void FlushNothing(png_structp) {}
@@ -33,8 +47,11 @@ void FlushNothing(png_structp) {}
 void ErrorToLongjmp(png_structp png, png_const_charp message)
 {
     auto* text = static_cast<QString*>(png_get_error_ptr(png));
-    if (text)
-        *text = QString::fromLatin1(message);
+    if (text) {
+        // libpng says "Out of memory", zlib "insufficient memory".
+        const QString said = QString::fromLatin1(message);
+        *text = said.contains(QLatin1String("memory"), Qt::CaseInsensitive) ? QString::fromLatin1(kNoMemory) : said;
+    }
     png_longjmp(png, 1);
 }
 
@@ -59,14 +76,16 @@ bool EncodeIndexed(const QImage& indexed, QByteArray& out, QString& reason)
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, ErrorToLongjmp, IgnoreWarning);
     if (!png) {
-        reason = QStringLiteral("out of memory");
+        reason = QString::fromLatin1(kNoMemory);
         return false;
     }
     png_infop info = png_create_info_struct(png);
     PngSink sink{&out};
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (reason.isEmpty())
+        if (!info)
+            reason = QString::fromLatin1(kNoMemory);
+        else if (reason.isEmpty())
             reason = QStringLiteral("the PNG encoder failed");
         return false;
     }
@@ -98,20 +117,25 @@ QByteArray EncodePng(const QImage& image, QString* reason)
     if (image.isNull()) {
         why = QStringLiteral("the picture is empty");
     } else {
-        // Counting the colours first keeps the conversion exact: a picture
-        // with more than 256 stays true colour.
-        const QImage indexed = ExactIndexed8(image);
-        if (!indexed.isNull()) {
-            if (!EncodeIndexed(indexed, encoded, why))
-                encoded.clear();
-        } else {
-            QBuffer buffer(&encoded);
-            buffer.open(QIODevice::WriteOnly);
-            QImageWriter writer(&buffer, "png");
-            if (!writer.write(image)) {
-                why = writer.errorString();
-                encoded.clear();
+        try {
+            // Counting the colours first keeps the conversion exact: a
+            // picture with more than 256 stays true colour.
+            const QImage indexed = ExactIndexed8(image);
+            if (!indexed.isNull()) {
+                if (!EncodeIndexed(indexed, encoded, why))
+                    encoded.clear();
+            } else {
+                QBuffer buffer(&encoded);
+                buffer.open(QIODevice::WriteOnly);
+                QImageWriter writer(&buffer, "png");
+                if (!writer.write(image)) {
+                    why = writer.errorString();
+                    encoded.clear();
+                }
             }
+        } catch (const std::bad_alloc&) {
+            why = QString::fromLatin1(kNoMemory);
+            encoded = QByteArray();
         }
     }
     if (encoded.isEmpty() && reason)
@@ -128,7 +152,8 @@ bool WritePngFile(const QImage& image, const QString& path, QString* errorMessag
     const QByteArray encoded = EncodePng(image, &reason);
     if (encoded.isEmpty()) {
         if (errorMessage)
-            *errorMessage = FileWriteError(path, reason);
+            *errorMessage = reason == QLatin1String(kNoMemory) ? NotEnoughMemoryToSave(path)
+                                                               : FileWriteError(path, reason);
         return false;
     }
     return WriteFileSafely(path, encoded, errorMessage);

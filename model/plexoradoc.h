@@ -2,6 +2,7 @@
 // colours, thickness, traced bands and its own random generator.
 #pragma once
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ public:
     // Save: writes a temporary file beside the target and renames it over
     // the target, so a failed save never destroys the previous file.
     bool OnSaveDocument(const std::string& path, std::string* error);
+    // After a successful open: what had to be repaired in a damaged file
+    // ("a.knot is damaged: it ends after 500 of 1020 bytes; ..."), or empty.
+    const std::string& OpenWarning() const { return m_strOpenWarning; }
+    // True when the file last opened or saved has been changed on disk
+    // since (its time, size or identity differ).
+    bool FileChangedOnDisk() const;
 
     // Random knot search.
     void RandomKnot();
@@ -135,6 +142,20 @@ public:
     double m_dThickness = 1.0;
 
 private:
+    struct FileStamp {
+        bool valid = false;
+        int64_t mtimeNs = 0;
+        int64_t size = 0;
+        uint64_t inode = 0;
+        uint64_t device = 0;
+    };
+    static FileStamp ReadFileStamp(const std::string& path);
+    void RememberFileStamp();
+
+    std::vector<std::string> m_repairs; // filled while reading a file
+    std::string m_strOpenWarning;
+    FileStamp m_fileStamp;
+
     // Tests that rebuild the traced state step by step reach it directly.
     friend struct PlexoraDocInternals;
 

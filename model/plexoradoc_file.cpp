@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/atomicwrite.h"
 #include "model/bytearchive.h"
 #include "model/plexoradoc.h"
 
@@ -126,47 +127,116 @@ void CPlexoraDoc::Serialize(CByteArchive& ar)
 
 // Counts outside 3..30 / 3..29 and frame sizes outside 30..5000 are clamped
 // into range; a thickness that is not finite goes back to 1.0, and one that
-// would make the pens absurdly wide (or negative) is clamped to 0..100.
+// would make the pens absurdly wide (or negative) is clamped to 0..100. Each
+// repair is noted for the warning shown when a file is opened.
 void CPlexoraDoc::SanitizeSettings()
 {
-    auto clamp = [](int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; };
-    m_nColumns = clamp(m_nColumns, MIN_COLUMNS, MAX_COLUMNS);
-    m_nRows = clamp(m_nRows, MIN_ROWS, MAX_ROWS);
-    m_nFrameWidth = clamp(m_nFrameWidth, MIN_FRAME_SIZE, MAX_FRAME_SIZE);
-    m_nFrameHeight = clamp(m_nFrameHeight, MIN_FRAME_SIZE, MAX_FRAME_SIZE);
+    auto clamp = [this](int& v, int lo, int hi, const char* what) {
+        const int was = v;
+        v = v < lo ? lo : v > hi ? hi : v;
+        if (v != was)
+            m_repairs.push_back(std::string(what) + " " + std::to_string(was) + " was out of range and is now " +
+                                std::to_string(v));
+    };
+    clamp(m_nColumns, MIN_COLUMNS, MAX_COLUMNS, "the number of columns");
+    clamp(m_nRows, MIN_ROWS, MAX_ROWS, "the number of rows");
+    clamp(m_nFrameWidth, MIN_FRAME_SIZE, MAX_FRAME_SIZE, "the frame width");
+    clamp(m_nFrameHeight, MIN_FRAME_SIZE, MAX_FRAME_SIZE, "the frame height");
+    const double was = m_dThickness;
     if (!std::isfinite(m_dThickness))
         m_dThickness = 1.0;
     else if (m_dThickness < 0.0)
         m_dThickness = 0.0;
     else if (m_dThickness > 100.0)
         m_dThickness = 100.0;
+    if (!(m_dThickness == was)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "the thickness %g was out of range and is now %g", was, m_dThickness);
+        m_repairs.push_back(text);
+    }
 }
 
 bool CPlexoraDoc::OnOpenDocument(const std::string& path, std::string* error)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    // A FIFO, device or socket could block a read for ever or never end; a
+    // folder cannot be read as a file. Only a regular file is opened, and
+    // without waiting for a writer in case it changes kind in between.
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
         if (error)
             *error = ErrorText("Cannot open the file", path, errno);
         return false;
     }
-    // Bytes after the record are ignored, so never read more than it holds.
-    uint8_t buffer[kFileSize];
-    const size_t n = std::fread(buffer, 1, sizeof buffer, f);
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (failed) {
+    if (!S_ISREG(st.st_mode)) {
         if (error)
-            *error = ErrorText("Cannot read the file", path, err ? err : EIO);
+            *error = "Cannot open the file " + path + ": it is " + SpecialFileKind(st.st_mode) + ", not a regular file";
         return false;
     }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (error)
+            *error = ErrorText("Cannot open the file", path, errno);
+        return false;
+    }
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error =
+                "Cannot open the file " + path + ": it is " + SpecialFileKind(opened.st_mode) + ", not a regular file";
+        return false;
+    }
+    // Bytes after the record are ignored, so never read more than it holds;
+    // one byte more only tells that the file is longer.
+    uint8_t buffer[kFileSize + 1];
+    size_t n = 0;
+    int err = 0;
+    while (n < sizeof buffer) {
+        const ssize_t r = ::read(fd, buffer + n, sizeof buffer - n);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            break;
+        }
+        if (r == 0)
+            break;
+        n += static_cast<size_t>(r);
+    }
+    ::close(fd);
+    if (err) {
+        if (error)
+            *error = ErrorText("Cannot read the file", path, err);
+        return false;
+    }
+    const bool longer = n > static_cast<size_t>(kFileSize);
+    if (longer)
+        n = kFileSize;
     // An empty file is not read at all: the document keeps its new knot.
+    m_repairs.clear();
     if (n > 0) {
         CByteArchive ar(buffer, n);
         Serialize(ar);
     }
+    std::vector<std::string> notes;
+    if (n == 0)
+        notes.push_back("it is empty; the knot is new");
+    else if (n < static_cast<size_t>(kFileSize))
+        notes.push_back("it ends after " + std::to_string(n) + " of " + std::to_string(kFileSize) +
+                        " bytes; the rest of the knot is new");
+    else if (longer)
+        notes.push_back("it is longer than " + std::to_string(kFileSize) + " bytes; the bytes after them are ignored");
+    notes.insert(notes.end(), m_repairs.begin(), m_repairs.end());
+    m_repairs.clear();
     SetPathName(path);
+    m_strOpenWarning.clear();
+    if (!notes.empty()) {
+        m_strOpenWarning = GetTitle() + " is damaged: ";
+        for (size_t i = 0; i < notes.size(); ++i)
+            m_strOpenWarning += (i ? "; " : "") + notes[i];
+        m_strOpenWarning += ".";
+    }
+    RememberFileStamp();
     SetModifiedFlag(false);
     return true;
 }
@@ -176,67 +246,43 @@ bool CPlexoraDoc::OnSaveDocument(const std::string& path, std::string* error)
     CByteArchive ar(CByteArchive::Store);
     Serialize(ar);
     const std::vector<uint8_t>& bytes = ar.Buffer();
-
-    // Save through a symbolic link to the file it points at.
-    std::string target = path;
-    struct stat st {};
-    mode_t mode = 0;
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
-    if (stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            if (error)
-                *error = ErrorText("Cannot save the file", path, EISDIR);
+    const AtomicWriteResult result = AtomicWriteFile(path, bytes.data(), bytes.size());
+    if (!result.ok) {
+        if (error)
+            *error = "Cannot save the file " + path + ": " + result.reason;
+        if (!result.replaced)
             return false;
-        }
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    std::string temp = target + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        if (error)
-            *error = ErrorText("Cannot save the file", path, errno);
-        return false;
-    }
-    temp = name.data();
-    int err = 0;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            err = errno;
-            break;
-        }
-        done += static_cast<size_t>(w);
-    }
-    if (!err && fchmod(fd, mode) != 0)
-        err = 0; // keeping the default permissions is not a failure
-    if (!err && fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && !err)
-        err = errno;
-    if (!err && std::rename(temp.c_str(), target.c_str()) != 0)
-        err = errno;
-    if (err) {
-        ::unlink(temp.c_str());
-        if (error)
-            *error = ErrorText("Cannot save the file", path, err);
-        return false;
     }
     SetPathName(path);
+    RememberFileStamp();
     SetModifiedFlag(false);
-    return true;
+    return result.ok;
+}
+
+void CPlexoraDoc::RememberFileStamp() { m_fileStamp = ReadFileStamp(GetPathName()); }
+
+bool CPlexoraDoc::FileChangedOnDisk() const
+{
+    if (GetPathName().empty() || !m_fileStamp.valid)
+        return false;
+    const FileStamp now = ReadFileStamp(GetPathName());
+    // A file that has gone is not "changed": saving simply makes it again.
+    if (!now.valid)
+        return false;
+    return now.mtimeNs != m_fileStamp.mtimeNs || now.size != m_fileStamp.size || now.inode != m_fileStamp.inode ||
+           now.device != m_fileStamp.device;
+}
+
+CPlexoraDoc::FileStamp CPlexoraDoc::ReadFileStamp(const std::string& path)
+{
+    FileStamp stamp;
+    struct stat st {};
+    if (path.empty() || stat(path.c_str(), &st) != 0)
+        return stamp;
+    stamp.valid = true;
+    stamp.mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.size = int64_t(st.st_size);
+    stamp.inode = uint64_t(st.st_ino);
+    stamp.device = uint64_t(st.st_dev);
+    return stamp;
 }

@@ -9,6 +9,7 @@
 #include <QSvgGenerator>
 
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "model/plexoradoc.h"
@@ -109,29 +110,41 @@ QImage RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOption
 {
     QImage image(doc.m_nFrameWidth, doc.m_nFrameHeight,
                  options.transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    if (options.transparent)
-        image.fill(Qt::transparent);
-    CDrawSurface surface(&image, false, options);
-    picture.RenderKnot(doc, surface);
+    // The rasteriser's scratch memory is checked first, as for the view's
+    // own picture: it does not survive running out.
+    if (image.isNull() || !HaveRenderHeadroom(image))
+        return QImage();
+    try {
+        if (options.transparent)
+            image.fill(Qt::transparent);
+        CDrawSurface surface(&image, false, options);
+        picture.RenderKnot(doc, surface);
+    } catch (const std::bad_alloc&) {
+        return QImage();
+    }
     return image;
 }
 
 QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options, const QString& title)
 {
-    CSvgGroups groups(doc.m_nFrameWidth, doc.m_nFrameHeight);
-    DrawOptions vectorOptions = options;
-    vectorOptions.vector = true;
-    {
-        CDrawSurface surface(&groups, vectorOptions);
-        picture.RenderKnot(doc, surface);
+    try {
+        CSvgGroups groups(doc.m_nFrameWidth, doc.m_nFrameHeight);
+        DrawOptions vectorOptions = options;
+        vectorOptions.vector = true;
+        {
+            CDrawSurface surface(&groups, vectorOptions);
+            picture.RenderKnot(doc, surface);
+        }
+        return groups.Document(title, options.smooth);
+    } catch (const std::bad_alloc&) {
+        return QByteArray();
     }
-    return groups.Document(title, options.smooth);
 }
 
-QByteArray RenderKnotPdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
-                         const QString& title)
+namespace {
+
+QByteArray MakePdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
+                   const QString& title)
 {
     const double W = doc.m_nFrameWidth, H = doc.m_nFrameHeight;
     if (W <= 0 || H <= 0)
@@ -173,4 +186,16 @@ QByteArray RenderKnotPdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPo
     if (!SetExactMediaBox(bytes, widthPoints, heightPoints))
         return QByteArray();
     return bytes;
+}
+
+} // namespace
+
+QByteArray RenderKnotPdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
+                         const QString& title)
+{
+    try {
+        return MakePdf(picture, doc, widthPoints, options, title);
+    } catch (const std::bad_alloc&) {
+        return QByteArray();
+    }
 }

@@ -13,7 +13,8 @@ class CKnotPicture;
 class CPlexoraDoc;
 
 // The picture at the document's frame size: RGB32, or ARGB32 with a
-// transparent frame when options.transparent is set.
+// transparent frame when options.transparent is set. Null when the memory
+// to draw it cannot be had.
 QImage RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options);
 
 // An SVG 1.1 document whose width, height and viewBox are the frame size in
@@ -21,7 +22,7 @@ QImage RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOption
 // pieces are groups with the ids "frame", "band-N" and "band-N-over", in
 // drawing order. Without options.smooth the document asks its viewer for
 // crisp (not anti-aliased) edges, like the exact picture. Empty when the
-// drawing could not be made.
+// drawing could not be made (not enough memory included).
 QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options,
                          const QString& title = QString());
 
@@ -30,6 +31,6 @@ constexpr double PDF_POINTS_PER_PIXEL = 72.0 / 96.0;
 
 // A one-page vector PDF whose page is exactly the picture, widthPoints wide
 // (the height follows the aspect); 0 or less means PDF_POINTS_PER_PIXEL.
-// Empty when the drawing could not be made.
+// Empty when the drawing could not be made (not enough memory included).
 QByteArray RenderKnotPdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
                          const QString& title = QString());

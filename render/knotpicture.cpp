@@ -5,7 +5,12 @@
 #include "model/plexoradoc.h"
 #include "render/drawsurface.h"
 
+#include <QThread>
+
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <sys/resource.h>
 
 namespace {
 
@@ -14,6 +19,10 @@ const QString kCreatePenFailed = QStringLiteral(" 0 returned by CreatePen");
 // Images past this many pixels are refused rather than risking the memory
 // of the whole session (5000 x 5000 is the largest frame).
 constexpr qint64 kMaxImagePixels = qint64(MAX_FRAME_SIZE) * MAX_FRAME_SIZE;
+
+constexpr size_t kMinRenderHeadroom = size_t(16) << 20;
+// A new thread's stack when the limit does not make it smaller.
+constexpr size_t kDefaultThreadStack = size_t(8) << 20;
 
 } // namespace
 
@@ -25,8 +34,8 @@ void ShrinkSegment(KnotPoint& a, KnotPoint& b, double f)
     const double ay = my + f * (static_cast<double>(a.y) - my);
     const double bx = mx + f * (static_cast<double>(b.x) - mx);
     const double by = my + f * (static_cast<double>(b.y) - my);
-    a = KnotPoint{static_cast<int32_t>(ax), static_cast<int32_t>(ay)};
-    b = KnotPoint{static_cast<int32_t>(bx), static_cast<int32_t>(by)};
+    a = KnotPoint{SaturateToInt32(ax), SaturateToInt32(ay)};
+    b = KnotPoint{SaturateToInt32(bx), SaturateToInt32(by)};
 }
 
 CKnotPicture::CKnotPicture() : m_transform(300.0, 300.0)
@@ -52,14 +61,48 @@ bool CKnotPicture::CreateImage(int width, int height)
     return true;
 }
 
-void CKnotPicture::RenderKnot(CPlexoraDoc& doc)
+bool HaveRenderHeadroom(const QImage& image)
+{
+    // Qt's rasteriser does not check its own allocations: stroking the wide
+    // pens of a large, thick knot with too little memory left crashes inside
+    // it. Its scratch memory grows with the picture (a 5000 x 5000 knot at
+    // thickness 100 takes about 50 MB), so that much, with a margin, must be
+    // obtainable before drawing starts; it is given back at once for the
+    // rasteriser to use.
+    //
+    // Large fills are also shared out to a pool of threads whose caller
+    // waits for them without a time limit: a thread that cannot be started
+    // (its stack is address space too) leaves the drawing waiting for ever.
+    // Room for every thread's stack is part of the headroom.
+    const size_t imageBytes = static_cast<size_t>(image.sizeInBytes());
+    size_t stack = kDefaultThreadStack;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < stack)
+        stack = static_cast<size_t>(limit.rlim_cur);
+    const size_t threads = static_cast<size_t>(std::max(1, QThread::idealThreadCount()));
+    const size_t headroom = std::max<size_t>(kMinRenderHeadroom, imageBytes / 2) + threads * stack;
+    void* probe = std::malloc(headroom);
+    if (!probe)
+        return false;
+    std::free(probe);
+    return true;
+}
+
+bool CKnotPicture::RenderKnot(CPlexoraDoc& doc)
 {
     if (m_image.isNull())
-        return;
+        return false;
+    if (!HaveRenderHeadroom(m_image))
+        return false;
     DrawOptions options;
     options.smooth = m_bSmooth;
     CDrawSurface surface(&m_image, false, options);
-    RenderKnot(doc, surface);
+    try {
+        RenderKnot(doc, surface);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)

@@ -35,8 +35,9 @@ public:
     // the transformation always follows the document's frame size.
     void RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface);
     // Draws into the off-screen image (which must exist), smooth when
-    // m_bSmooth is set.
-    void RenderKnot(CPlexoraDoc& doc);
+    // m_bSmooth is set. False when there is no image or not enough memory to
+    // draw (the picture is then incomplete and the caller says so).
+    bool RenderKnot(CPlexoraDoc& doc);
     bool m_bSmooth = false;
 
     // Draws the knot `scale` times the frame size (a zoomed view, or a
@@ -83,6 +84,9 @@ private:
     QImage m_image;
     std::vector<KnotPoint> m_crossingEnds; // reused between renders
 };
+
+// True when enough memory can be had to draw into `image`.
+bool HaveRenderHeadroom(const QImage& image);
 
 // The middle part of the segment A-B, f times its length.
 void ShrinkSegment(KnotPoint& a, KnotPoint& b, double f);

@@ -1,32 +1,62 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit and GUI
-# tests, the core again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and a bounded fuzzing run of the .knot reader.
-set -euo pipefail
+# tests; all of them again with every target built under AddressSanitizer and
+# UndefinedBehaviorSanitizer; and each fuzz target for a fixed time from the
+# committed seed corpus (PLEXORA_FUZZ_SECONDS, default 25). Ends with one
+# line "N passed, N failed" over both test runs; the exit status is non-zero
+# when any test, build or fuzz run failed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh --tests
 jobs=$(nproc 2>/dev/null || echo 2)
+fuzz_seconds=${PLEXORA_FUZZ_SECONDS:-25}
+passed=0
+failed=0
+status=0
+
+summary() {
+  echo "$passed passed, $failed failed"
+}
+
+# Runs CTest in build folder $1 and adds its counts to the totals.
+run_ctest() {
+  local dir=$1 log=$1/ctest-summary.log rc
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300) 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  local line total bad skipped
+  line=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" "$log" | tail -1)
+  if [ -n "$line" ]; then
+    bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+    total=$(sed -E 's/.*failed out of ([0-9]+).*/\1/' <<<"$line")
+    # Skipped tests (a check that cannot run in this build) count neither way.
+    skipped=$(grep -cE "^\s+[0-9]+ - .*\(Skipped\)$" "$log")
+    passed=$((passed + total - bad - skipped))
+    failed=$((failed + bad))
+  elif [ "$rc" -ne 0 ]; then
+    # CTest itself failed (no tests found, a broken build tree): one failure.
+    failed=$((failed + 1))
+  fi
+  [ "$rc" -eq 0 ] || status=1
+}
+
+if ! scripts/setup.sh --tests; then
+  echo "the build failed"
+  summary
+  exit 1
+fi
 
 echo "== Tests"
-(cd build && ctest --output-on-failure -j "$jobs")
+run_ctest build
 
-echo "== Core under AddressSanitizer and UndefinedBehaviorSanitizer"
-san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPLEXORA_CORE_ONLY=ON -DPLEXORA_FUZZ=ON \
-  -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" > build-asan-configure.log 2>&1 || {
-  cat build-asan-configure.log; exit 1; }
-rm -f build-asan-configure.log
-cmake --build build-asan -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build-asan && ctest --output-on-failure -j "$jobs")
+echo "== Every target under AddressSanitizer and UndefinedBehaviorSanitizer"
+if scripts/sanitizer-build.sh; then
+  source scripts/sanitizer-env.sh
+  run_ctest build-asan
+  echo "== Fuzzing, ${fuzz_seconds} s per target"
+  scripts/fuzz.sh "$fuzz_seconds" --no-build || status=1
+else
+  echo "the sanitizer build failed"
+  status=1
+fi
 
-echo "== Fuzzing the .knot reader"
-runs=${PLEXORA_FUZZ_RUNS:-200000}
-mkdir -p build-asan/fuzz-corpus
-cp tests/data/*.knot build-asan/fuzz-corpus/ 2>/dev/null || true
-build-asan/bin/fuzz_knotfile -runs="$runs" -max_len=1100 -seed=1 -print_final_stats=1 build-asan/fuzz-corpus \
-  > build-asan/fuzz.log 2>&1 || { tail -50 build-asan/fuzz.log; echo "fuzzing found a fault"; exit 1; }
-grep -E "^stat::number_of_executed_units" build-asan/fuzz.log || true
-echo "fuzz: $runs inputs, no fault"
+summary
+exit $status

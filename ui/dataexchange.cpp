@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <algorithm>
 #include <QShowEvent>
 
 #include <cmath>
@@ -143,6 +145,27 @@ void CDataExchange::Text(QLineEdit* pEdit, uint32_t& value)
     if (ReadsField(pEdit, QString::number(value)) &&
         Require(pEdit, ParseUnsigned(pEdit->text(), v), DdxMessage::EnterPositiveInteger()))
         value = v;
+}
+
+void CDataExchange::Text(QLineEdit* pEdit, uint32_t& value, uint32_t min, uint32_t max)
+{
+    if (m_bFailed)
+        return;
+    if (!m_bSaveAndValidate) {
+        pEdit->setText(QString::number(value));
+        return;
+    }
+    uint32_t v = 0;
+    if (!ParseUnsigned(pEdit->text(), v)) {
+        Fail(pEdit, DdxMessage::EnterPositiveInteger());
+        return;
+    }
+    if (v < min || v > max) {
+        Fail(pEdit, DdxMessage::IntegerBetween(static_cast<int32_t>(std::min<uint32_t>(min, INT32_MAX)),
+                                               static_cast<int32_t>(std::min<uint32_t>(max, INT32_MAX))));
+        return;
+    }
+    value = v;
 }
 
 void CDataExchange::Text(QLineEdit* pEdit, double& value)

@@ -42,6 +42,7 @@ public:
     void Text(QLineEdit* pEdit, int32_t& value);
     void Text(QLineEdit* pEdit, int32_t& value, int32_t min, int32_t max);
     void Text(QLineEdit* pEdit, uint32_t& value);
+    void Text(QLineEdit* pEdit, uint32_t& value, uint32_t min, uint32_t max);
     void Text(QLineEdit* pEdit, double& value);
     void Text(QLineEdit* pEdit, double& value, double min, double max);
     // Check box state: 1 checked, 0 not.

@@ -1,6 +1,8 @@
 // File dialogs.
 #include "ui/filedialogs.h"
 
+#include "ui/fileiconprovider.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -13,6 +15,12 @@ QFileDialog::Options FileDialogOptions()
     if (qEnvironmentVariableIsSet("PLEXORA_NO_NATIVE_DIALOGS"))
         options |= QFileDialog::DontUseNativeDialog;
     return options;
+}
+
+void PrepareFileDialog(QFileDialog& dialog)
+{
+    dialog.setOptions(FileDialogOptions());
+    dialog.setIconProvider(CFileIconProvider::Instance());
 }
 
 QString DesktopFilter(const QString& pipeFilter)
@@ -30,7 +38,7 @@ QString AskExportPath(QWidget* parent, const QString& pipeFilter, const QString&
                       const QString& defaultSuffix)
 {
     QFileDialog dialog(parent);
-    dialog.setOptions(FileDialogOptions());
+    PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(DesktopFilter(pipeFilter));

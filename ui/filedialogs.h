@@ -9,6 +9,11 @@ class QWidget;
 // Options for every file dialog of the application.
 QFileDialog::Options FileDialogOptions();
 
+// What every file dialog of the application gets before it shows: the
+// options above and an icon provider that never reads a file (so a FIFO or
+// a file under /proc in the listing cannot block the dialog).
+void PrepareFileDialog(QFileDialog& dialog);
+
 // Turns a filter in the "Name (*.ext)|*.ext||" form into the form the
 // desktop shows ("Name (*.ext)").
 QString DesktopFilter(const QString& pipeFilter);

@@ -11,6 +11,7 @@
 
 #include "export/bmpexport.h"
 #include "export/jpegexport.h"
+#include "export/localpath.h"
 #include "model/plexoradoc.h"
 #include "ui/appmessage.h"
 #include "ui/colorref.h"
@@ -82,8 +83,31 @@ void CPlexoraView::RenderIntoImage()
             Report(QStringLiteral(" could not create new bitmap, try a smaller size"));
         }
     }
-    m_picture.RenderKnot(*m_pDoc);
+    DrawPicture();
     InvalidateDisplay();
+}
+
+// A large, thick knot takes seconds to draw: the wait cursor shows it. When
+// the memory to draw it cannot be had, the picture stays as it was and the
+// user is told once, until a drawing succeeds again.
+void CPlexoraView::DrawPicture()
+{
+    bool drawn = false;
+    {
+        CWaitCursor wait;
+        drawn = m_picture.RenderKnot(*m_pDoc);
+    }
+    if (drawn) {
+        m_bRenderFailed = false;
+    } else if (m_picture.HasImage() && !m_bRenderFailed) {
+        m_bRenderFailed = true;
+        Report(NotEnoughMemoryText(QStringLiteral("draw the knot")));
+    }
+}
+
+QString CPlexoraView::NotEnoughMemoryText(const QString& what)
+{
+    return QStringLiteral("Not enough memory to %1. Save your work, or try a smaller picture size.").arg(what);
 }
 
 // The scrollable size is the zoomed picture's.
@@ -153,7 +177,7 @@ void CPlexoraView::paintEvent(QPaintEvent* event)
                 Report(QStringLiteral(" 0 returned by CreateCompatibleBitmap"));
             }
         } else {
-            m_picture.RenderKnot(*m_pDoc);
+            DrawPicture();
             InvalidateDisplay();
             viewport()->update();
         }
@@ -201,7 +225,7 @@ bool CPlexoraView::ExportPicture(ExportFormat format, const QString& path)
 // extension, and the picture's own.
 QString CPlexoraView::ExportFileName(const QString& extension) const
 {
-    QString name = QString::fromStdString(m_pDoc->GetTitle());
+    QString name = PathFromLocalString(m_pDoc->GetTitle());
     const QString knot = QStringLiteral(".knot");
     if (name.size() > knot.size() && name.endsWith(knot, Qt::CaseInsensitive))
         name.chop(knot.size());

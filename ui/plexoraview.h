@@ -150,6 +150,10 @@ private:
 
     void UpdateScrollSizes();
     void RenderIntoImage();
+    // Draws the knot into the picture, with the wait cursor; reports (once)
+    // when there is not enough memory to draw.
+    void DrawPicture();
+    static QString NotEnoughMemoryText(const QString& what);
     void ShowPopup(const QPoint& globalPos);
     // Where the keyboard opens the popup: at the vertex cursor when it is
     // shown, else 5 pixels inside the top-left corner.
@@ -192,6 +196,7 @@ private:
     CPlexoraDoc* m_pDoc;
     CKnotPicture m_picture;
     bool m_bImageFailed = false;
+    bool m_bRenderFailed = false;
 
     mutable CViewMapping m_mapping;
     double m_dZoom = 1.0;

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QStatusTipEvent>
 
+#include <new>
+
 #include "model/plexoradoc.h"
 #include "ui/bandcolorsdlg.h"
 #include "ui/bandthicknessdlg.h"
@@ -83,8 +85,16 @@ bool CPlexoraView::IsCommandEnabled(int id) const
 
 void CPlexoraView::OnCommand(int id)
 {
-    if (const CommandEntry* entry = FindCommandEntry(id))
+    const CommandEntry* entry = FindCommandEntry(id);
+    if (!entry)
+        return;
+    // Every command is a boundary for running out of memory: the message
+    // comes and the editor, with the unsaved knot, stays.
+    try {
         entry->run(*this);
+    } catch (const std::bad_alloc&) {
+        Report(NotEnoughMemoryText(QStringLiteral("complete the command")));
+    }
 }
 
 void CPlexoraView::OnDocumentCommand(void (CPlexoraDoc::*command)())

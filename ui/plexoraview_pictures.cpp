@@ -3,8 +3,7 @@
 // background).
 #include "ui/plexoraview.h"
 
-#include <QApplication>
-
+#include "export/localpath.h"
 #include "export/pngexport.h"
 #include "export/safefile.h"
 #include "model/plexoradoc.h"
@@ -12,6 +11,7 @@
 #include "ui/commandids.h"
 #include "ui/filedialogs.h"
 #include "ui/picturesettings.h"
+#include "ui/waitcursor.h"
 
 bool CPlexoraView::IsCommandChecked(int id) const
 {
@@ -39,14 +39,13 @@ void CPlexoraView::OnSaveSvg()
     QString error;
     bool ok = false;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        CWaitCursor wait;
         const QByteArray svg =
-            RenderKnotSvg(m_picture, *m_pDoc, ExportOptions(), QString::fromStdString(m_pDoc->GetTitle()));
+            RenderKnotSvg(m_picture, *m_pDoc, ExportOptions(), PathFromLocalString(m_pDoc->GetTitle()));
         if (svg.isEmpty())
             error = FileWriteError(path, tr("the knot could not be drawn as SVG"));
         else
             ok = WriteFileSafely(path, svg, &error);
-        QApplication::restoreOverrideCursor();
     }
     if (!ok)
         Report(error);
@@ -75,9 +74,17 @@ void CPlexoraView::OnSavePng()
     if (path.isEmpty())
         return;
     QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = WritePngFile(ExportImage(), path, &error);
-    QApplication::restoreOverrideCursor();
+    bool ok = false;
+    {
+        CWaitCursor wait;
+        const QImage image = ExportImage();
+        // The picture exists whenever the window shows one: a null image
+        // here is one whose memory could not be had.
+        if (image.isNull())
+            error = NotEnoughMemoryToSave(path);
+        else
+            ok = WritePngFile(image, path, &error);
+    }
     if (!ok)
         Report(error);
     else
@@ -89,9 +96,7 @@ void CPlexoraView::OnViewSmoothEdges()
 {
     m_picture.m_bSmooth = !m_picture.m_bSmooth;
     CPictureSettings::SetSmoothEdges(m_picture.m_bSmooth);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     RenderIntoImage();
-    QApplication::restoreOverrideCursor();
     viewport()->update();
 }
 

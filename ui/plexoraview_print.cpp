@@ -12,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "export/localpath.h"
 #include "export/packeddib.h"
 #include "export/pngexport.h"
 #include "render/knotexport.h"
@@ -44,7 +45,7 @@ void CPlexoraView::OnEditCopy()
     data->setData(QStringLiteral("image/bmp"), MakeBmpFileBytes(image));
     data->setData(QStringLiteral("image/png"), EncodePng(pasted));
     data->setData(QStringLiteral("image/svg+xml"),
-                  RenderKnotSvg(m_picture, *m_pDoc, options, QString::fromStdString(m_pDoc->GetTitle())));
+                  RenderKnotSvg(m_picture, *m_pDoc, options, PathFromLocalString(m_pDoc->GetTitle())));
     clipboard->setMimeData(data, QClipboard::Clipboard);
 }
 
@@ -53,7 +54,7 @@ void CPlexoraView::OnEditCopy()
 // of the last file printed to, where there was one).
 void CPlexoraView::NameJob(QPrinter* printer) const
 {
-    printer->setDocName(QString::fromStdString(m_pDoc->GetTitle()));
+    printer->setDocName(PathFromLocalString(m_pDoc->GetTitle()));
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
         const QFileInfo last(printer->outputFileName());
         printer->setOutputFileName(last.dir().filePath(ExportFileName(QStringLiteral(".pdf"))));

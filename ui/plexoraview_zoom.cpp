@@ -103,7 +103,9 @@ void CPlexoraView::PaintPicture(QPainter& painter, const QRect& exposed)
         const QRect render = whole ? picture : m_mapping.ClientToDevice(viewport()->rect()).intersected(picture);
         if (m_display.size() != render.size())
             m_display = QImage(render.size(), QImage::Format_RGB32);
-        if (m_display.isNull())
+        // Too little memory to draw: the window keeps its background rather
+        // than crash inside the rasteriser.
+        if (m_display.isNull() || !HaveRenderHeadroom(m_display))
             return;
         // Drawn in device pixels; the ratio is set afterwards, or the
         // painter would enlarge everything once more.

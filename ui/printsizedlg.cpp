@@ -129,6 +129,11 @@ CPrintSizeDlg::CPrintSizeDlg(QWidget* parent) : CDataDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+uint32_t CPrintSizeDlg::MaxPrintPixels(uint32_t page)
+{
+    return page == 0 || page > kMaxPrintPixels ? kMaxPrintPixels : page;
+}
+
 void CPrintSizeDlg::SetPrintState(const PrintMetrics& metrics, bool bPrintSizeSet,
                                   const PrintSizeSettings& saved)
 {
@@ -146,8 +151,11 @@ void CPrintSizeDlg::DoDataExchange(CDataExchange& dx)
     dx.Check(m_pLargest, s.bLargest);
     dx.Text(m_pPageHeight, s.nPageHeight);
     dx.Text(m_pPageWidth, s.nPageWidth);
-    dx.Text(m_pHeight, s.nHeight);
-    dx.Text(m_pWidth, s.nWidth);
+    // A print cannot be larger than the page holds at the printer's
+    // resolution, and never more than kMaxPrintPixels a side: beyond that the
+    // drawing coordinates leave the range the printer's pens can use.
+    dx.Text(m_pHeight, s.nHeight, 0, MaxPrintPixels(s.nPageHeight));
+    dx.Text(m_pWidth, s.nWidth, 0, MaxPrintPixels(s.nPageWidth));
     dx.Check(m_pMargin, s.bMargin);
     dx.Text(m_pHeightInches, s.dHeightInches);
     dx.Text(m_pWidthInches, s.dWidthInches);

@@ -27,6 +27,11 @@ public:
 
     void done(int result) override;
 
+    // The largest print size a side may have: the page's size in printer
+    // pixels, at most kMaxPrintPixels (also when the page size is unknown).
+    static constexpr uint32_t kMaxPrintPixels = 100000;
+    static uint32_t MaxPrintPixels(uint32_t page);
+
 protected:
     void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -96,4 +98,28 @@ TEST(Geometry, LongestBandFitsAndCapacityIsRespected)
     std::vector<KnotPoint> small(11, KnotPoint{-1, -1});
     EXPECT_EQ(doc->GetBandPoints(5.0, small.data(), 10, &length, 0), 10);
     EXPECT_EQ(small[10], (KnotPoint{-1, -1}));
+}
+
+// A print far larger than any page makes cells of millions of pixels: the
+// points pin to the ends of the int32 range instead of overflowing.
+TEST(Geometry, HugeCellsSaturateThePoints)
+{
+    const struct {
+        double in;
+        int32_t out;
+    } conversions[] = {{1.9, 1},          {-1.9, -1},         {2147483646.5, 2147483646}, {3e9, INT32_MAX},
+                       {-3e9, INT32_MIN}, {1e300, INT32_MAX}, {-HUGE_VAL, INT32_MIN},     {NAN, 0}};
+    for (const auto& c : conversions)
+        EXPECT_EQ(SaturateToInt32(c.in), c.out) << c.in;
+
+    auto doc = MakeTestDoc();
+    doc->FillGrid(30, 29, VS_CROSSING, 2, 2);
+    std::vector<KnotPoint> pts(3601);
+    int length = 0;
+    const int n = doc->GetBandPoints(2140000000.0 / 30 / 4, pts.data(), 3601, &length, 0);
+    ASSERT_GT(n, 0);
+    bool pinned = false;
+    for (int i = 0; i < n; ++i)
+        pinned = pinned || pts[i].x == INT32_MAX || pts[i].y == INT32_MAX;
+    EXPECT_TRUE(pinned);
 }

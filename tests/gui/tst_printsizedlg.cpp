@@ -177,7 +177,10 @@ void CPrintSizeDlgTest::refusedTextStaysForCorrection()
     } cases[] = {{1033, "12a", DdxMessage::EnterPositiveInteger()},
                  {1038, "-5", DdxMessage::EnterPositiveInteger()},
                  {1035, "two", DdxMessage::EnterNumber()},
-                 {1037, "1,5", DdxMessage::EnterNumber()}};
+                 {1037, "1,5", DdxMessage::EnterNumber()},
+                 // No larger than the page holds (4800 x 6600 printer pixels).
+                 {1033, "4801", DdxMessage::IntegerBetween(0, 4800)},
+                 {1038, "4294967295", DdxMessage::IntegerBetween(0, 6600)}};
     for (const auto& c : cases) {
         CPrintSizeDlg dlg;
         dlg.SetPrintState(TestPrinterMetrics(332, 332), false, PrintSizeSettings{});

@@ -403,32 +403,4 @@ TEST_F(ExportFolder, PictureFileChoosesTheFormatByExtension)
     }
 }
 
-// The stdio writer keeps a replaced file's permissions and only renames on
-// a successful commit.
-TEST_F(ExportFolder, StdioSaveFileRenamesOnlyOnCommit)
-{
-    const QString path = Path("out.bin");
-    WriteAll(path, "old");
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    {
-        CStdioSaveFile file(path);
-        ASSERT_TRUE(file.Open());
-        std::fputs("new", file.Handle());
-        EXPECT_EQ(ReadAll(path), QByteArray("old"));
-        EXPECT_EQ(FolderEntries(m_dir.path()).size(), 2);
-    } // destroyed without Commit: discarded
-    EXPECT_EQ(ReadAll(path), QByteArray("old"));
-    EXPECT_EQ(FolderEntries(m_dir.path()), QStringList{"out.bin"});
-
-    CStdioSaveFile file(path);
-    ASSERT_TRUE(file.Open());
-    std::fputs("new", file.Handle());
-    ASSERT_TRUE(file.Commit()) << file.ErrorString().toStdString();
-    EXPECT_EQ(ReadAll(path), QByteArray("new"));
-    EXPECT_EQ(FolderEntries(m_dir.path()), QStringList{"out.bin"});
-    const QFile::Permissions permissions = QFile::permissions(path);
-    EXPECT_TRUE(permissions.testFlag(QFile::ReadGroup));
-    EXPECT_FALSE(permissions.testFlag(QFile::ReadOther));
-}
-
 } // namespace

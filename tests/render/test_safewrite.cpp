@@ -1,0 +1,440 @@
+// Every kind of target a save can meet, for every kind of file the program
+// writes: afterwards the target is either the complete new file or exactly
+// what it was, the result says which, and no temporary file is left.
+#include "export/jpegexport.h"
+#include "export/localpath.h"
+#include "export/packeddib.h"
+#include "export/picturefile.h"
+#include "model/atomicwrite.h"
+#include "model/bytearchive.h"
+#include "model/plexoradoc.h"
+#include "tests/common/testdoc.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+std::string ReadBytes(const std::string& path)
+{
+    std::string out;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return out;
+    char buf[65536];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    return out;
+}
+
+void WriteBytes(const std::string& path, const std::string& data)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+}
+
+std::set<std::string> Entries(const std::string& dir)
+{
+    std::set<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.insert(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// What is at a path, to compare before and after.
+struct Snapshot {
+    bool exists = false;
+    mode_t mode = 0;
+    std::string content;    // regular files
+    std::string linkTarget; // symbolic links
+    bool operator==(const Snapshot& o) const
+    {
+        return exists == o.exists && mode == o.mode && content == o.content && linkTarget == o.linkTarget;
+    }
+};
+
+Snapshot Take(const std::string& path)
+{
+    Snapshot s;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0)
+        return s;
+    s.exists = true;
+    s.mode = st.st_mode;
+    if (S_ISREG(st.st_mode))
+        s.content = ReadBytes(path);
+    if (S_ISLNK(st.st_mode)) {
+        char buf[4096];
+        const ssize_t n = readlink(path.c_str(), buf, sizeof buf);
+        s.linkTarget.assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    }
+    return s;
+}
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        char name[] = "/tmp/plexora-safewrite-XXXXXX";
+        m_path = mkdtemp(name);
+    }
+    ~TempFolder()
+    {
+        const std::string cmd = "chmod -R u+rwx '" + m_path + "' && rm -rf '" + m_path + "'";
+        (void)std::system(cmd.c_str());
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// One kind of file the program writes: its bytes, and how it is saved.
+struct Format {
+    const char* name;
+    const char* extension;
+    std::function<std::string()> expected;
+    // Saves to path; false with a message on failure.
+    std::function<bool(const std::string& path, std::string* message)> save;
+};
+
+QImage Picture()
+{
+    // Noise does not compress, so every format is several kilobytes: more
+    // than the file size limit of the full-disk case.
+    QImage image(48, 40, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, random.generate() | 0xff000000u);
+    return image;
+}
+
+std::string KnotBytes()
+{
+    auto doc = MakeTestDoc();
+    CByteArchive ar(CByteArchive::Store);
+    doc->Serialize(ar);
+    return std::string(ar.Buffer().begin(), ar.Buffer().end());
+}
+
+bool SavePicture(const std::string& path, std::string* message)
+{
+    QString error;
+    const bool ok = WritePictureFile(Picture(), PathFromLocalString(path), &error);
+    *message = LocalPathString(error);
+    return ok;
+}
+
+std::vector<Format> Formats()
+{
+    return {
+        {"knot", ".knot", KnotBytes,
+         [](const std::string& path, std::string* message) {
+             auto doc = MakeTestDoc();
+             return doc->OnSaveDocument(path, message);
+         }},
+        {"bmp", ".bmp", [] { return MakeBmpFileBytes(Picture()).toStdString(); }, SavePicture},
+        {"jpg", ".jpg",
+         [] {
+             QByteArray bytes;
+             QString reason;
+             EncodeJpeg(Picture(), &bytes, &reason);
+             return bytes.toStdString();
+         },
+         SavePicture},
+        {"png", ".png",
+         [] {
+             QByteArray bytes;
+             QBuffer buffer(&bytes);
+             buffer.open(QIODevice::WriteOnly);
+             QImageWriter(&buffer, "png").write(Picture());
+             return bytes.toStdString();
+         },
+         SavePicture},
+    };
+}
+
+enum class Expect { Replaced, Unchanged, Either };
+
+// One kind of target. `prepare` makes it in the folder and returns the path
+// to save to; `check` inspects what is left (the path itself, a link's file).
+struct TargetCase {
+    const char* name;
+    Expect expect;
+    std::function<std::string(const std::string& dir, const std::string& ext)> prepare;
+    // The path whose content must be the new file on success (default: the target).
+    std::function<std::string(const std::string& target)> writtenPath;
+    bool needsRoot = false;
+};
+
+const std::string kOld = "the previous file\n";
+
+std::vector<TargetCase> Targets()
+{
+    const auto self = [](const std::string& t) { return t; };
+    return {
+        {"regular file", Expect::Replaced,
+         [](const std::string& dir, const std::string& ext) {
+             const std::string p = dir + "/knot" + ext;
+             WriteBytes(p, kOld);
+             chmod(p.c_str(), 0640);
+             return p;
+         },
+         self},
+        {"new file", Expect::Replaced,
+         [](const std::string& dir, const std::string& ext) { return dir + "/new" + ext; }, self},
+        {"symlink to a file", Expect::Replaced,
+         [](const std::string& dir, const std::string& ext) {
+             WriteBytes(dir + "/real" + ext, kOld);
+             const std::string p = dir + "/link" + ext;
+             EXPECT_EQ(symlink(("real" + ext).c_str(), p.c_str()), 0);
+             return p;
+         },
+         [](const std::string& t) { return t.substr(0, t.rfind('/')) + "/real" + t.substr(t.rfind('.')); }},
+        {"directory", Expect::Unchanged,
+         [](const std::string& dir, const std::string& ext) {
+             const std::string p = dir + "/folder" + ext;
+             mkdir(p.c_str(), 0755);
+             WriteBytes(p + "/inside", kOld);
+             return p;
+         },
+         self},
+        {"FIFO", Expect::Unchanged,
+         [](const std::string& dir, const std::string& ext) {
+             const std::string p = dir + "/pipe" + ext;
+             EXPECT_EQ(mkfifo(p.c_str(), 0644), 0);
+             return p;
+         },
+         self},
+        {"symlink to a FIFO", Expect::Unchanged,
+         [](const std::string& dir, const std::string& ext) {
+             EXPECT_EQ(mkfifo((dir + "/pipe" + ext).c_str(), 0644), 0);
+             const std::string p = dir + "/link" + ext;
+             EXPECT_EQ(symlink(("pipe" + ext).c_str(), p.c_str()), 0);
+             return p;
+         },
+         self},
+        {"socket", Expect::Unchanged,
+         [](const std::string& dir, const std::string& ext) {
+             const std::string p = dir + "/sock" + ext;
+             const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", p.c_str());
+             EXPECT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << p;
+             ::close(s);
+             return p;
+         },
+         self},
+        // A node of our own, made in the test's folder: the same device as
+        // the system's null device, so a save that replaced it would show.
+        {"character device", Expect::Unchanged,
+         [](const std::string& dir, const std::string& ext) {
+             const std::string p = dir + "/null" + ext;
+             EXPECT_EQ(mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+             return p;
+         },
+         self, true},
+        // Root may write in a read-only folder; anyone else may not.
+        {"read-only folder", geteuid() == 0 ? Expect::Either : Expect::Unchanged,
+         [](const std::string& dir, const std::string& ext) {
+             const std::string sub = dir + "/locked";
+             mkdir(sub.c_str(), 0755);
+             WriteBytes(sub + "/knot" + ext, kOld);
+             chmod(sub.c_str(), 0555);
+             return sub + "/knot" + ext;
+         },
+         self},
+        {"missing folder", Expect::Unchanged,
+         [](const std::string& dir, const std::string& ext) { return dir + "/missing/knot" + ext; }, self},
+        {"255-byte name", Expect::Replaced,
+         [](const std::string& dir, const std::string& ext) {
+             const std::string p = dir + "/" + std::string(255 - ext.size(), 'n') + ext;
+             WriteBytes(p, kOld);
+             return p;
+         },
+         self},
+    };
+}
+
+// The ways a disk can fill up: a file size limit (every write past it fails
+// with EFBIG, for root too) and faults injected into one step.
+struct DiskCase {
+    const char* name;
+    std::function<void()> arm;
+};
+
+class SafeWrite : public testing::Test {
+protected:
+    void SetUp() override { getrlimit(RLIMIT_FSIZE, &m_limit); }
+    void TearDown() override
+    {
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+        AtomicWriteInjectFault(nullptr, 0);
+    }
+
+    // Saves with `format` to what `target` prepares and checks the outcome.
+    void Run(const Format& format, const TargetCase& target, Expect expect, const std::function<void()>& arm)
+    {
+        TempFolder folder;
+        const std::string path = target.prepare(folder.Path(), format.extension);
+        const std::string written = target.writtenPath(path);
+        const Snapshot before = Take(path);
+        const Snapshot writtenBefore = Take(written);
+        const std::set<std::string> entriesBefore = Entries(folder.Path());
+        const std::string expected = format.expected();
+        ASSERT_FALSE(expected.empty());
+
+        std::string message;
+        if (arm)
+            arm();
+        const bool ok = format.save(path, &message);
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+        AtomicWriteInjectFault(nullptr, 0);
+
+        if (expect == Expect::Replaced) {
+            EXPECT_TRUE(ok) << message;
+        }
+        if (expect == Expect::Unchanged) {
+            EXPECT_FALSE(ok);
+        }
+        if (ok) {
+            EXPECT_EQ(ReadBytes(written), expected) << "the target is not the complete new file";
+            const Snapshot after = Take(written);
+            if (writtenBefore.exists) {
+                EXPECT_EQ(after.mode, writtenBefore.mode) << "the permission bits changed";
+            }
+            if (Take(path).linkTarget != before.linkTarget)
+                ADD_FAILURE() << "the symbolic link was replaced";
+        } else {
+            EXPECT_FALSE(message.empty());
+            // The JPEG export's own message for a file it cannot create
+            // names no path.
+            if (message != "Can't open jpeg file") {
+                EXPECT_NE(message.find(path), std::string::npos) << message;
+            }
+            EXPECT_TRUE(Take(path) == before) << "a failed save changed the target: " << message;
+            EXPECT_TRUE(Take(written) == writtenBefore) << message;
+        }
+        // Nothing else appears beside the target: no temporary file.
+        std::set<std::string> entriesAfter = Entries(folder.Path());
+        if (ok && !before.exists)
+            entriesAfter.erase(path.substr(folder.Path().size() + 1));
+        EXPECT_EQ(entriesAfter, entriesBefore);
+        const std::string sub = folder.Path() + "/locked";
+        if (access(sub.c_str(), F_OK) == 0) {
+            EXPECT_EQ(Entries(sub).size(), 1u) << "a temporary file was left in the locked folder";
+        }
+    }
+
+    rlimit m_limit{};
+};
+
+TEST_F(SafeWrite, EveryTargetForEveryFormat)
+{
+    for (const Format& format : Formats())
+        for (const TargetCase& target : Targets()) {
+            if (target.needsRoot && geteuid() != 0)
+                continue;
+            SCOPED_TRACE(std::string(format.name) + " over " + target.name);
+            Run(format, target, target.expect, nullptr);
+        }
+}
+
+TEST_F(SafeWrite, FullDiskKeepsThePreviousFile)
+{
+    const rlimit limit = m_limit;
+    const std::vector<DiskCase> disks = {
+        {"file size limit",
+         [limit] {
+             rlimit small = limit;
+             small.rlim_cur = 512;
+             setrlimit(RLIMIT_FSIZE, &small);
+         }},
+        {"no space on write", [] { AtomicWriteInjectFault("write", ENOSPC); }},
+        {"no space on fsync", [] { AtomicWriteInjectFault("fsync", ENOSPC); }},
+        {"I/O error on close", [] { AtomicWriteInjectFault("close", EIO); }},
+        {"rename fails", [] { AtomicWriteInjectFault("rename", EXDEV); }},
+    };
+    const TargetCase regular = Targets()[0];
+    const TargetCase fresh = Targets()[1];
+    for (const Format& format : Formats())
+        for (const DiskCase& disk : disks)
+            for (const TargetCase* target : {&regular, &fresh}) {
+                SCOPED_TRACE(std::string(format.name) + ", " + disk.name + ", " + target->name);
+                Run(format, *target, Expect::Unchanged, disk.arm);
+            }
+}
+
+TEST_F(SafeWrite, FileSizeLimitNamesTheReason)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "/knot.knot";
+    rlimit small = m_limit;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string message;
+    auto doc = MakeTestDoc();
+    EXPECT_FALSE(doc->OnSaveDocument(path, &message));
+    setrlimit(RLIMIT_FSIZE, &m_limit);
+    EXPECT_EQ(message, "Cannot save the file " + path + ": File too large");
+}
+
+TEST_F(SafeWrite, SpecialTargetsAreNamedInTheMessage)
+{
+    TempFolder folder;
+    const std::string fifo = folder.Path() + "/p.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::string message;
+    EXPECT_FALSE(SavePicture(fifo, &message));
+    EXPECT_EQ(message, "Could not write the file " + fifo + ": it is a FIFO, not a regular file");
+    auto doc = MakeTestDoc();
+    const std::string knot = folder.Path() + "/p.knot";
+    ASSERT_EQ(mkfifo(knot.c_str(), 0644), 0);
+    EXPECT_FALSE(doc->OnSaveDocument(knot, &message));
+    EXPECT_EQ(message, "Cannot save the file " + knot + ": it is a FIFO, not a regular file");
+}
+
+// A name that is not UTF-8 is saved under exactly its bytes.
+TEST_F(SafeWrite, NonUtf8NamesKeepTheirBytes)
+{
+    TempFolder folder;
+    for (const Format& format : Formats()) {
+        SCOPED_TRACE(format.name);
+        const std::string path = folder.Path() + "/caf\xe9" + format.extension;
+        std::string message;
+        ASSERT_TRUE(format.save(path, &message)) << message;
+        EXPECT_EQ(ReadBytes(path), format.expected());
+    }
+    EXPECT_EQ(Entries(folder.Path()).size(), 4u);
+}
+
+} // namespace

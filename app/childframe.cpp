@@ -36,7 +36,13 @@ CChildFrame::CChildFrame(CDocTemplate* pTemplate, CPlexoraDoc* pDoc, QWidget* pa
     });
 }
 
-CChildFrame::~CChildFrame() { Detach(); }
+CChildFrame::~CChildFrame()
+{
+    // The sub-window's own destructor still reports state changes, when this
+    // part of the object is gone.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+    Detach();
+}
 
 // Ctrl+F4 closes a knot window on every desktop. The sub-window's Close
 // item takes the desktop's Close keys, which on X11 are Ctrl+W alone.

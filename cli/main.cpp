@@ -1,5 +1,6 @@
 // plexora-cli: generate, inspect, edit and render knots from a terminal.
 #include <QGuiApplication>
+#include <malloc.h>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -33,6 +34,13 @@ bool WantsHelp(const Args& args)
 
 int main(int argc, char** argv)
 {
+    // Qt shares large fills out to a pool of drawing threads, and each of
+    // them would take a 64 MB malloc arena of its own. Under a memory limit
+    // (file managers run thumbnailers under one) those reservations leave no
+    // room for the threads' stacks, and a drawing thread that cannot start
+    // is waited for without end. One shared arena keeps the address space
+    // what the picture needs.
+    mallopt(M_ARENA_MAX, 1);
     if (argc < 2) {
         std::cerr << kUsage;
         return 1;

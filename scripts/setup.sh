@@ -11,7 +11,9 @@ packages=(cmake ninja-build g++ pkg-config
 if [ "${1:-}" = "--tests" ]; then
   # Sanitizer and fuzzing builds, the format check, and the tools the tests
   # read pictures with.
-  packages+=(clang libclang-rt-14-dev clang-format libjpeg-turbo-progs imagemagick poppler-utils librsvg2-bin)
+  # Qt's platform headers let a GUI test queue input as a display does.
+  packages+=(clang libclang-rt-14-dev clang-format libjpeg-turbo-progs imagemagick poppler-utils librsvg2-bin
+             qt6-base-private-dev)
 fi
 
 missing=()

@@ -47,7 +47,10 @@ bool CPlexoraView::DrawInBackground(bool* drawn)
     m_bDrawing = true;
     // The worker's wake-up is an empty call on the application object,
     // which outlives the worker (it is joined before this returns).
-    job.Start([] { QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection); });
+    job.Start([] {
+        QMetaObject::invokeMethod(
+            qApp, [] {}, Qt::QueuedConnection);
+    });
     while (!job.IsFinished())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     m_bDrawing = false;

@@ -23,9 +23,7 @@ Geometry DrawnGeometry(CPlexoraDoc& doc, double cell)
     Geometry g;
     std::vector<KnotPoint> buffer(8192);
     ComputeDrawnBands(doc, cell, buffer.data(), static_cast<int>(buffer.size()), g.pointCounts, g.stepCounts,
-                      [&](int band, int points) {
-                          g.points[band].assign(buffer.begin(), buffer.begin() + points);
-                      });
+                      [&](int band, int points) { g.points[band].assign(buffer.begin(), buffer.begin() + points); });
     g.positions = doc.SaveDrawingPositions();
     return g;
 }

@@ -50,7 +50,6 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
 
-
         if (view && view->IsDrawing()) {
             if (event->type() == QEvent::Paint)
                 ++paintsWhileDrawing;

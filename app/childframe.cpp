@@ -4,6 +4,10 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMdiArea>
+#include <QMenu>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "app/doctemplate.h"
 #include "resources/iconnames.h"
@@ -19,9 +23,36 @@ CChildFrame::CChildFrame(CDocTemplate* pTemplate, CPlexoraDoc* pDoc, QWidget* pa
     setWindowIcon(QIcon(QLatin1String(kKnotDocumentIconPath)));
     m_pView = new CPlexoraView(pDoc, this);
     setWidget(m_pView);
+    AddCloseKey();
+    connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
+        if (!m_bFitOnRestore || (now & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            return;
+        m_bFitOnRestore = false;
+        // Once the sub-window has put its own normal geometry back.
+        QTimer::singleShot(0, this, [this] {
+            if (QMdiArea* area = mdiArea(); area && !isMaximized() && !isMinimized())
+                SizeToPicture(m_szPicture, area->viewport()->size());
+        });
+    });
 }
 
 CChildFrame::~CChildFrame() { Detach(); }
+
+// Ctrl+F4 closes a knot window on every desktop. The sub-window's Close
+// item takes the desktop's Close keys, which on X11 are Ctrl+W alone.
+void CChildFrame::AddCloseKey()
+{
+    const QList<QKeySequence> desktop = QKeySequence::keyBindings(QKeySequence::Close);
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    QMenu* menu = systemMenu();
+    if (!menu || desktop.isEmpty() || desktop.contains(ctrlF4))
+        return;
+    for (QAction* action : menu->actions())
+        if (action->shortcuts() == desktop) {
+            action->setShortcuts(QList<QKeySequence>{ctrlF4} + desktop);
+            return;
+        }
+}
 
 // The view detaches from its document in its destructor, and the template
 // deletes the document once its last window is gone: the view goes first.
@@ -42,6 +73,15 @@ void CChildFrame::SizeToPicture(const QSize& picture, const QSize& limit)
 {
     if (!m_pView)
         return;
+    // A maximised window fills the area (the others are maximised with it)
+    // and a minimised one is an icon: resizing either would leave a window
+    // in that state at the wrong size.
+    if (isMaximized() || isMinimized()) {
+        // Fitted when it is restored instead.
+        m_szPicture = picture;
+        m_bFitOnRestore = true;
+        return;
+    }
     m_szPicture = picture;
     QSize extra;
     if (isVisible()) {
@@ -61,6 +101,16 @@ void CChildFrame::SizeToPicture(const QSize& picture, const QSize& limit)
     resize((picture + extra).expandedTo(kMinimumSize).boundedTo(limit));
 }
 
+void CChildFrame::MoveInside(const QSize& area)
+{
+    if (isMaximized() || isMinimized())
+        return;
+    const int x = std::max(0, std::min(pos().x(), area.width() - width()));
+    const int y = std::max(0, std::min(pos().y(), area.height() - height()));
+    if (QPoint(x, y) != pos())
+        move(x, y);
+}
+
 void CChildFrame::showEvent(QShowEvent* event)
 {
     QMdiSubWindow::showEvent(event);
@@ -68,8 +118,10 @@ void CChildFrame::showEvent(QShowEvent* event)
     // screen: fit again, once.
     if (m_bFitOnShow && isVisible()) {
         m_bFitOnShow = false;
-        if (QMdiArea* area = mdiArea())
+        if (QMdiArea* area = mdiArea()) {
             SizeToPicture(m_szPicture, area->viewport()->size());
+            MoveInside(area->viewport()->size());
+        }
     }
 }
 

@@ -19,6 +19,9 @@ public:
     // Sizes the window so its view shows a picture of the given size whole,
     // but no larger than `limit`.
     void SizeToPicture(const QSize& picture, const QSize& limit);
+    // Moves the window back into an area of that size where it sticks out
+    // (the area's placement does not know the size it gets afterwards).
+    void MoveInside(const QSize& area);
 
     // The smallest size a knot window opens at.
     static constexpr QSize kMinimumSize{240, 180};
@@ -32,9 +35,11 @@ protected:
 
 private:
     void Detach();
+    void AddCloseKey();
 
     QSize m_szPicture;
     bool m_bFitOnShow = false;
+    bool m_bFitOnRestore = false;
     CDocTemplate* m_pTemplate;
     CPlexoraDoc* m_pDoc;
     CPlexoraView* m_pView;

@@ -106,6 +106,7 @@ CChildFrame* CDocTemplate::CreateNewFrame(CPlexoraDoc* pDoc)
     // The area's own size: its viewport is not laid out before the main
     // window first shows.
     frame->SizeToPicture(QSize(pDoc->m_nFrameWidth, pDoc->m_nFrameHeight), m_pMdiArea->contentsRect().size());
+    frame->MoveInside(m_pMdiArea->contentsRect().size());
     m_pMdiArea->setActiveSubWindow(frame);
     frame->GetActiveView()->setFocus();
     emit frameCreated(frame);
@@ -155,8 +156,11 @@ QString CDocTemplate::FrameTitle(const CChildFrame* pFrame) const
 
 void CDocTemplate::UpdateFrameTitles(CPlexoraDoc* pDoc)
 {
-    for (CChildFrame* frame : FramesOf(pDoc))
+    for (CChildFrame* frame : FramesOf(pDoc)) {
         frame->setWindowTitle(FrameTitle(frame));
+        if (CPlexoraView* view = frame->GetActiveView())
+            view->UpdateAccessibleText();
+    }
     emit documentStateChanged(pDoc);
 }
 

@@ -25,6 +25,7 @@ CMainFrame::CMainFrame(CPlexoraApp* pApp) : m_pApp(pApp)
 {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QLatin1String(kAppTitle));
+    setAcceptDrops(true);
     setWindowIcon(QIcon::fromTheme(QLatin1String(kApplicationIconThemeName),
                                    QIcon(QLatin1String(kApplicationIconPath))));
 }

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QStringList>
+#include <QUrl>
 
 class CChildFrame;
 class CDocTemplate;
@@ -65,6 +67,8 @@ public:
 
     static const char kAppTitle[];
 
+    // The local .knot files among dropped URLs, in their order.
+    static QStringList KnotFilesIn(const QList<QUrl>& urls);
     // The first size of the main window: room for a knot window, within
     // the screen's available area.
     QSize FirstSize() const;
@@ -77,6 +81,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // .knot files dropped from a file manager open as if chosen with Open.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateActions();

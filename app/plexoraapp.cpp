@@ -2,7 +2,6 @@
 #include "app/plexoraapp.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -21,7 +20,9 @@
 #include "app/commandline.h"
 #include "app/doctemplate.h"
 #include "app/framestatusbar.h"
+#include "app/helpwindow.h"
 #include "app/mainframe.h"
+#include "app/manuallocator.h"
 #include "app/splashwnd.h"
 #include "model/plexoradoc.h"
 #include "resources/iconnames.h"
@@ -56,10 +57,7 @@ CPlexoraApp::CPlexoraApp()
 {
     InitPlexoraResources();
     s_pApp = this;
-    const QString dir = QCoreApplication::applicationDirPath();
-    m_helpFileCandidates << QDir(dir).absoluteFilePath(QStringLiteral("../share/doc/plexora/index.html"))
-                         << QDir(dir).absoluteFilePath(QStringLiteral("Plexora.html"));
-    m_openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    m_helpFileCandidates = ManualIndexCandidates(QCoreApplication::applicationDirPath());
 }
 
 CPlexoraApp::~CPlexoraApp()
@@ -147,6 +145,13 @@ CPlexoraDoc* CPlexoraApp::OpenDocumentFile(const QString& path, QString* error)
     return m_pTemplate->OpenDocumentFile(path, error);
 }
 
+void CPlexoraApp::OpenDroppedFiles(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        if (OpenDocumentFile(path))
+            OnPathUsed(QFileInfo(path).absoluteFilePath());
+}
+
 void CPlexoraApp::OnPathUsed(const QString& path)
 {
     m_recentFiles.Add(path);
@@ -162,8 +167,8 @@ void CPlexoraApp::OnCommand(int id)
     case ID_FILE_PRINT_SETUP: OnFilePrintSetup(); break;
     case ID_APP_ABOUT: OnAppAbout(); break;
     case ID_APP_EXIT: m_pMainFrame->close(); break;
-    case ID_HELP:
-    case ID_CONTEXT_HELP: WinHelp(0, HELP_CONTEXT); break;
+    case ID_HELP: WinHelp(HELP_CONTEXT_CONTENTS, HELP_CONTEXT); break;
+    case ID_CONTEXT_HELP: WinHelp(ActiveHelpContext(), HELP_CONTEXT); break;
     case ID_HELP_INDEX: WinHelp(0, HELP_INDEX); break;
     case ID_HELP_FINDER:
     case ID_DEFAULT_HELP: WinHelp(0, HELP_FINDER); break;
@@ -218,27 +223,41 @@ void CPlexoraApp::OnOpenRecentFile(int index)
     m_pMainFrame->OnRecentFilesChanged();
 }
 
-QString CPlexoraApp::HelpFile() const
+CHelpWindow* CPlexoraApp::HelpWindow() const { return m_pHelpWindow.data(); }
+
+QString CPlexoraApp::HelpFile() const { return FindManualIndex(m_helpFileCandidates); }
+
+quint32 CPlexoraApp::ActiveHelpContext() const
 {
-    for (const QString& candidate : m_helpFileCandidates)
-        if (QFileInfo(candidate).isFile())
-            return QFileInfo(candidate).absoluteFilePath();
-    return QString();
+    return m_pMainFrame && m_pMainFrame->ActiveChild() ? HELP_CONTEXT_KNOT_WINDOW : HELP_CONTEXT_MAIN_FRAME;
 }
 
-void CPlexoraApp::WinHelp(quint32, unsigned nCmd)
+void CPlexoraApp::WinHelp(quint32 dwData, unsigned nCmd)
 {
+    QString page;
     switch (nCmd) {
-    case HELP_CONTEXT:
+    case HELP_CONTEXT: page = ManualPageForContext(dwData); break;
     case HELP_INDEX:
     case HELP_FINDER:
-    case HELP_COMMAND: break;
+    case HELP_COMMAND: page = ManualPageForContext(HELP_CONTEXT_CONTENTS); break;
     default: return;
     }
-    // Without an installed help file help does nothing.
-    const QString file = HelpFile();
-    if (!file.isEmpty() && m_openUrl)
-        m_openUrl(QUrl::fromLocalFile(file));
+    const QString index = HelpFile();
+    if (index.isEmpty()) {
+        AppMessage::Show(m_pMainFrame.get(),
+                         QStringLiteral("The Plexora manual could not be found. Help looks for it in "
+                                        "share/doc/plexora/manual next to the folder that holds the program."));
+        return;
+    }
+    QUrl url = ManualPageUrl(index, page);
+    if (!QFileInfo(url.toLocalFile()).isFile())
+        url = QUrl::fromLocalFile(index);
+    const QUrl home = QUrl::fromLocalFile(index);
+    if (m_pHelpWindow && m_pHelpWindow->Home() != home)
+        delete m_pHelpWindow;
+    if (!m_pHelpWindow)
+        m_pHelpWindow = new CHelpWindow(home, m_pMainFrame.get());
+    m_pHelpWindow->ShowPage(url);
 }
 
 bool CPlexoraApp::eventFilter(QObject* watched, QEvent* event)

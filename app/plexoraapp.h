@@ -3,15 +3,15 @@
 // and the event filter that lets the start-up picture see every press.
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
-#include <QUrl>
-#include <functional>
 #include <memory>
 
 #include "app/recentfiles.h"
 
 class CCommandLineInfo;
 class CDocTemplate;
+class CHelpWindow;
 class CMainFrame;
 class CPlexoraDoc;
 
@@ -34,6 +34,9 @@ public:
     // Opens a knot file, or activates its window when it is open already.
     // A file that cannot be read is reported, or described in `error`.
     CPlexoraDoc* OpenDocumentFile(const QString& path, QString* error = nullptr);
+    // Opens each file in its own window (or activates the one showing it)
+    // and puts every file that opened on the recent-file list.
+    void OpenDroppedFiles(const QStringList& paths);
     // A new knot, or the files named on the command line; the reasons files
     // could not be opened go to `failures`, for the main window to show.
     bool ProcessShellCommand(const CCommandLineInfo& cmdInfo, QStringList* failures = nullptr);
@@ -46,14 +49,19 @@ public:
     void OnAppAbout();
     void OnOpenRecentFile(int index);
 
-    // Help: commands 1 (context), 3 (index), 11 (finder) and 258 (command)
-    // open the installed help; any other does nothing.
+    // Help: commands 1 (context: the page of help context `dwData`), 3
+    // (index), 11 (finder) and 258 (command: the contents page) open the
+    // manual in the help window; any other does nothing. Without a manual
+    // a message says where it belongs.
     enum HelpCommand : unsigned { HELP_CONTEXT = 1, HELP_INDEX = 3, HELP_FINDER = 11, HELP_COMMAND = 258 };
     void WinHelp(quint32 dwData, unsigned nCmd);
-    // The first help file that exists, or empty.
+    // The help context of the active window: a knot window or the bare frame.
+    quint32 ActiveHelpContext() const;
+    // The manual's contents page, the first candidate that exists, or empty.
     QString HelpFile() const;
     QStringList m_helpFileCandidates;
-    std::function<bool(const QUrl&)> m_openUrl;
+    // The help window once help has been shown, else null.
+    CHelpWindow* HelpWindow() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +71,7 @@ private:
 
     static CPlexoraApp* s_pApp;
     CRecentFileList m_recentFiles{7};
+    QPointer<CHelpWindow> m_pHelpWindow; // owned by the main frame
     std::unique_ptr<CDocTemplate> m_pTemplate;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };

@@ -6,6 +6,7 @@
 
 #include "cli/cliargs.h"
 #include "cli/clicommands.h"
+#include "cli/cmdthumbnail.h"
 #include "plexora_version.h"
 
 namespace {
@@ -17,6 +18,7 @@ const char* const kUsage =
     "  info     print a knot file's settings and bands\n"
     "  edit     apply editing operations to a knot file\n"
     "  render   draw a knot file (or a random knot) as BMP, JPEG or PNG\n"
+    "  thumbnail  draw a knot file as a small PNG picture for file managers\n"
     "Run 'plexora-cli COMMAND --help' for a command's options.\n";
 
 bool WantsHelp(const Args& args)
@@ -55,7 +57,8 @@ int main(int argc, char** argv)
     const Entry entries[] = {{"new", CmdNew, kNewHelp, "make the knot"},
                              {"info", CmdInfo, kInfoHelp, "read the knot"},
                              {"edit", CmdEdit, kEditHelp, "edit the knot"},
-                             {"render", CmdRender, kRenderHelp, "draw and save the picture"}};
+                             {"render", CmdRender, kRenderHelp, "draw and save the picture"},
+                             {"thumbnail", CmdThumbnail, kThumbnailHelp, "make the thumbnail"}};
     for (const Entry& e : entries) {
         if (command != e.name)
             continue;

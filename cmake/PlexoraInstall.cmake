@@ -28,3 +28,16 @@ endforeach()
 unset(_size)
 unset(_plexora_icons)
 unset(_plexora_res)
+
+# Thumbnails of .knot files in freedesktop file managers, drawn by plexora-cli.
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/desktop/plexora.thumbnailer
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+# The software-centre entry.
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/desktop/org.plexora.Plexora.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/doc/man/plexora.1 ${CMAKE_CURRENT_SOURCE_DIR}/doc/man/plexora-cli.1
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The user manual, where Help looks for it: share/doc/plexora/manual beside bin/.
+install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/doc/manual/
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/plexora/manual
+  FILES_MATCHING PATTERN "*.html" PATTERN "*.css" PATTERN "*.png")

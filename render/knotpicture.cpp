@@ -6,11 +6,11 @@
 #include "render/drawsurface.h"
 
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
-#include <sys/resource.h>
 
 namespace {
 
@@ -21,7 +21,7 @@ const QString kCreatePenFailed = QStringLiteral(" 0 returned by CreatePen");
 constexpr qint64 kMaxImagePixels = qint64(MAX_FRAME_SIZE) * MAX_FRAME_SIZE;
 
 constexpr size_t kMinRenderHeadroom = size_t(16) << 20;
-// A new thread's stack when the limit does not make it smaller.
+// The stack of each of Qt's pool threads (set before the first one starts).
 constexpr size_t kDefaultThreadStack = size_t(8) << 20;
 
 } // namespace
@@ -89,10 +89,13 @@ bool HaveRenderHeadroom(const QImage& image)
     // (its stack is address space too) leaves the drawing waiting for ever.
     // Room for every thread's stack is part of the headroom.
     const size_t imageBytes = static_cast<size_t>(image.sizeInBytes());
-    size_t stack = kDefaultThreadStack;
-    rlimit limit{};
-    if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < stack)
-        stack = static_cast<size_t>(limit.rlim_cur);
+    // The pool's threads get a stack size of our own choosing: left to the
+    // default, it follows the stack limit (with an unlimited one, 32 MB a
+    // thread), and the room kept for them would be guessed wrong.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool && pool->stackSize() == 0)
+        pool->setStackSize(static_cast<uint>(kDefaultThreadStack));
+    const size_t stack = pool && pool->stackSize() > 0 ? static_cast<size_t>(pool->stackSize()) : kDefaultThreadStack;
     const size_t threads = static_cast<size_t>(std::max(1, QThread::idealThreadCount()));
     const size_t headroom = std::max<size_t>(kMinRenderHeadroom, imageBytes / 2) + threads * stack;
     void* probe = std::malloc(headroom);

@@ -9,11 +9,12 @@ packages=(cmake ninja-build g++ pkg-config
           libjpeg62-turbo-dev libpng-dev fonts-dejavu-core
           libgtest-dev libgmock-dev googletest libbenchmark-dev)
 if [ "${1:-}" = "--tests" ]; then
-  # Sanitizer and fuzzing builds, the format check, and the tools the tests
-  # read pictures with.
-  # Qt's platform headers let a GUI test queue input as a display does.
+  # Sanitizer and fuzzing builds, the format check, the tools the tests read
+  # pictures with, the checkers of the desktop entry, AppStream entry and
+  # manual pages, and Qt's platform headers (a GUI test queues input as a
+  # display does).
   packages+=(clang libclang-rt-14-dev clang-format libjpeg-turbo-progs imagemagick poppler-utils librsvg2-bin
-             qt6-base-private-dev)
+             desktop-file-utils appstream groff-base man-db qt6-base-private-dev)
 fi
 
 missing=()

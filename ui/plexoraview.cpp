@@ -61,6 +61,10 @@ void CPlexoraView::OnDocumentUpdate(CDocObserver*, long)
         RenderIntoImage();
     InvalidateDisplay();
     UpdateAccessibleText();
+    // A smaller grid may have left the vertex cursor outside the knot:
+    // SetCursorVertex keeps it inside.
+    if (m_cursorVertex.x() >= m_pDoc->m_nColumns || m_cursorVertex.y() >= m_pDoc->m_nRows)
+        SetCursorVertex(m_cursorVertex, m_bCursorShown);
     // The vertex and band under a pointer that did not move may be others now.
     UpdatePointerInfo(m_lastPointer);
     viewport()->update();

@@ -57,6 +57,9 @@ public:
     // Marks the document modified and draws every view of it again, under
     // the wait cursor.
     void Refresh();
+    // The view's name and description for screen readers, from the
+    // document's title and knot (also after the document is renamed).
+    void UpdateAccessibleText();
     // Whether the first paint has created the off-screen image.
     bool HasImage() const { return m_picture.HasImage(); }
     // Whether a long drawing of the picture (a large, thick knot) is running
@@ -146,7 +149,6 @@ private:
     void DragOver(QPoint client);
     void SetVertexState(int x, int y, int state, bool pushUndo);
     void UpdatePointerInfo(QPoint client);
-    void UpdateAccessibleText();
     // The Undo commands through the redo record.
     void UndoWithRedoRecord(bool popup);
 

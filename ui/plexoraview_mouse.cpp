@@ -49,7 +49,12 @@ void CPlexoraView::SetVertexState(int x, int y, int state, bool pushUndo)
 void CPlexoraView::EditVertexAt(QPoint client, bool backwards)
 {
     SyncMapping();
-    const ViewHit hit = m_mapping.HitTest(*m_pDoc, m_mapping.ClientToImage(client));
+    // Only a click on the picture edits: the background beside it is where
+    // a window is clicked to bring it forward.
+    const QPoint image = m_mapping.ClientToImage(client);
+    if (!QRect(QPoint(0, 0), m_mapping.FrameSize()).contains(image))
+        return;
+    const ViewHit hit = m_mapping.HitTest(*m_pDoc, image);
     if (!hit.valid)
         return;
     const int x = hit.step.x, y = hit.step.y;

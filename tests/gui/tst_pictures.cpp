@@ -147,6 +147,24 @@ private slots:
         QVERIFY(!QFile::exists(missing));
     }
 
+    // As for BMP and JPEG: "a.svg" for "a.knot", not "a.knot.svg".
+    void svgAndPngProposeTheNameWithoutTheKnotExtension()
+    {
+        m_doc->SetTitle("a.knot");
+        const struct {
+            int command;
+            const char* filter;
+            const char* proposed;
+        } cases[] = {{ID_FILE_SAVE_SVG, "SVG Files (*.svg)", "a.svg"},
+                     {ID_FILE_SAVE_PNG, "PNG Files (*.png)", "a.png"}};
+        for (const auto& c : cases) {
+            const QString path = m_dir.filePath(QString::fromLatin1(c.proposed));
+            SaveAs(path, QString::fromLatin1(c.filter), QString::fromLatin1(c.proposed));
+            m_view->OnCommand(c.command);
+            QVERIFY(QFile::exists(path));
+        }
+    }
+
     void copyOffersSvgAndPng()
     {
         m_view->OnCommand(ID_EDIT_COPY);

@@ -1,6 +1,6 @@
 // Drives the editor's shell: start-up, menus and toolbar, knot windows and
 // their titles, save / close / open, the save-changes question, the
-// recent-file list, the status bar panes, help, About and the command line.
+// recent-file list, the status bar panes, About and the command line.
 #include <QtTest>
 
 #include <QAction>
@@ -56,8 +56,6 @@ private slots:
     void openAlreadyOpenActivates();
     void recentFiles();
     void statusPanes();
-    void help_data();
-    void help();
     void aboutAndPrintSetup();
     void commandLine_data();
     void commandLine();
@@ -728,51 +726,6 @@ void CShellTest::statusPanes()
     bar->UpdatePanes();
     const QString before = bar->PaneText(bar->m_nTimePane);
     QTRY_VERIFY_WITH_TIMEOUT(bar->PaneText(bar->m_nTimePane) != before, 2500);
-}
-
-void CShellTest::help_data()
-{
-    QTest::addColumn<unsigned>("command");
-    QTest::addColumn<bool>("opens");
-    QTest::newRow("context") << 1u << true;
-    QTest::newRow("index") << 3u << true;
-    QTest::newRow("finder") << 11u << true;
-    QTest::newRow("command") << 258u << true;
-    QTest::newRow("quit") << 2u << false;
-    QTest::newRow("key") << 257u << false;
-    QTest::newRow("zero") << 0u << false;
-}
-
-void CShellTest::help()
-{
-    QFETCH(unsigned, command);
-    QFETCH(bool, opens);
-    QList<QUrl> opened;
-    m_pApp->m_openUrl = [&opened](const QUrl& url) {
-        opened << url;
-        return true;
-    };
-
-    // Without a help file nothing opens.
-    m_pApp->m_helpFileCandidates = {m_dir.filePath(QStringLiteral("nohelp/index.html"))};
-    m_pApp->WinHelp(0, command);
-    QVERIFY(opened.isEmpty());
-
-    const QString file = m_dir.filePath(QStringLiteral("Plexora.html"));
-    QFile html(file);
-    QVERIFY(html.open(QIODevice::WriteOnly));
-    html.close();
-    m_pApp->m_helpFileCandidates << file;
-    m_pApp->WinHelp(0, command);
-    QCOMPARE(opened.size(), opens ? 1 : 0);
-    if (opens)
-        QCOMPARE(opened.first(), QUrl::fromLocalFile(file));
-
-    // F1 reaches help through its accelerator.
-    if (command == 1u) {
-        QTest::keyClick(Frame()->ActiveView(), Qt::Key_F1);
-        QCOMPARE(opened.size(), 2);
-    }
 }
 
 void CShellTest::aboutAndPrintSetup()

@@ -87,6 +87,52 @@ private slots:
         QCOMPARE(child->size(), area);
     }
 
+    // In a small main window, new windows still open wholly inside the
+    // area, where the placement put them or moved back into it.
+    void newWindowsOpenInsideASmallArea()
+    {
+        Frame()->resize(600, 440);
+        QTRY_COMPARE(Frame()->size(), QSize(600, 440));
+        for (int i = 0; i < 3; ++i) {
+            Frame()->OnCommand(ID_WINDOW_NEW);
+            const QRect area = Frame()->MdiArea()->viewport()->rect();
+            QMdiSubWindow* w = Frame()->ActiveChild();
+            QVERIFY2(area.contains(w->geometry()), qPrintable(QStringLiteral("window %1").arg(i)));
+        }
+    }
+
+    // While the knot windows are maximised, a new window (on the same
+    // document or a new one) comes up maximised over the whole area too,
+    // not shrunk to its picture.
+    void windowsOpenedWhileMaximisedFillTheArea()
+    {
+        Frame()->ActiveChild()->showMaximized();
+        for (int command : {ID_WINDOW_NEW, ID_FILE_NEW}) {
+            Frame()->OnCommand(command);
+            CChildFrame* child = Frame()->ActiveChild();
+            QVERIFY(child);
+            QVERIFY(child->isMaximized());
+            QTRY_COMPARE(child->size(), Frame()->MdiArea()->viewport()->size());
+        }
+        // Restored, the last one shows its whole picture.
+        CChildFrame* child = Frame()->ActiveChild();
+        child->showNormal();
+        QTRY_VERIFY(child->GetActiveView()->maximumViewportSize().width() >= 332);
+        QVERIFY(child->GetActiveView()->maximumViewportSize().height() >= 332);
+    }
+
+    // A screen reader hears the document's name as the window shows it,
+    // also after Save As has renamed it.
+    void accessibleNameFollowsSaveAs()
+    {
+        Frame()->OnCommand(ID_WINDOW_NEW);
+        CPlexoraDoc* doc = Frame()->ActiveDocument();
+        QVERIFY(m_pApp->DocTemplate()->DoSave(doc, m_dir.filePath(QStringLiteral("renamed.knot"))));
+        for (QMdiSubWindow* w : Windows())
+            QCOMPARE(qobject_cast<CChildFrame*>(w)->GetActiveView()->accessibleName(),
+                     QStringLiteral("Knot renamed.knot"));
+    }
+
     void mainWindowGeometryIsRemembered()
     {
         Frame()->setGeometry(QRect(Frame()->geometry().topLeft(), QSize(640, 480)));

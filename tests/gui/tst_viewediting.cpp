@@ -49,6 +49,24 @@ private slots:
         QCOMPARE(Cell(v), (start + 2) % 3);
     }
 
+    // A click (or a drag) on the window's background beside the picture,
+    // say to bring the window forward, changes nothing.
+    void clickBesideThePictureEditsNothing()
+    {
+        const KnotGrid grid = m_doc->m_grid, undo = m_doc->UndoGrid();
+        const QPoint beside(400, 200), below(200, 400);
+        LeftClick(beside);
+        Mouse(QEvent::MouseButtonPress, below, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, QPoint(380, 380), Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, QPoint(380, 380), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(m_doc->m_grid, grid);
+        QCOMPARE(m_doc->UndoGrid(), undo);
+        // Zoomed in, the same window point lies on the picture again.
+        m_view->SetZoom(1.5);
+        LeftClick(beside);
+        QVERIFY(m_doc->m_grid != grid);
+    }
+
     // Every vertex the drag passes takes the state of the first click, and
     // one Undo takes the whole stroke back.
     void dragPaintsOneStateWithOneUndoStep()
@@ -119,6 +137,30 @@ private slots:
         const KnotGrid grid = m_doc->m_grid;
         Key(Qt::Key_C); // without the cursor the letters do nothing
         QCOMPARE(m_doc->m_grid, grid);
+    }
+
+    // When the grid shrinks under the cursor, the cursor moves onto the
+    // nearest vertex that is still in the knot: its keys never change a
+    // vertex the knot no longer shows.
+    void cursorStaysInsideASmallerGrid()
+    {
+        Key(Qt::Key_Right);
+        for (int i = 0; i < 40; ++i) {
+            Key(Qt::Key_Right);
+            Key(Qt::Key_Down);
+        }
+        QCOMPARE(m_view->CursorVertex(), QPoint(m_doc->m_nColumns - 1, m_doc->m_nRows - 1));
+        QVERIFY(m_doc->ApplyCrossingCounts(4, 5));
+        m_view->Refresh();
+        QCOMPARE(m_view->CursorVertex(), QPoint(3, 4));
+        QVERIFY(m_view->IsCursorShown());
+        const KnotGrid before = m_doc->m_grid;
+        Key(Qt::Key_Space);
+        for (int x = 0; x < MAX_GRID; ++x)
+            for (int y = 0; y < MAX_GRID; ++y)
+                if (x != 3 || y != 4)
+                    QCOMPARE(m_doc->m_grid.cells[x][y], before.cells[x][y]);
+        QCOMPARE(Cell(QPoint(3, 4)), (before.cells[3][4] + 1) % 3);
     }
 
     // The marker is drawn on the window only.

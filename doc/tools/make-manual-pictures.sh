@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Makes every picture of the user manual (doc/manual/images/) from the fixed
+# knots in doc/tools/knots/: knots and transformations with plexora-cli
+# render, the editor's windows and dialogs as screenshots under Xvfb with
+# xshot. Run it after a build whenever the drawing or a window changes, and
+# commit the pictures it writes.
+#
+#   doc/tools/make-manual-pictures.sh [BUILD_DIR]      (default: build)
+#
+# Pictures are written without time stamps, so mostly only a real change
+# shows in git; the clock in the main window's status bar and a text caret
+# caught in mid-blink differ from one run to the next.
+#
+# Needs: xshot on PATH (or XSHOT=/path/to/xshot), which needs xvfb xdotool
+# imagemagick and openbox.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+cli=$build/bin/plexora-cli
+editor=$build/bin/plexora
+xshot=${XSHOT:-xshot}
+knots=doc/tools/knots
+out=doc/manual/images
+for tool in "$cli" "$editor"; do
+  [ -x "$tool" ] || { echo "make-manual-pictures: build first ($tool is missing)" >&2; exit 1; }
+done
+command -v "$xshot" >/dev/null || { echo "make-manual-pictures: xshot not found (set XSHOT)" >&2; exit 1; }
+command -v convert >/dev/null || { echo "make-manual-pictures: ImageMagick's convert is missing" >&2; exit 1; }
+mkdir -p "$out"
+# A fixed folder, as the File menu's recent-file entry shows its path; the
+# editor's settings go there too, never to the user's own.
+tmp=/tmp/plexora-manual-pictures
+rm -rf "$tmp"
+mkdir -p "$tmp/config"
+trap 'rm -rf "$tmp"' EXIT
+export XDG_CONFIG_HOME=$tmp/config
+
+# Knots drawn by the command-line tool. The file does not hold the vertex
+# the trace starts from, and that decides which band gets which colour, so
+# every picture starts its trace at the same vertex.
+cp "$knots"/*.knot "$tmp/"
+sample=$tmp/sample.knot
+mirror=$tmp/mirror.knot
+"$cli" render "$sample" -o "$out/knot-plain.png" --frame 240x240 --start 1,1
+for t in elliptic polar-exp polar-linear; do
+  "$cli" render "$sample" -o "$out/transform-$t.png" --frame 240x240 --start 1,1 --transform "$t"
+done
+"$cli" render "$sample" -o "$out/thickness-thin.png" --frame 200x200 --start 1,1 --thickness 0.6
+"$cli" render "$sample" -o "$out/thickness-thick.png" --frame 200x200 --start 1,1 --thickness 1.5
+"$cli" render "$mirror" -o "$out/mirror-before.png" --frame 200x200 --start 1,1
+for m in tb lr all; do
+  "$cli" edit "$mirror" -o "$tmp/$m.knot" "$m"
+  "$cli" render "$tmp/$m.knot" -o "$out/mirror-$m.png" --frame 200x200 --start 1,1
+done
+# One vertex changed by hand (the crossing nearest the middle of the frame
+# made Horizontal), before and after, with a ring around the place that
+# changed, found by comparing the two pictures.
+"$cli" render "$mirror" -o "$tmp/edit-before.png" --frame 200x200 --start 1,1
+"$cli" edit "$mirror" -o "$tmp/set.knot" set:h@166,166
+"$cli" render "$tmp/set.knot" -o "$tmp/edit-after.png" --frame 200x200 --start 1,1
+compare "$tmp/edit-before.png" "$tmp/edit-after.png" -compose src -highlight-color white \
+  -lowlight-color black "$tmp/edit-diff.png" 2> /dev/null || true
+read -r w h x y < <(convert "$tmp/edit-diff.png" -trim -format '%w %h %X %Y\n' info: | tr -d '+')
+ring="circle $((x + w / 2)),$((y + h / 2)) $((x + w / 2)),$((y + h / 2 + 20))"
+for f in edit-before edit-after; do
+  convert "$tmp/$f.png" -fill none -stroke red -strokewidth 2 -draw "$ring" -strip "$out/$f.png"
+done
+# Hard and smooth edges: a corner of the knot, enlarged so the pixels show.
+for edge in crisp smooth; do
+  flag=""; [ "$edge" = smooth ] && flag=--smooth
+  "$cli" render "$sample" -o "$tmp/edges-$edge.png" --frame 240x240 --start 1,1 $flag
+  convert "$tmp/edges-$edge.png" -crop 60x60+0+0 +repage -scale 300% -strip "$out/edges-$edge.png"
+done
+"$cli" edit "$mirror" -o "$tmp/crossings.knot" crossings:5x4
+"$cli" render "$tmp/crossings.knot" -o "$out/crossings-5x4.png" --frame 200x160 --start 1,1
+
+# The editor under Xvfb. The screen is small and fixed, so the windows
+# always open at the same places. Menus and dialogs are opened from the
+# keyboard (the Knot menu has no mnemonic: it is reached from Help with the
+# Right key); the one right click lands inside the knot window.
+shoot() { # NAME STEPS: the main window, title bar included, after STEPS
+  local name=$1 steps=$2
+  mkdir -p "$tmp/$name"
+  "$xshot" --size 800x600 --name '^Plexora' --out "$tmp/$name" \
+    --steps "sleep 1.5; $steps; sleep 1; shot s.png; run xwininfo -id \$(xdotool search --onlyvisible --name '^Plexora -' | head -1) > $tmp/$name/window.txt" \
+    -- "$editor" -Embedding "$sample" > /dev/null
+  local x y w h
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' "$tmp/$name/window.txt")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' "$tmp/$name/window.txt")
+  w=$(sed -n 's/^ *Width: *//p' "$tmp/$name/window.txt")
+  h=$(sed -n 's/^ *Height: *//p' "$tmp/$name/window.txt")
+  # The title bar above the inside; the status bar, whose clock changes
+  # every second, is left out except in the picture of the whole window.
+  local top=$((y - title)) height=$((h + title))
+  [ "$name" = main-window ] || height=$((height - status))
+  convert "$tmp/$name/s.png" -crop "${w}x${height}+${x}+${top}" +repage -strip "$out/$name.png"
+}
+shoot_dialog() { # NAME STEPS: the window in front (the dialog), with its frame
+  local name=$1 steps=$2
+  mkdir -p "$tmp/$name"
+  "$xshot" --size 800x600 --name '^Plexora' --out "$tmp/$name" \
+    --steps "sleep 1.5; $steps; sleep 1; run import -frame -window \$(xdotool getactivewindow) $tmp/$name/w.png" \
+    -- "$editor" -Embedding "$sample" > /dev/null
+  convert "$tmp/$name/w.png" -strip "$out/$name.png"
+}
+title=20  # openbox's title bar
+status=24 # the status bar
+down() { local keys=""; for _ in $(seq "$1"); do keys="$keys; key Down"; done; echo "$keys"; }
+knot_item() { echo "key alt+h; key Right$(down "$1"); key Return"; } # 0 = the first item
+shoot main-window "sleep 0.1"
+shoot popup-menu "click 200 200 3"
+shoot knot-menu "key alt+h; key Right"
+shoot file-menu "key alt+f"
+shoot view-menu "key alt+v"
+shoot_dialog dialog-crossings "$(knot_item 4)"
+shoot_dialog dialog-image-size "$(knot_item 6)"
+shoot_dialog dialog-band-colors "$(knot_item 0)"
+shoot_dialog dialog-thickness "$(knot_item 5)"
+shoot_dialog dialog-transform "$(knot_item 10)"
+shoot_dialog dialog-print-size "key alt+f; key v"
+shoot_dialog help-window "key F1"
+echo "make-manual-pictures: pictures in $out"

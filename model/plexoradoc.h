@@ -96,6 +96,12 @@ public:
     // Clamps stored values that the rest of the program cannot work with.
     void SanitizeSettings();
 
+    // A copy of the knot, its settings and its traced state that can be drawn
+    // and hit-tested on its own (on another thread) while this document goes
+    // on. It has no views, file, title or generator: it must not search for a
+    // random knot. Taking it consumes nothing of the shared random source.
+    std::unique_ptr<CPlexoraDoc> Snapshot() const;
+
     // Edits that trace the bands again.
     // Moves the start vertex of band 0.
     void SetStartVertex(int x, int y);
@@ -158,6 +164,9 @@ private:
 
     // Tests that rebuild the traced state step by step reach it directly.
     friend struct PlexoraDocInternals;
+
+    struct SnapshotTag {};
+    CPlexoraDoc(const CPlexoraDoc& source, SnapshotTag);
 
     void AddCoverage(int band, int& uncovered);
     void MoveStartInside();

@@ -58,7 +58,21 @@ bool CKnotPicture::CreateImage(int width, int height)
     if (image.isNull())
         return false;
     m_image = image;
+    m_bDrawn = false;
     return true;
+}
+
+void CKnotPicture::AdoptDrawing(CKnotPicture& other)
+{
+    m_image.swap(other.m_image);
+    std::swap(m_bDrawn, other.m_bDrawn);
+    for (int i = 0; i < MAX_BANDS; ++i) {
+        m_bandPoints[i].swap(other.m_bandPoints[i]);
+        std::swap(m_nBandPointCount[i], other.m_nBandPointCount[i]);
+    }
+    std::swap(m_pointBuffer, other.m_pointBuffer);
+    m_transform = other.m_transform;
+    m_lastLayout = other.m_lastLayout;
 }
 
 bool HaveRenderHeadroom(const QImage& image)
@@ -99,12 +113,14 @@ bool CKnotPicture::RenderKnot(CPlexoraDoc& doc)
         return false;
     DrawOptions options;
     options.smooth = m_bSmooth;
+    m_bDrawn = false;
     CDrawSurface surface(&m_image, false, options);
     try {
         RenderKnot(doc, surface);
     } catch (const std::bad_alloc&) {
         return false;
     }
+    m_bDrawn = true;
     return true;
 }
 

@@ -58,7 +58,18 @@ public:
     bool HasImage() const { return !m_image.isNull(); }
     const QImage& Image() const { return m_image; }
     QImage& Image() { return m_image; }
-    void ReleaseImage() { m_image = QImage(); }
+    void ReleaseImage()
+    {
+        m_image = QImage();
+        m_bDrawn = false;
+    }
+    // Whether the image holds a complete knot: the last RenderKnot into it
+    // succeeded (a new image holds nothing yet).
+    bool IsDrawn() const { return m_bDrawn; }
+    // Takes over what a render into `other` left (its image, the band
+    // points, the transformation and the layout), as if this picture had
+    // drawn it itself. `other` keeps this picture's old image and buffers.
+    void AdoptDrawing(CKnotPicture& other);
 
     CKnotTransform m_transform;
     std::unique_ptr<CPointBuffer> m_bandPoints[MAX_BANDS];
@@ -82,6 +93,7 @@ private:
     void RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, int h);
 
     QImage m_image;
+    bool m_bDrawn = false;
     std::vector<KnotPoint> m_crossingEnds; // reused between renders
 };
 

@@ -10,10 +10,11 @@ packages=(cmake ninja-build g++ pkg-config
           libgtest-dev libgmock-dev googletest libbenchmark-dev)
 if [ "${1:-}" = "--tests" ]; then
   # Sanitizer and fuzzing builds, the format check, the tools the tests read
-  # pictures with, and the checkers of the desktop entry, AppStream entry and
-  # manual pages.
+  # pictures with, the checkers of the desktop entry, AppStream entry and
+  # manual pages, and Qt's platform headers (a GUI test queues input as a
+  # display does).
   packages+=(clang libclang-rt-14-dev clang-format libjpeg-turbo-progs imagemagick poppler-utils librsvg2-bin
-             desktop-file-utils appstream groff-base man-db)
+             desktop-file-utils appstream groff-base man-db qt6-base-private-dev)
 fi
 
 missing=()

@@ -87,21 +87,32 @@ void CPlexoraView::RenderIntoImage()
     InvalidateDisplay();
 }
 
-// A large, thick knot takes seconds to draw: the wait cursor shows it. When
+// A large, thick knot takes seconds to draw: the wait cursor shows it, and
+// it is drawn on a worker thread while the windows go on repainting. When
 // the memory to draw it cannot be had, the picture stays as it was and the
 // user is told once, until a drawing succeeds again.
 void CPlexoraView::DrawPicture()
 {
+    // Asked again from the events a long drawing lets through: done after it.
+    if (m_bDrawing) {
+        m_bDrawAgain = true;
+        return;
+    }
     bool drawn = false;
     {
         CWaitCursor wait;
-        drawn = m_picture.RenderKnot(*m_pDoc);
+        if (!IsLongDrawing() || !DrawInBackground(&drawn))
+            drawn = m_picture.RenderKnot(*m_pDoc);
     }
     if (drawn) {
         m_bRenderFailed = false;
     } else if (m_picture.HasImage() && !m_bRenderFailed) {
         m_bRenderFailed = true;
         Report(NotEnoughMemoryText(QStringLiteral("draw the knot")));
+    }
+    if (m_bDrawAgain) {
+        m_bDrawAgain = false;
+        RenderIntoImage();
     }
 }
 
@@ -166,26 +177,41 @@ void CPlexoraView::focusInEvent(QFocusEvent* event)
     viewport()->update();
 }
 
+// The first paint creates the off-screen picture and draws the knot into
+// it; the paint that follows shows it.
+void CPlexoraView::CreateAndDrawPicture()
+{
+    if (!m_picture.CreateImage(m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight)) {
+        if (!m_bImageFailed) {
+            m_bImageFailed = true;
+            Report(QStringLiteral(" 0 returned by CreateCompatibleBitmap"));
+        }
+    } else {
+        DrawPicture();
+        InvalidateDisplay();
+        viewport()->update();
+    }
+}
+
 void CPlexoraView::paintEvent(QPaintEvent* event)
 {
     if (!m_picture.HasImage()) {
-        // The first paint creates the off-screen picture and draws the knot
-        // into it; the paint that follows shows it.
-        if (!m_picture.CreateImage(m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight)) {
-            if (!m_bImageFailed) {
-                m_bImageFailed = true;
-                Report(QStringLiteral(" 0 returned by CreateCompatibleBitmap"));
-            }
-        } else {
-            DrawPicture();
-            InvalidateDisplay();
-            viewport()->update();
+        // A long first drawing cannot wait inside a paint: it follows it.
+        if (!IsLongDrawing()) {
+            CreateAndDrawPicture();
+        } else if (!m_bFirstDrawPosted) {
+            m_bFirstDrawPosted = true;
+            QMetaObject::invokeMethod(this, &CPlexoraView::FirstDraw, Qt::QueuedConnection);
         }
         QPainter painter(viewport());
         painter.fillRect(viewport()->rect(), ColorFromColorRef(m_pDoc->m_crBackground));
     } else {
         QPainter painter(viewport());
         painter.fillRect(viewport()->rect(), ColorFromColorRef(m_pDoc->m_crBackground));
+        // While the first picture is drawn, or a new size of it, there is
+        // nothing to show yet.
+        if (m_bDrawing && !m_picture.IsDrawn())
+            return;
         PaintPicture(painter, event->rect());
         PaintVertexCursor(painter);
     }

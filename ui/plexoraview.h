@@ -62,6 +62,10 @@ public:
     void UpdateAccessibleText();
     // Whether the first paint has created the off-screen image.
     bool HasImage() const { return m_picture.HasImage(); }
+    // Whether a long drawing of the picture (a large, thick knot) is running
+    // on a worker thread: windows repaint meanwhile, user input waits until
+    // it is done.
+    bool IsDrawing() const { return m_bDrawing; }
 
     // Writes the view's picture to `path` in `format` now; a failure is
     // reported to the user. Returns whether the file was written.
@@ -153,6 +157,14 @@ private:
     // Draws the knot into the picture, with the wait cursor; reports (once)
     // when there is not enough memory to draw.
     void DrawPicture();
+    // The first paint's work: the off-screen image, then the drawing.
+    void CreateAndDrawPicture();
+    // A first paint whose drawing is long leaves it to this, after the paint.
+    void FirstDraw();
+    bool IsLongDrawing() const;
+    // Draws on a worker thread while the event loop repaints windows; false
+    // when the memory for the worker's copy cannot be had (nothing drawn).
+    bool DrawInBackground(bool* drawn);
     static QString NotEnoughMemoryText(const QString& what);
     void ShowPopup(const QPoint& globalPos);
     // Where the keyboard opens the popup: at the vertex cursor when it is
@@ -197,6 +209,9 @@ private:
     CKnotPicture m_picture;
     bool m_bImageFailed = false;
     bool m_bRenderFailed = false;
+    bool m_bDrawing = false;
+    bool m_bDrawAgain = false;
+    bool m_bFirstDrawPosted = false;
 
     mutable CViewMapping m_mapping;
     double m_dZoom = 1.0;

@@ -18,8 +18,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("aboutIcon"));
-    const QIcon appIcon = QIcon::fromTheme(QLatin1String(kApplicationIconThemeName),
-                                           QIcon(QLatin1String(kApplicationIconPath)));
+    const QIcon appIcon =
+        QIcon::fromTheme(QLatin1String(kApplicationIconThemeName), QIcon(QLatin1String(kApplicationIconPath)));
     icon->setPixmap(appIcon.pixmap(QSize(48, 48), devicePixelRatioF()));
     icon->setAlignment(Qt::AlignTop);
 

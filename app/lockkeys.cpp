@@ -18,8 +18,7 @@ namespace {
 // Bit positions of the three indicators in the Xkb indicator mask. The usual
 // server layout puts Caps, Num and Scroll Lock at bits 0, 1 and 2, but a
 // keymap may order them differently, so the names are read when available.
-struct IndicatorBits
-{
+struct IndicatorBits {
     int caps = 0;
     int num = 1;
     int scroll = 2;

@@ -4,8 +4,7 @@
 // known is false when the platform offers no way to read the keyboard
 // indicators (offscreen, Wayland, or a build without X11); the three states
 // are then all false and the status bar should leave its panes blank.
-struct LockKeyState
-{
+struct LockKeyState {
     bool known;
     bool caps;
     bool num;

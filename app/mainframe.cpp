@@ -26,8 +26,8 @@ CMainFrame::CMainFrame(CPlexoraApp* pApp) : m_pApp(pApp)
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QLatin1String(kAppTitle));
     setAcceptDrops(true);
-    setWindowIcon(QIcon::fromTheme(QLatin1String(kApplicationIconThemeName),
-                                   QIcon(QLatin1String(kApplicationIconPath))));
+    setWindowIcon(
+        QIcon::fromTheme(QLatin1String(kApplicationIconThemeName), QIcon(QLatin1String(kApplicationIconPath))));
 }
 
 CMainFrame::~CMainFrame()

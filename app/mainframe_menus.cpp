@@ -128,8 +128,8 @@ void CMainFrame::CreateMenus()
                                          kRecentFiles, kSeparator, ID_APP_EXIT})
                        << NewMenu(view, viewIds) << NewMenu(help, helpIds);
 
-    m_pWindowMenu = NewMenu(QStringLiteral("&Window"),
-                            {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE});
+    m_pWindowMenu =
+        NewMenu(QStringLiteral("&Window"), {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE});
     connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateWindowMenu);
     m_menusWithKnot << NewMenu(file, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS,
                                       ID_FILE_SAVE_BITMAP, ID_FILE_SAVE_JPEG, ID_FILE_SAVE_SVG, ID_FILE_SAVE_PNG,
@@ -167,9 +167,8 @@ void CMainFrame::CreateToolBar()
 
     // The View menu's ticks follow the bars however they are hidden.
     QAction* toolbarToggle = m_actions.value(ID_VIEW_TOOLBAR);
-    connect(m_wndToolBar, &QToolBar::visibilityChanged, toolbarToggle, [this, toolbarToggle](bool) {
-        toolbarToggle->setChecked(!m_wndToolBar->isHidden());
-    });
+    connect(m_wndToolBar, &QToolBar::visibilityChanged, toolbarToggle,
+            [this, toolbarToggle](bool) { toolbarToggle->setChecked(!m_wndToolBar->isHidden()); });
 }
 
 void CMainFrame::ShowMenuSet(bool bKnotWindow)

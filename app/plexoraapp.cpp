@@ -80,8 +80,8 @@ bool CPlexoraApp::InitInstance(const QStringList& args)
     for (const QString& option : cmdInfo.m_unknownOptions)
         std::fprintf(stderr, "plexora: unknown option %s ignored (see plexora --help)\n", qPrintable(option));
     qApp->installEventFilter(this);
-    QGuiApplication::setWindowIcon(QIcon::fromTheme(QLatin1String(kApplicationIconThemeName),
-                                                    QIcon(QLatin1String(kApplicationIconPath))));
+    QGuiApplication::setWindowIcon(
+        QIcon::fromTheme(QLatin1String(kApplicationIconThemeName), QIcon(QLatin1String(kApplicationIconPath))));
 
     // 2. The recent-file list, 7 entries.
     m_recentFiles.ReadList();

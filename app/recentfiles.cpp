@@ -10,8 +10,7 @@ const QString kSection = QStringLiteral("Recent File List");
 
 QSettings OpenSettings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"),
-                     QStringLiteral("Plexora"));
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora"));
 }
 
 // Two spellings of one file are one entry.

@@ -12,8 +12,8 @@ CSplashWnd* CSplashWnd::s_pInstance = nullptr;
 int CSplashWnd::s_nDisplayMs = 5750;
 
 CSplashWnd::CSplashWnd(QWidget* pParentWnd)
-    : QWidget(pParentWnd, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                              Qt::WindowDoesNotAcceptFocus)
+    : QWidget(pParentWnd,
+              Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("splashWindow"));
     // The keyboard stays with the main window: the picture only watches.
@@ -122,10 +122,7 @@ bool CSplashWnd::FilterAppMessage(QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-        s_pInstance->HideSplash();
-        return true;
-    default:
-        return false;
+    case QEvent::NonClientAreaMouseButtonDblClick: s_pInstance->HideSplash(); return true;
+    default: return false;
     }
 }

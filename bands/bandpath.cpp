@@ -5,8 +5,7 @@ namespace {
 const int32_t kTurnTable[12] = {3, 2, 1, 0, 1, 0, 3, 2, 2, 3, 0, 1};
 }
 
-CBandPath::CBandPath(BandStepList* steps, const VertexState (*cells)[MAX_GRID])
-    : m_pSteps(steps), m_pCells(cells)
+CBandPath::CBandPath(BandStepList* steps, const VertexState (*cells)[MAX_GRID]) : m_pSteps(steps), m_pCells(cells)
 {
     for (int i = 0; i < 12; ++i)
         m_turn[i / 4][i % 4] = kTurnTable[i];
@@ -132,8 +131,8 @@ int CBandPath::Trace(int x, int y, int dir, int columns, int rows)
     m_nX = x;
     m_nY = y;
     // A walk must never leave the grid: refuse a start outside it.
-    if (columns < MIN_COLUMNS || columns > MAX_COLUMNS || rows < MIN_ROWS || rows > MAX_GRID ||
-        x < 0 || x >= columns || y < 0 || y >= rows || dir < DIR_NE || dir > DIR_NW) {
+    if (columns < MIN_COLUMNS || columns > MAX_COLUMNS || rows < MIN_ROWS || rows > MAX_GRID || x < 0 || x >= columns ||
+        y < 0 || y >= rows || dir < DIR_NE || dir > DIR_NW) {
         m_nLength = 0;
         return 0;
     }
@@ -172,10 +171,22 @@ KnotPoint RecordPoint(const BandStep& r, double c)
     const double plusY = (y * d + d) + c, minusY = (y * d - c) + d;
     double px = 0.0, py = 0.0;
     switch (r.dir) {
-    case DIR_NE: px = plusX; py = minusY; break;
-    case DIR_SE: px = plusX; py = plusY; break;
-    case DIR_SW: px = minusX; py = plusY; break;
-    case DIR_NW: px = minusX; py = minusY; break;
+    case DIR_NE:
+        px = plusX;
+        py = minusY;
+        break;
+    case DIR_SE:
+        px = plusX;
+        py = plusY;
+        break;
+    case DIR_SW:
+        px = minusX;
+        py = plusY;
+        break;
+    case DIR_NW:
+        px = minusX;
+        py = minusY;
+        break;
     case DIR_LOOP_E:
     case DIR_LOOP_W:
         px = (r.dir == DIR_LOOP_E) ? plusX : minusX;

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-constexpr int MAX_GRID = 30;   // grid capacity per axis
-constexpr int MAX_BANDS = 20;  // band slots per document
+constexpr int MAX_GRID = 30;  // grid capacity per axis
+constexpr int MAX_BANDS = 20; // band slots per document
 
 // Valid crossing counts: x 3..30, y 3..29 (one row is kept free for the
 // top-bottom mirror, which writes row m_nRows).

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 void Fill(CPlexoraDoc& doc, int columns, int rows, bool random)
 {
     SharedRandom::Seed(7);
@@ -32,7 +31,11 @@ void BM_TraceBands(benchmark::State& state)
     state.counters["bands"] = doc->DrawnBandCount();
     state.counters["records"] = doc->SumBandSteps(MAX_BANDS - 1);
 }
-BENCHMARK(BM_TraceBands)->Args({11, 11, 0})->Args({30, 29, 0})->Args({11, 11, 1})->Args({30, 29, 1})
+BENCHMARK(BM_TraceBands)
+    ->Args({11, 11, 0})
+    ->Args({30, 29, 0})
+    ->Args({11, 11, 1})
+    ->Args({30, 29, 1})
     ->ArgNames({"columns", "rows", "random"});
 
 void BM_RandomKnot(benchmark::State& state)

@@ -70,20 +70,11 @@ void RunWriter(benchmark::State& state, Writer write, const char* suffix)
     QFile::remove(path);
 }
 
-void BM_WriteBmp(benchmark::State& state)
-{
-    RunWriter(state, WriteBmpFile, "bmp");
-}
+void BM_WriteBmp(benchmark::State& state) { RunWriter(state, WriteBmpFile, "bmp"); }
 
-void BM_WritePng(benchmark::State& state)
-{
-    RunWriter(state, WritePngFile, "png");
-}
+void BM_WritePng(benchmark::State& state) { RunWriter(state, WritePngFile, "png"); }
 
-void BM_WriteJpeg(benchmark::State& state)
-{
-    RunWriter(state, WriteJpegFile, "jpg");
-}
+void BM_WriteJpeg(benchmark::State& state) { RunWriter(state, WriteJpegFile, "jpg"); }
 
 void BM_FillImage(benchmark::State& state)
 {
@@ -124,9 +115,9 @@ void BM_FwriteSyncRenameBmpBytes(benchmark::State& state)
     const QByteArray tempPath = path + ".new";
     for (auto _ : state) {
         FILE* pFile = std::fopen(tempPath.constData(), "wb");
-        if (!pFile || std::fwrite(bytes.data(), 1, bytes.size(), pFile) != bytes.size() || std::fflush(pFile) != 0
-            || fdatasync(fileno(pFile)) != 0 || std::fclose(pFile) != 0
-            || std::rename(tempPath.constData(), path.constData()) != 0) {
+        if (!pFile || std::fwrite(bytes.data(), 1, bytes.size(), pFile) != bytes.size() || std::fflush(pFile) != 0 ||
+            fdatasync(fileno(pFile)) != 0 || std::fclose(pFile) != 0 ||
+            std::rename(tempPath.constData(), path.constData()) != 0) {
             state.SkipWithError("synced write failed");
             break;
         }

@@ -45,7 +45,10 @@ void BM_RenderLarge(benchmark::State& state)
         benchmark::DoNotOptimize(picture.Image().constBits());
     }
 }
-BENCHMARK(BM_RenderLarge)->Args({1000, 10})->Args({5000, 16})->ArgNames({"size", "thickness10"})
+BENCHMARK(BM_RenderLarge)
+    ->Args({1000, 10})
+    ->Args({5000, 16})
+    ->ArgNames({"size", "thickness10"})
     ->Unit(benchmark::kMillisecond);
 
 // The floor: one fill of the same image.

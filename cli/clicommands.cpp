@@ -89,14 +89,22 @@ Options Parse(const Args& args, const std::vector<std::string>& valueOptions)
             if (i + 1 >= args.size())
                 throw CliError{a + " needs a value"};
             const std::string& v = args[++i];
-            if (a == "-o" || a == "--output") o.output = v;
-            else if (a == "--columns") o.columns = v;
-            else if (a == "--rows") o.rows = v;
-            else if (a == "--start") o.start = v;
-            else if (a == "--frame") o.frame = v;
-            else if (a == "--transform") o.transform = v;
-            else if (a == "--axes") o.axes = v;
-            else if (a == "--thickness") o.thickness = v;
+            if (a == "-o" || a == "--output")
+                o.output = v;
+            else if (a == "--columns")
+                o.columns = v;
+            else if (a == "--rows")
+                o.rows = v;
+            else if (a == "--start")
+                o.start = v;
+            else if (a == "--frame")
+                o.frame = v;
+            else if (a == "--transform")
+                o.transform = v;
+            else if (a == "--axes")
+                o.axes = v;
+            else if (a == "--thickness")
+                o.thickness = v;
             else if (a == "--size")
                 o.size = v;
         } else if (a.size() > 1 && a[0] == '-' && a.find(':') == std::string::npos) {
@@ -255,8 +263,10 @@ int CmdEdit(const Args& args)
             doc->ApplyCrossingCounts(c, r);
         } else if (op.size() > 6 && op.rfind("set:", 0) == 0 && op[5] == '@') {
             const char kind = op[4];
-            const VertexState state = kind == 'h' ? VS_HORIZONTAL : kind == 'v' ? VS_VERTICAL
-                                                 : kind == 'c' ? VS_CROSSING : -1;
+            const VertexState state = kind == 'h'   ? VS_HORIZONTAL
+                                      : kind == 'v' ? VS_VERTICAL
+                                      : kind == 'c' ? VS_CROSSING
+                                                    : -1;
             if (state < 0)
                 throw CliError{"unknown state in " + op + " (use h, v or c)"};
             int px = 0, py = 0;
@@ -292,11 +302,16 @@ int CmdRender(const Args& args)
         throw CliError{"render needs either FILE.knot or --random"};
 
     int mode = TM_NONE;
-    if (o.transform.empty() || o.transform == "none") mode = TM_NONE;
-    else if (o.transform == "elliptic") mode = TM_ELLIPTIC;
-    else if (o.transform == "polar-exp") mode = TM_POLAR_EXP;
-    else if (o.transform == "polar-linear") mode = TM_POLAR_LINEAR;
-    else throw CliError{"--transform: unknown transformation '" + o.transform + "'"};
+    if (o.transform.empty() || o.transform == "none")
+        mode = TM_NONE;
+    else if (o.transform == "elliptic")
+        mode = TM_ELLIPTIC;
+    else if (o.transform == "polar-exp")
+        mode = TM_POLAR_EXP;
+    else if (o.transform == "polar-linear")
+        mode = TM_POLAR_LINEAR;
+    else
+        throw CliError{"--transform: unknown transformation '" + o.transform + "'"};
     int frameW = 0, frameH = 0;
     if (!o.frame.empty())
         ParseIntPair(o.frame, 'x', MIN_FRAME_SIZE, MAX_FRAME_SIZE, MIN_FRAME_SIZE, MAX_FRAME_SIZE, frameW, frameH,

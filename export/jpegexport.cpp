@@ -37,9 +37,7 @@ void OnJpegErrorExit(j_common_ptr cinfo)
 
 // Warnings and trace output are not printed: the export runs in a desktop
 // program without a console.
-void OnJpegOutputMessage(j_common_ptr)
-{
-}
+void OnJpegOutputMessage(j_common_ptr) {}
 
 // The compressed bytes, in a block that doubles when full. The caller owns
 // `data` (free()) whatever happens, so a longjmp out of the compressor

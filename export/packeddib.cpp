@@ -25,12 +25,6 @@ QByteArray MakeDibWithPrefix(const QImage& image, int prefix)
 
 } // namespace
 
-QByteArray MakePackedDib(const QImage& image)
-{
-    return MakeDibWithPrefix(image, 0);
-}
+QByteArray MakePackedDib(const QImage& image) { return MakeDibWithPrefix(image, 0); }
 
-QByteArray MakeBmpFileBytes(const QImage& image)
-{
-    return MakeDibWithPrefix(image, BITMAP_FILE_HEADER_SIZE);
-}
+QByteArray MakeBmpFileBytes(const QImage& image) { return MakeDibWithPrefix(image, BITMAP_FILE_HEADER_SIZE); }

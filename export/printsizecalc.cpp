@@ -29,13 +29,9 @@ int32_t TruncToInt(double v)
 
 } // namespace
 
-CPrintSizeCalc::CPrintSizeCalc()
-{
-    m_settings.bLargest = 1;
-}
+CPrintSizeCalc::CPrintSizeCalc() { m_settings.bLargest = 1; }
 
-void CPrintSizeCalc::SetPrintState(const PrintMetrics& metrics, bool bPrintSizeSet,
-                                   const PrintSizeSettings& saved)
+void CPrintSizeCalc::SetPrintState(const PrintMetrics& metrics, bool bPrintSizeSet, const PrintSizeSettings& saved)
 {
     m_dPageWidth = metrics[PM_PAGE_WIDTH];
     m_dPageHeight = metrics[PM_PAGE_HEIGHT];
@@ -57,10 +53,7 @@ void CPrintSizeCalc::SetPrintState(const PrintMetrics& metrics, bool bPrintSizeS
         ComputeLargest();
 }
 
-double CPrintSizeCalc::AvailableWidth() const
-{
-    return m_settings.bMargin ? m_dPageWidth - m_dMarginX : m_dPageWidth;
-}
+double CPrintSizeCalc::AvailableWidth() const { return m_settings.bMargin ? m_dPageWidth - m_dMarginX : m_dPageWidth; }
 
 double CPrintSizeCalc::AvailableHeight() const
 {
@@ -136,10 +129,7 @@ void CPrintSizeCalc::FromHeightMm()
     SetSize(m_dAspect * h, h, true);
 }
 
-void CPrintSizeCalc::OnLargestClicked()
-{
-    ComputeLargest();
-}
+void CPrintSizeCalc::OnLargestClicked() { ComputeLargest(); }
 
 bool CPrintSizeCalc::OnMarginClicked()
 {
@@ -164,8 +154,8 @@ PrintSize CPrintSizeCalc::GetPrintSize(bool& bPrintSizeSet, PrintSizeSettings& s
     return PrintSize{TruncToInt(s * m_dImageWidth), TruncToInt(s * m_dImageHeight)};
 }
 
-PrintSize DefaultPrintSize(double pageWidth, double pageHeight, double dpiX, double dpiY,
-                           double imageWidth, double imageHeight)
+PrintSize DefaultPrintSize(double pageWidth, double pageHeight, double dpiX, double dpiY, double imageWidth,
+                           double imageHeight)
 {
     const double sx = (pageWidth - dpiX) / imageWidth;
     const double sy = (pageHeight - dpiY) / imageHeight;
@@ -175,21 +165,18 @@ PrintSize DefaultPrintSize(double pageWidth, double pageHeight, double dpiX, dou
 
 bool PrintMetricsChanged(const PrintMetrics& remembered, const PrintMetrics& current)
 {
-    for (int i : {PM_WIDTH_MM, PM_HEIGHT_MM, PM_PAGE_WIDTH, PM_PAGE_HEIGHT, PM_IMAGE_HEIGHT,
-                  PM_IMAGE_WIDTH}) {
+    for (int i : {PM_WIDTH_MM, PM_HEIGHT_MM, PM_PAGE_WIDTH, PM_PAGE_HEIGHT, PM_IMAGE_HEIGHT, PM_IMAGE_WIDTH}) {
         if (remembered[i] != current[i])
             return true;
     }
     return false;
 }
 
-void BeginPrintSize(const PrintMetrics& current, PrintMetrics& remembered, bool& bPrintSizeSet,
-                    PrintSize& printSize)
+void BeginPrintSize(const PrintMetrics& current, PrintMetrics& remembered, bool& bPrintSizeSet, PrintSize& printSize)
 {
     if (!bPrintSizeSet)
-        printSize = DefaultPrintSize(current[PM_PAGE_WIDTH], current[PM_PAGE_HEIGHT],
-                                     current[PM_DPI_X], current[PM_DPI_Y],
-                                     current[PM_IMAGE_WIDTH], current[PM_IMAGE_HEIGHT]);
+        printSize = DefaultPrintSize(current[PM_PAGE_WIDTH], current[PM_PAGE_HEIGHT], current[PM_DPI_X],
+                                     current[PM_DPI_Y], current[PM_IMAGE_WIDTH], current[PM_IMAGE_HEIGHT]);
     if (PrintMetricsChanged(remembered, current))
         bPrintSizeSet = false;
     remembered = current;

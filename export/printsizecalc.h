@@ -22,12 +22,12 @@ using PrintMetrics = std::array<double, PM_COUNT>;
 
 // The ten values of the print size dialog, in the order they are exchanged.
 struct PrintSizeSettings {
-    int32_t bLargest = 0;       // "Use largest size that fits"
-    uint32_t nPageHeight = 0;   // read-only
-    uint32_t nPageWidth = 0;    // read-only
+    int32_t bLargest = 0;     // "Use largest size that fits"
+    uint32_t nPageHeight = 0; // read-only
+    uint32_t nPageWidth = 0;  // read-only
     uint32_t nHeight = 0;
     uint32_t nWidth = 0;
-    int32_t bMargin = 0;        // "Allow margin"
+    int32_t bMargin = 0; // "Allow margin"
     double dHeightInches = 0.0;
     double dWidthInches = 0.0;
     double dHeightMm = 0.0;
@@ -46,8 +46,7 @@ public:
     // Takes the view's remembered state: the page fields always follow the
     // metrics; the other fields come from the saved settings while a size is
     // confirmed, otherwise they are the largest size that fits.
-    void SetPrintState(const PrintMetrics& metrics, bool bPrintSizeSet,
-                       const PrintSizeSettings& saved);
+    void SetPrintState(const PrintMetrics& metrics, bool bPrintSizeSet, const PrintSizeSettings& saved);
 
     // Size fields = the largest size with the image's aspect that fits the
     // page (less the half-inch margin when bMargin is set).
@@ -97,8 +96,8 @@ private:
 
 // The size used until one is confirmed: one inch less than the printable area
 // on each axis, scaled to keep the image's aspect.
-PrintSize DefaultPrintSize(double pageWidth, double pageHeight, double dpiX, double dpiY,
-                           double imageWidth, double imageHeight);
+PrintSize DefaultPrintSize(double pageWidth, double pageHeight, double dpiX, double dpiY, double imageWidth,
+                           double imageHeight);
 
 // True when the page size (pixels or millimetres) or the image size differs
 // from the remembered metrics; the resolutions are not compared.
@@ -109,5 +108,4 @@ bool PrintMetricsChanged(const PrintMetrics& remembered, const PrintMetrics& cur
 // the image changed, and remembers the current metrics. The default is taken
 // before the comparison, so a size confirmed for another printer or image is
 // still what Cancel keeps this once.
-void BeginPrintSize(const PrintMetrics& current, PrintMetrics& remembered, bool& bPrintSizeSet,
-                    PrintSize& printSize);
+void BeginPrintSize(const PrintMetrics& current, PrintMetrics& remembered, bool& bPrintSizeSet, PrintSize& printSize);

@@ -3,9 +3,8 @@
 
 #include "model/plexoradoc.h"
 
-void ComputeDrawnBands(CPlexoraDoc& doc, double cell, KnotPoint* buffer, int capacity,
-                       int pointCounts[MAX_BANDS], int stepCounts[MAX_BANDS],
-                       const std::function<void(int band, int points)>& onBand)
+void ComputeDrawnBands(CPlexoraDoc& doc, double cell, KnotPoint* buffer, int capacity, int pointCounts[MAX_BANDS],
+                       int stepCounts[MAX_BANDS], const std::function<void(int band, int points)>& onBand)
 {
     for (int i = 0; i < MAX_BANDS; ++i)
         pointCounts[i] = stepCounts[i] = 0;

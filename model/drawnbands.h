@@ -14,6 +14,5 @@ class CPlexoraDoc;
 // hold the whole step capacity. Calls onBand for each computed band with the
 // number of points written into `buffer` and the step count; fills
 // pointCounts (0 for bands not drawn) and stepCounts.
-void ComputeDrawnBands(CPlexoraDoc& doc, double cell, KnotPoint* buffer, int capacity,
-                       int pointCounts[MAX_BANDS], int stepCounts[MAX_BANDS],
-                       const std::function<void(int band, int points)>& onBand);
+void ComputeDrawnBands(CPlexoraDoc& doc, double cell, KnotPoint* buffer, int capacity, int pointCounts[MAX_BANDS],
+                       int stepCounts[MAX_BANDS], const std::function<void(int band, int points)>& onBand);

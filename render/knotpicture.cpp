@@ -238,8 +238,11 @@ void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, 
             DrawSmoothCrossings(doc, surface, i, n, layout, scale, selectPen);
             continue;
         }
-        const struct { int width; COLORREF color; double factor; } passes[2] = {
-            {layout.outerWidth, doc.m_crEdge, 0.24}, {layout.innerWidth, doc.m_crBand[i], 0.5}};
+        const struct {
+            int width;
+            COLORREF color;
+            double factor;
+        } passes[2] = {{layout.outerWidth, doc.m_crEdge, 0.24}, {layout.innerWidth, doc.m_crBand[i], 0.5}};
         for (const auto& pass : passes) {
             if (!selectPen(pass.width, pass.color))
                 continue;

@@ -140,9 +140,7 @@ void CKnotTransform::EllipticProjection()
         m_dSquareX = 0.0;
         m_dSquareY = m_dRadius * m_dSignY;
         m_dResultX = m_dCenterX;
-        m_dResultY = dy == 0.0
-            ? m_dCenterY
-            : m_dCenterY + m_dSignY * std::fabs(dy) * m_dScale * m_dMinor / m_dRadius;
+        m_dResultY = dy == 0.0 ? m_dCenterY : m_dCenterY + m_dSignY * std::fabs(dy) * m_dScale * m_dMinor / m_dRadius;
         m_dX = m_dResultX;
         m_dY = m_dResultY;
         return;
@@ -168,10 +166,9 @@ void CKnotTransform::EllipticProjection()
         m_dSquareX = m_dSquareY / m_dSlope;
     }
 
-    const double t = m_dSignX
-        * std::sqrt((ex * ex + ey * ey)
-                    * ((dx * dx + dy * dy) / (m_dSquareX * m_dSquareX + m_dSquareY * m_dSquareY))
-                    / (m_dSlope * m_dSlope + 1.0));
+    const double t = m_dSignX * std::sqrt((ex * ex + ey * ey) *
+                                          ((dx * dx + dy * dy) / (m_dSquareX * m_dSquareX + m_dSquareY * m_dSquareY)) /
+                                          (m_dSlope * m_dSlope + 1.0));
     m_dResultX = m_dCenterX + t;
     m_dResultY = m_dCenterY + t * m_dSlope;
     m_dX = m_dResultX;

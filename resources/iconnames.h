@@ -7,8 +7,7 @@
 // when themeName is not empty, else QIcon(QLatin1String(entry.resourcePath)).
 // The knot-specific commands have no theme name: a themed icon would not
 // say what they do.
-struct ToolbarIconName
-{
+struct ToolbarIconName {
     int commandId;
     const char* themeName;
     const char* resourcePath;
@@ -30,8 +29,7 @@ inline constexpr ToolbarIconName kToolbarIconNames[] = {
     {57664, "help-about", ":/icons/toolbar-about.svg"},     // ID_APP_ABOUT
 };
 
-inline constexpr int kToolbarIconCount =
-    static_cast<int>(sizeof(kToolbarIconNames) / sizeof(kToolbarIconNames[0]));
+inline constexpr int kToolbarIconCount = static_cast<int>(sizeof(kToolbarIconNames) / sizeof(kToolbarIconNames[0]));
 
 // Returns the entry of a toolbar command, or nullptr for any other command.
 inline constexpr const ToolbarIconName* FindToolbarIconName(int commandId)

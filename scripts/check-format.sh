@@ -8,10 +8,9 @@
 #                                        only the lines changed since BASE
 #                                        (default main), committed or not
 #
-# Much of the existing code predates .clang-format, so the whole-tree check
-# reports old files; --changed holds new work to the format without asking
-# anyone to reformat code they did not touch. To fix what it reports:
-# `clang-format -i FILE`, or `git clang-format BASE` for the changed lines only.
+# The test command checks the whole tree; --changed is for a branch's own
+# lines. To fix what it reports: `clang-format -i FILE`, or
+# `git clang-format BASE` for the changed lines only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the unit and GUI
-# tests; all of them again with every target built under AddressSanitizer and
-# UndefinedBehaviorSanitizer; and each fuzz target for a fixed time from the
+# Installs what is missing, builds, and runs every test: the format check of
+# every C++ source; the unit and GUI tests; all of them again with every
+# target built under AddressSanitizer and UndefinedBehaviorSanitizer; and each fuzz target for a fixed time from the
 # committed seed corpus (PLEXORA_FUZZ_SECONDS, default 25). Ends with one
 # line "N passed, N failed" over both test runs; the exit status is non-zero
 # when any test, build or fuzz run failed.
@@ -43,6 +43,9 @@ if ! scripts/setup.sh --tests; then
   summary
   exit 1
 fi
+
+echo "== Format"
+scripts/check-format.sh || status=1
 
 echo "== Tests"
 run_ctest build

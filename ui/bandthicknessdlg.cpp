@@ -51,10 +51,7 @@ void CBandThicknessDlg::SetThickness(double t)
     m_dScale = 0.011;
 }
 
-void CBandThicknessDlg::DoDataExchange(CDataExchange& dx)
-{
-    dx.Text(m_pThicknessEdit, m_dBandThickness);
-}
+void CBandThicknessDlg::DoDataExchange(CDataExchange& dx) { dx.Text(m_pThicknessEdit, m_dBandThickness); }
 
 void CBandThicknessDlg::OnInitDialog()
 {

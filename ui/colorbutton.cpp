@@ -6,15 +6,9 @@
 #include <QPainter>
 #include <QPen>
 
-CColorButton::CColorButton(QWidget* parent) : QAbstractButton(parent)
-{
-    setFocusPolicy(Qt::StrongFocus);
-}
+CColorButton::CColorButton(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::StrongFocus); }
 
-QSize CColorButton::sizeHint() const
-{
-    return QSize(42, 15);
-}
+QSize CColorButton::sizeHint() const { return QSize(42, 15); }
 
 void CColorButton::paintEvent(QPaintEvent*)
 {

@@ -5,10 +5,7 @@
 
 #include <QColor>
 
-inline QColor ColorFromColorRef(COLORREF cr)
-{
-    return QColor(RedOf(cr), GreenOf(cr), BlueOf(cr));
-}
+inline QColor ColorFromColorRef(COLORREF cr) { return QColor(RedOf(cr), GreenOf(cr), BlueOf(cr)); }
 
 inline COLORREF ColorRefFromColor(const QColor& color)
 {

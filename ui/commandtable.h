@@ -8,9 +8,9 @@
 
 struct CommandInfo {
     int id = 0;
-    QString text;      // menu text, e.g. "&Copy\tCtrl+C"; empty for toolbar-only commands
-    QString statusTip; // the prompt before the line break
-    QString toolTip;   // the text after the line break, or empty
+    QString text;                  // menu text, e.g. "&Copy\tCtrl+C"; empty for toolbar-only commands
+    QString statusTip;             // the prompt before the line break
+    QString toolTip;               // the text after the line break, or empty
     QList<QKeySequence> shortcuts; // accelerator keys, the first one is shown in menus
 };
 

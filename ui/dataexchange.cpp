@@ -23,14 +23,12 @@ QString EnterPositiveInteger() { return QStringLiteral("Please enter a positive 
 
 QString IntegerBetween(int32_t min, int32_t max)
 {
-    return QStringLiteral("Please enter an integer between %1 and %2.")
-        .arg(QString::number(min), QString::number(max));
+    return QStringLiteral("Please enter an integer between %1 and %2.").arg(QString::number(min), QString::number(max));
 }
 
 QString NumberBetween(double min, double max)
 {
-    return QStringLiteral("Please enter a number between %1 and %2.")
-        .arg(FormatDouble(min), FormatDouble(max));
+    return QStringLiteral("Please enter a number between %1 and %2.").arg(FormatDouble(min), FormatDouble(max));
 }
 
 } // namespace DdxMessage
@@ -70,8 +68,7 @@ bool ParseDouble(const QString& text, double& value)
 {
     // Plain decimal notation only: no "inf", "nan" or hexadecimal forms,
     // which would slip past any range check.
-    static const QRegularExpression re(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     const QString t = text.trimmed();
     if (!re.match(t).hasMatch())
         return false;
@@ -83,10 +80,7 @@ bool ParseDouble(const QString& text, double& value)
     return true;
 }
 
-QString FormatDouble(double value)
-{
-    return QString::asprintf("%.15g", value);
-}
+QString FormatDouble(double value) { return QString::asprintf("%.15g", value); }
 
 CDataExchange::CDataExchange(QWidget* pDialog, bool bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDialog(pDialog)
@@ -205,10 +199,7 @@ void CDataExchange::Radio(QAbstractButton* pButton, int32_t& value)
         pButton->setChecked(value == 0);
 }
 
-CDataDialog::CDataDialog(QWidget* parent) : QDialog(parent)
-{
-    setModal(true);
-}
+CDataDialog::CDataDialog(QWidget* parent) : QDialog(parent) { setModal(true); }
 
 bool CDataDialog::UpdateData(bool bSaveAndValidate)
 {
@@ -222,8 +213,7 @@ int CDataDialog::DluX(int units) const
     // Dialog units: a quarter of the average character width across and an
     // eighth of the character height down.
     const QFontMetrics fm(font());
-    const int sample =
-        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int sample = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     const int average = (sample / 26 + 1) / 2;
     return (units * average + 2) / 4;
 }
@@ -234,24 +224,13 @@ int CDataDialog::DluY(int units) const
     return (units * fm.height() + 4) / 8;
 }
 
-void CDataDialog::accept()
-{
-    OnOK();
-}
+void CDataDialog::accept() { OnOK(); }
 
-void CDataDialog::reject()
-{
-    OnCancel();
-}
+void CDataDialog::reject() { OnCancel(); }
 
-void CDataDialog::DoDataExchange(CDataExchange&)
-{
-}
+void CDataDialog::DoDataExchange(CDataExchange&) {}
 
-void CDataDialog::OnInitDialog()
-{
-    UpdateData(false);
-}
+void CDataDialog::OnInitDialog() { UpdateData(false); }
 
 void CDataDialog::OnOK()
 {
@@ -259,10 +238,7 @@ void CDataDialog::OnOK()
         QDialog::accept();
 }
 
-void CDataDialog::OnCancel()
-{
-    QDialog::reject();
-}
+void CDataDialog::OnCancel() { QDialog::reject(); }
 
 QPushButton* CDataDialog::CreateButton(const QString& text, const QString& name)
 {

@@ -175,8 +175,8 @@ void CPlexoraView::ShowPopup(const QPoint& globalPos)
 {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("knotPopup"));
-    const int ids[] = {ID_POPUP_SET_VERTICAL, ID_POPUP_SET_HORIZONTAL, ID_POPUP_SET_CROSSING,
-                       ID_POPUP_SET_BAND_COLOR, ID_POPUP_UNDO};
+    const int ids[] = {ID_POPUP_SET_VERTICAL, ID_POPUP_SET_HORIZONTAL, ID_POPUP_SET_CROSSING, ID_POPUP_SET_BAND_COLOR,
+                       ID_POPUP_UNDO};
     // The items belong to the view, not to the popup: a hovered item's
     // prompt travels from its owner up to the main window's status bar, and
     // a popup is a window of its own that would stop it.

@@ -51,8 +51,7 @@ CPrintSizeDlg::CPrintSizeDlg(QWidget* parent) : CDataDialog(parent)
     sizes->setHorizontalSpacing(DluX(8));
     sizes->setVerticalSpacing(DluY(5));
     auto sizeEdit = [&](int row, int id, const char* label) {
-        QLineEdit* edit =
-            new CSizeEdit(this, [this, id](Qt::FocusReason reason) { OnKillFocus(id, reason); });
+        QLineEdit* edit = new CSizeEdit(this, [this, id](Qt::FocusReason reason) { OnKillFocus(id, reason); });
         edit->setObjectName(QStringLiteral("edit%1").arg(id));
         edit->setFixedWidth(DluX(40));
         auto* caption = new QLabel(QString::fromLatin1(label), this);
@@ -134,8 +133,7 @@ uint32_t CPrintSizeDlg::MaxPrintPixels(uint32_t page)
     return page == 0 || page > kMaxPrintPixels ? kMaxPrintPixels : page;
 }
 
-void CPrintSizeDlg::SetPrintState(const PrintMetrics& metrics, bool bPrintSizeSet,
-                                  const PrintSizeSettings& saved)
+void CPrintSizeDlg::SetPrintState(const PrintMetrics& metrics, bool bPrintSizeSet, const PrintSizeSettings& saved)
 {
     m_calc.SetPrintState(metrics, bPrintSizeSet, saved);
 }
@@ -229,10 +227,7 @@ bool CPrintSizeDlg::Convert(int id)
     }
 }
 
-void CPrintSizeDlg::OnLargestClicked()
-{
-    Convert(&CPrintSizeCalc::OnLargestClicked);
-}
+void CPrintSizeDlg::OnLargestClicked() { Convert(&CPrintSizeCalc::OnLargestClicked); }
 
 void CPrintSizeDlg::OnMarginClicked()
 {

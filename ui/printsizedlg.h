@@ -17,8 +17,7 @@ public:
     explicit CPrintSizeDlg(QWidget* parent = nullptr);
 
     // The view's remembered state, before the dialog runs.
-    void SetPrintState(const PrintMetrics& metrics, bool bPrintSizeSet,
-                       const PrintSizeSettings& saved);
+    void SetPrintState(const PrintMetrics& metrics, bool bPrintSizeSet, const PrintSizeSettings& saved);
     void ComputeLargest() { m_calc.ComputeLargest(); }
     // After OK: the print size, and the state the view keeps.
     PrintSize GetPrintSize(bool& bPrintSizeSet, PrintSizeSettings& saved) const;

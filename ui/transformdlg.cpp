@@ -29,8 +29,7 @@ CTransformDlg::CTransformDlg(QWidget* parent) : CDataDialog(parent)
     connect(m_pElliptic, &QRadioButton::clicked, this, &CTransformDlg::OnRadioElliptic);
     connect(m_pPolarExp, &QRadioButton::clicked, this, &CTransformDlg::OnRadioPolarExp);
     connect(m_pPolarLinear, &QRadioButton::clicked, this, &CTransformDlg::OnRadioPolarLinear);
-    connect(m_pRandomFunctional, &QRadioButton::clicked, this,
-            &CTransformDlg::OnRadioRandomFunctional);
+    connect(m_pRandomFunctional, &QRadioButton::clicked, this, &CTransformDlg::OnRadioRandomFunctional);
 
     auto configure = [this](const char* name) {
         QPushButton* button = CreateButton(QStringLiteral("Configure"), QString::fromLatin1(name));
@@ -43,15 +42,13 @@ CTransformDlg::CTransformDlg(QWidget* parent) : CDataDialog(parent)
     connect(configureButtons[0], &QPushButton::clicked, this, &CTransformDlg::OnConfigureEllipse);
     // The polar and random transformations have nothing to configure.
     for (int i = 1; i < 4; ++i)
-        connect(configureButtons[i], &QPushButton::clicked, this,
-                &CTransformDlg::OnConfigureNothing);
+        connect(configureButtons[i], &QPushButton::clicked, this, &CTransformDlg::OnConfigureNothing);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(DluX(13), DluY(10), DluX(7), DluY(10));
     grid->setHorizontalSpacing(DluX(2));
     grid->setVerticalSpacing(DluY(5));
-    QRadioButton* choices[5] = {m_pNone, m_pElliptic, m_pPolarExp, m_pPolarLinear,
-                                m_pRandomFunctional};
+    QRadioButton* choices[5] = {m_pNone, m_pElliptic, m_pPolarExp, m_pPolarLinear, m_pRandomFunctional};
     for (int row = 0; row < 5; ++row) {
         grid->addWidget(choices[row], row, 0);
         if (row > 0)
@@ -102,6 +99,4 @@ void CTransformDlg::OnConfigureEllipse()
         m_pTransform->SetEllipseAxes(dlg.m_dMajorAxis, dlg.m_dMinorAxis);
 }
 
-void CTransformDlg::OnConfigureNothing()
-{
-}
+void CTransformDlg::OnConfigureNothing() {}

@@ -26,8 +26,7 @@ int main(int argc, char** argv)
         }
         // Non-square artwork (the splash picture) keeps its aspect: SIZE is its width.
         const QSize sizeDefault = renderer.defaultSize();
-        const int nHeight = sizeDefault.width() > 0
-            ? nSize * sizeDefault.height() / sizeDefault.width() : nSize;
+        const int nHeight = sizeDefault.width() > 0 ? nSize * sizeDefault.height() / sizeDefault.width() : nSize;
         QImage image(nSize, nHeight, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);

@@ -79,7 +79,7 @@ TEST(Editing, UndoAfterSymmetryAndAfterVertexChanges)
     doc->OnEditUndo();
     EXPECT_EQ(doc->m_grid, mirrored); // first undo: as the mirror made it
     doc->OnEditUndo();
-    EXPECT_EQ(doc->m_grid, u1);      // second: the undo grid from before the mirror
+    EXPECT_EQ(doc->m_grid, u1); // second: the undo grid from before the mirror
     (void)g0;
 
     // Two vertex changes, then three undos.

@@ -34,18 +34,18 @@ TEST(Geometry, ElevenByElevenCrossingsInTheDefaultFrame)
     EXPECT_EQ(CountMarks(*doc, 0), 241);
     EXPECT_EQ(doc->StepList(0).At(528).mark, 0);
 
-    auto [minX, maxX] = std::minmax_element(pts.begin(), pts.begin() + 529,
-                                            [](auto a, auto b) { return a.x < b.x; });
-    auto [minY, maxY] = std::minmax_element(pts.begin(), pts.begin() + 529,
-                                            [](auto a, auto b) { return a.y < b.y; });
+    auto [minX, maxX] = std::minmax_element(pts.begin(), pts.begin() + 529, [](auto a, auto b) { return a.x < b.x; });
+    auto [minY, maxY] = std::minmax_element(pts.begin(), pts.begin() + 529, [](auto a, auto b) { return a.y < b.y; });
     EXPECT_EQ(minX->x, 20);
     EXPECT_EQ(maxX->x, 311);
     EXPECT_EQ(minY->y, 6);
     EXPECT_EQ(maxY->y, 325);
 
-    struct Expect { int j, px, py, mark; };
+    struct Expect {
+        int j, px, py, mark;
+    };
     const Expect expected[] = {{0, 48, 48, 0}, {1, 34, 34, MARK_OVER}, {2, 20, 20, 0},
-                               {3, 20, 6, 0}, {4, 34, 6, 0}, {5, 48, 20, MARK_OVER}};
+                               {3, 20, 6, 0},  {4, 34, 6, 0},          {5, 48, 20, MARK_OVER}};
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.j);
         const BandStep& r = doc->StepList(0).At(e.j);
@@ -81,8 +81,7 @@ TEST(Geometry, MarkCountOfACompleteTrace)
             doc->GetBandPoints(6.0, pts.data(), 3601, &length, k);
             marks += CountMarks(*doc, k);
         }
-        EXPECT_EQ(marks, crossings + (columns - 1) * (rows - 1) + 2 * (columns - 1))
-            << columns << "x" << rows;
+        EXPECT_EQ(marks, crossings + (columns - 1) * (rows - 1) + 2 * (columns - 1)) << columns << "x" << rows;
     }
 }
 

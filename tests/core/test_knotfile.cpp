@@ -93,12 +93,12 @@ TEST_F(KnotFile, ReaderRules)
     CByteArchive store(CByteArchive::Store);
     doc->Serialize(store);
     std::vector<uint8_t> bytes = store.Buffer();
-    bytes[0] = 'x';               // any other letter is a crossing
+    bytes[0] = 'x'; // any other letter is a crossing
     bytes[1] = 'h';
     bytes[2] = 'H';
     PutInt(bytes, 920, 0x111111); // first copy of band 0's colour loses
     PutInt(bytes, 932, 0x222222);
-    bytes.push_back(0xAB);        // bytes after the record are ignored
+    bytes.push_back(0xAB); // bytes after the record are ignored
     const std::string path = Path("rules.knot");
     WriteBytes(path, bytes);
 
@@ -159,8 +159,12 @@ TEST_F(KnotFile, ShortAndEmptyFiles)
 
 TEST_F(KnotFile, OutOfRangeValuesAreClampedAndTheStartMovesInside)
 {
-    struct Case { int32_t columns, rows, width, height; double thickness;
-                  int wantColumns, wantRows, wantWidth, wantHeight; double wantThickness; };
+    struct Case {
+        int32_t columns, rows, width, height;
+        double thickness;
+        int wantColumns, wantRows, wantWidth, wantHeight;
+        double wantThickness;
+    };
     const Case cases[] = {
         {0, -5, 0, -1, 1.0, 3, 3, 30, 30, 1.0},
         {1000, 30, 99999, 5001, 1e300, 30, 29, 5000, 5000, 100.0},

@@ -28,11 +28,11 @@ TEST(Tracer, FourByThreeCrossingsFromOneOne)
 {
     auto doc = MakeTestDoc();
     doc->FillGrid(4, 3, VS_CROSSING);
-    const std::vector<Rec> expected = {
-        {1, 1, DIR_NW, 2}, {0, 0, DIR_SE, 2}, {0, 0, DIR_NW, 2}, {0, 0, W, TOP}, {0, 0, E, TOP},
-        {1, 0, DIR_NW, 2}, {1, 0, DIR_SE, 2}, {2, 1, DIR_NW, 2}, {2, 1, DIR_SE, 2}, {3, 2, DIR_NW, 2},
-        {3, 2, DIR_SE, 2}, {3, 2, E, BOT}, {3, 2, W, BOT}, {2, 2, DIR_SE, 2}, {2, 2, DIR_NW, 2},
-        {1, 1, DIR_SE, 2}, {1, 1, DIR_NW, 2}};
+    const std::vector<Rec> expected = {{1, 1, DIR_NW, 2}, {0, 0, DIR_SE, 2}, {0, 0, DIR_NW, 2}, {0, 0, W, TOP},
+                                       {0, 0, E, TOP},    {1, 0, DIR_NW, 2}, {1, 0, DIR_SE, 2}, {2, 1, DIR_NW, 2},
+                                       {2, 1, DIR_SE, 2}, {3, 2, DIR_NW, 2}, {3, 2, DIR_SE, 2}, {3, 2, E, BOT},
+                                       {3, 2, W, BOT},    {2, 2, DIR_SE, 2}, {2, 2, DIR_NW, 2}, {1, 1, DIR_SE, 2},
+                                       {1, 1, DIR_NW, 2}};
     EXPECT_EQ(Records(*doc, 0), expected);
     EXPECT_EQ(doc->BandLength(0), 16);
     EXPECT_EQ(doc->BandLength(1), 16);
@@ -49,7 +49,9 @@ TEST(Tracer, FourByThreeCrossingsFromOneOne)
 
 TEST(Tracer, AllCrossingGrids)
 {
-    struct Case { int columns, rows, bands, length; };
+    struct Case {
+        int columns, rows, bands, length;
+    };
     const Case cases[] = {{5, 5, 1, 120}, {11, 11, 1, 528}, {29, 29, 1, 3480}, {30, 29, 20, 120}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows);

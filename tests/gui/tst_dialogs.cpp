@@ -49,7 +49,8 @@ void CatchMessage(QWidget* outer, QString* text, QString* caption = nullptr)
         outer);
 }
 
-template <class T = QLineEdit> T* Child(QWidget* w, const QString& name)
+template <class T = QLineEdit>
+T* Child(QWidget* w, const QString& name)
 {
     T* child = w->findChild<T*>(name);
     if (!child)
@@ -109,8 +110,8 @@ void CDialogsTest::parseAndFormat()
         bool ok;
         double value;
     } numbers[] = {{" 1.5 ", true, 1.5}, {"\t-2e3", true, -2000.0}, {".5", true, 0.5},
-                   {"3.", true, 3.0},    {"1.5x", false, 0},       {"", false, 0},
-                   {"inf", false, 0},    {"nan", false, 0},        {"1e999", false, 0},
+                   {"3.", true, 3.0},    {"1.5x", false, 0},        {"", false, 0},
+                   {"inf", false, 0},    {"nan", false, 0},         {"1e999", false, 0},
                    {"0x10", false, 0},   {"1 2", false, 0}};
     for (const auto& c : numbers) {
         double v = 0.0;
@@ -130,10 +131,8 @@ void CDialogsTest::parseAndFormat()
     QCOMPARE(FormatDouble(1.0), QStringLiteral("1"));
     QCOMPARE(FormatDouble(1.05), QStringLiteral("1.05"));
     QCOMPARE(FormatDouble(54 * 0.011 + 0.5), QStringLiteral("1.094"));
-    QCOMPARE(DdxMessage::NumberBetween(0.001, 100.0),
-             QStringLiteral("Please enter a number between 0.001 and 100."));
-    QCOMPARE(DdxMessage::IntegerBetween(30, 5000),
-             QStringLiteral("Please enter an integer between 30 and 5000."));
+    QCOMPARE(DdxMessage::NumberBetween(0.001, 100.0), QStringLiteral("Please enter a number between 0.001 and 100."));
+    QCOMPARE(DdxMessage::IntegerBetween(30, 5000), QStringLiteral("Please enter an integer between 30 and 5000."));
 }
 
 void CDialogsTest::frameSize_data()
@@ -143,14 +142,22 @@ void CDialogsTest::frameSize_data()
     QTest::addColumn<QString>("message"); // empty: accepted
     QTest::addColumn<QString>("refused");
     const QString range = DdxMessage::IntegerBetween(30, 5000);
-    QTest::newRow("height 29") << "29" << "300" << range << "edit1015";
-    QTest::newRow("width 5001") << "300" << "5001" << range << "edit1016";
-    QTest::newRow("both bad, height first") << "5001" << "29" << range << "edit1015";
-    QTest::newRow("letters") << "3o0" << "300" << DdxMessage::EnterInteger() << "edit1015";
-    QTest::newRow("empty width") << "300" << "" << DdxMessage::EnterInteger() << "edit1016";
-    QTest::newRow("huge") << "300" << "99999999999" << range << "edit1016";
-    QTest::newRow("30 and 5000") << "30" << "5000" << QString() << QString();
-    QTest::newRow("blanks around") << " 5000 " << "\t30" << QString() << QString();
+    QTest::newRow("height 29") << "29"
+                               << "300" << range << "edit1015";
+    QTest::newRow("width 5001") << "300"
+                                << "5001" << range << "edit1016";
+    QTest::newRow("both bad, height first") << "5001"
+                                            << "29" << range << "edit1015";
+    QTest::newRow("letters") << "3o0"
+                             << "300" << DdxMessage::EnterInteger() << "edit1015";
+    QTest::newRow("empty width") << "300"
+                                 << "" << DdxMessage::EnterInteger() << "edit1016";
+    QTest::newRow("huge") << "300"
+                          << "99999999999" << range << "edit1016";
+    QTest::newRow("30 and 5000") << "30"
+                                 << "5000" << QString() << QString();
+    QTest::newRow("blanks around") << " 5000 "
+                                   << "\t30" << QString() << QString();
 }
 
 void CDialogsTest::frameSize()
@@ -238,9 +245,12 @@ void CDialogsTest::typingReplacesTheFirstField_data()
 {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("field");
-    QTest::newRow("crossings") << "crossings" << "edit1000";
-    QTest::newRow("frame size") << "frame size" << "edit1015";
-    QTest::newRow("print size") << "print size" << "edit1033";
+    QTest::newRow("crossings") << "crossings"
+                               << "edit1000";
+    QTest::newRow("frame size") << "frame size"
+                                << "edit1015";
+    QTest::newRow("print size") << "print size"
+                                << "edit1033";
 }
 
 void CDialogsTest::typingReplacesTheFirstField()
@@ -297,13 +307,19 @@ void CDialogsTest::ellipse_data()
     QTest::addColumn<QString>("shownMajor"); // what the box took
     QTest::addColumn<QString>("message");
     const QString range = DdxMessage::NumberBetween(0.001, 100.0);
-    QTest::newRow("zero") << "0" << "0" << range;
-    QTest::newRow("just above 100") << "100.001" << "100.001" << range;
-    QTest::newRow("lone point") << "." << "." << DdxMessage::EnterNumber();
-    QTest::newRow("100") << "100" << "100" << QString();
-    QTest::newRow("0.001") << "0.001" << "0.001" << QString();
+    QTest::newRow("zero") << "0"
+                          << "0" << range;
+    QTest::newRow("just above 100") << "100.001"
+                                    << "100.001" << range;
+    QTest::newRow("lone point") << "."
+                                << "." << DdxMessage::EnterNumber();
+    QTest::newRow("100") << "100"
+                         << "100" << QString();
+    QTest::newRow("0.001") << "0.001"
+                           << "0.001" << QString();
     // The box takes digits and one decimal point only.
-    QTest::newRow("typing filtered") << "1a.5.-e" << "1.5" << QString();
+    QTest::newRow("typing filtered") << "1a.5.-e"
+                                     << "1.5" << QString();
 }
 
 void CDialogsTest::ellipse()
@@ -362,9 +378,8 @@ void CDialogsTest::thicknessSlider()
             Qt::Key key;
             int pos;
             const char* text;
-        } steps[] = {{Qt::Key_Right, 54, "1.094"}, {Qt::Key_Left, 50, "1.05"},
-                     {Qt::Key_Left, 46, "1.006"},  {Qt::Key_PageUp, 56, "1.116"},
-                     {Qt::Key_PageDown, 46, "1.006"}, {Qt::Key_End, 100, "1.6"},
+        } steps[] = {{Qt::Key_Right, 54, "1.094"},  {Qt::Key_Left, 50, "1.05"},      {Qt::Key_Left, 46, "1.006"},
+                     {Qt::Key_PageUp, 56, "1.116"}, {Qt::Key_PageDown, 46, "1.006"}, {Qt::Key_End, 100, "1.6"},
                      {Qt::Key_Home, 0, "0.5"}};
         for (const auto& s : steps) {
             QTest::keyClick(slider, s.key);
@@ -411,8 +426,8 @@ void CDialogsTest::transformRadiosExclusive()
     WhenModal([&](QWidget* w) {
         QCOMPARE(w->windowTitle(), QStringLiteral("Transformations"));
         const char* names[] = {"radio1056", "radio1060", "radio1057", "radio1058", "radio1059"};
-        const char* texts[] = {"No Transformation", "Eliptic Projection", "Polar Exponential",
-                               "Polar Linear", "Random Fuctional"};
+        const char* texts[] = {"No Transformation", "Eliptic Projection", "Polar Exponential", "Polar Linear",
+                               "Random Fuctional"};
         auto checked = [&] {
             QString on;
             for (const char* n : names)

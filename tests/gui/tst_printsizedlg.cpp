@@ -22,10 +22,7 @@
 
 namespace {
 
-QLineEdit* Edit(QWidget* w, int id)
-{
-    return w->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(id));
-}
+QLineEdit* Edit(QWidget* w, int id) { return w->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(id)); }
 
 // The six size fields and the two page fields, top to bottom.
 QString Fields(QWidget* w)
@@ -129,15 +126,20 @@ void CPrintSizeDlgTest::focusLossConverts_data()
         << 1033 << "1001"
         << "1001 501 42.3756666666667 21.1878333333333 1.66833333333333 0.834166666666667 4800 6600"
         << "1001 500";
-    QTest::newRow("height pixels") << 1038 << "600" << "1200 600 50.8 25.4 2 1 4800 6600"
+    QTest::newRow("height pixels") << 1038 << "600"
+                                   << "1200 600 50.8 25.4 2 1 4800 6600"
                                    << "1200 600";
-    QTest::newRow("width inches") << 1035 << "2" << "1200 600 50.8 25.4 2 1 4800 6600"
+    QTest::newRow("width inches") << 1035 << "2"
+                                  << "1200 600 50.8 25.4 2 1 4800 6600"
                                   << "1200 600";
-    QTest::newRow("height inches") << 1036 << " 1.5 " << "1800 900 76.2 38.1 3 1.5 4800 6600"
+    QTest::newRow("height inches") << 1036 << " 1.5 "
+                                   << "1800 900 76.2 38.1 3 1.5 4800 6600"
                                    << "1800 900";
-    QTest::newRow("width mm") << 1034 << "101.6" << "2400 1200 101.6 50.8 4 2 4800 6600"
+    QTest::newRow("width mm") << 1034 << "101.6"
+                              << "2400 1200 101.6 50.8 4 2 4800 6600"
                               << "2400 1200";
-    QTest::newRow("height mm") << 1037 << "25.4" << "1200 600 50.8 25.4 2 1 4800 6600"
+    QTest::newRow("height mm") << 1037 << "25.4"
+                               << "1200 600 50.8 25.4 2 1 4800 6600"
                                << "1200 600";
 }
 
@@ -267,17 +269,25 @@ void CPrintSizeDlgTest::okTakesTheFieldBeingTyped_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("how"); // "enter", "tab enter", "tab ok", "ok"
     QTest::addColumn<int>("width");   // printed width
-    QTest::newRow("600 dpi, inches, Enter") << 600.0 << 332 << 1035 << "2" << "enter" << 1200;
-    QTest::newRow("600 dpi, millimetres, Enter") << 600.0 << 332 << 1034 << "50.8" << "enter" << 1200;
-    QTest::newRow("600 dpi, height pixels, Enter") << 600.0 << 332 << 1038 << "900" << "enter" << 900;
-    QTest::newRow("1200 dpi, inches, Tab, OK") << 1200.0 << 332 << 1035 << "2" << "tab ok" << 2400;
-    QTest::newRow("1200 dpi, millimetres, OK") << 1200.0 << 332 << 1034 << "50.8" << "ok" << 2400;
+    QTest::newRow("600 dpi, inches, Enter") << 600.0 << 332 << 1035 << "2"
+                                            << "enter" << 1200;
+    QTest::newRow("600 dpi, millimetres, Enter") << 600.0 << 332 << 1034 << "50.8"
+                                                 << "enter" << 1200;
+    QTest::newRow("600 dpi, height pixels, Enter") << 600.0 << 332 << 1038 << "900"
+                                                   << "enter" << 900;
+    QTest::newRow("1200 dpi, inches, Tab, OK") << 1200.0 << 332 << 1035 << "2"
+                                               << "tab ok" << 2400;
+    QTest::newRow("1200 dpi, millimetres, OK") << 1200.0 << 332 << 1034 << "50.8"
+                                               << "ok" << 2400;
     // The height becomes a fraction of a pixel: the field OK leaves was
     // not typed in and must not be converted back.
-    QTest::newRow("1200 dpi, 332 x 300, inches, Tab, OK") << 1200.0 << 300 << 1035 << "2" << "tab ok" << 2400;
-    QTest::newRow("1200 dpi, 332 x 300, inches, Tab, Enter") << 1200.0 << 300 << 1035 << "2" << "tab enter" << 2400;
+    QTest::newRow("1200 dpi, 332 x 300, inches, Tab, OK") << 1200.0 << 300 << 1035 << "2"
+                                                          << "tab ok" << 2400;
+    QTest::newRow("1200 dpi, 332 x 300, inches, Tab, Enter") << 1200.0 << 300 << 1035 << "2"
+                                                             << "tab enter" << 2400;
     // 2.3 inches are 1656 pixels, 1655.9999999999998 in doubles.
-    QTest::newRow("720 dpi, inches, Enter") << 720.0 << 332 << 1035 << "2.3" << "enter" << 1656;
+    QTest::newRow("720 dpi, inches, Enter") << 720.0 << 332 << 1035 << "2.3"
+                                            << "enter" << 1656;
 }
 
 void CPrintSizeDlgTest::okTakesTheFieldBeingTyped()

@@ -11,8 +11,7 @@
 #include "app/lockkeys.h"
 #include "resources/iconnames.h"
 
-class CResourcesTest : public QObject
-{
+class CResourcesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -28,8 +27,7 @@ namespace {
 
 // Share of pixels that are not fully transparent, and the number of distinct
 // opaque colours: an icon that draws nothing, or only a flat block, fails.
-struct InkCoverage
-{
+struct InkCoverage {
     double dCovered;
     int nColours;
 };
@@ -89,7 +87,10 @@ void CResourcesTest::iconRenders()
         QCOMPARE(pixmap.size(), QSize(nSize, nSize));
         const InkCoverage ink = MeasureInk(pixmap.toImage());
         const QString strWhat = QStringLiteral("%1 at %2 px: %3 covered, %4 colours")
-                                    .arg(path).arg(nSize).arg(ink.dCovered).arg(ink.nColours);
+                                    .arg(path)
+                                    .arg(nSize)
+                                    .arg(ink.dCovered)
+                                    .arg(ink.nColours);
         QVERIFY2(ink.dCovered >= 0.2, qPrintable(strWhat));
         QVERIFY2(ink.nColours >= 2, qPrintable(strWhat));
     }

@@ -204,11 +204,11 @@ void CShellTest::menus_data()
 
     const QStringList view = {"&Toolbar", "&Status Bar"};
     const QStringList help = {"&Help Topics", "-", "&About Plexora..."};
-    QTest::newRow("128 no knot window")
-        << false << QStringList{"&File", "&View", "&Help"}
-        << QList<QStringList>{
-               {"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}, view,
-               help};
+    QTest::newRow("128 no knot window") << false << QStringList{"&File", "&View", "&Help"}
+                                        << QList<QStringList>{{"&New\tCtrl+N", "&Open...\tCtrl+O", "-",
+                                                               "P&rint Setup...", "-", "Recent File", "-", "E&xit"},
+                                                              view,
+                                                              help};
     QTest::newRow("129 knot window")
         << true << QStringList{"&File", "&Edit", "&View", "&Window", "&Help", "&Knot"}
         << QList<QStringList>{
@@ -298,10 +298,14 @@ void CShellTest::toolbar()
     const struct {
         int id;
         QStringList keys;
-    } accelerators[] = {{ID_EDIT_COPY, {"Ctrl+C", "Ctrl+Ins"}},  {ID_EDIT_PASTE, {"Ctrl+V", "Shift+Ins"}},
-                        {ID_EDIT_UNDO, {"Ctrl+Z", "Alt+Backspace"}}, {ID_EDIT_CUT, {"Ctrl+X", "Shift+Del"}},
-                        {ID_FILE_NEW, {"Ctrl+N"}},                 {ID_HELP, {"F1"}},
-                        {ID_CONTEXT_HELP, {"Shift+F1"}},           {ID_NEXT_PANE, {"F6"}}};
+    } accelerators[] = {{ID_EDIT_COPY, {"Ctrl+C", "Ctrl+Ins"}},
+                        {ID_EDIT_PASTE, {"Ctrl+V", "Shift+Ins"}},
+                        {ID_EDIT_UNDO, {"Ctrl+Z", "Alt+Backspace"}},
+                        {ID_EDIT_CUT, {"Ctrl+X", "Shift+Del"}},
+                        {ID_FILE_NEW, {"Ctrl+N"}},
+                        {ID_HELP, {"F1"}},
+                        {ID_CONTEXT_HELP, {"Shift+F1"}},
+                        {ID_NEXT_PANE, {"F6"}}};
     for (const auto& a : accelerators) {
         QStringList keys;
         for (const QKeySequence& k : Frame()->Action(a.id)->shortcuts())
@@ -525,8 +529,7 @@ void CShellTest::saveChangesQuestion()
     const QString path = m_dir.filePath(QStringLiteral("answered-%1.knot").arg(answer));
     QFile::remove(path);
 
-    CModalDriver question(CModalDriver::IsMessageBox(),
-                          CModalDriver::ClickButton(QMessageBox::StandardButton(answer)));
+    CModalDriver question(CModalDriver::IsMessageBox(), CModalDriver::ClickButton(QMessageBox::StandardButton(answer)));
     CModalDriver save(CModalDriver::IsFileDialog(), CModalDriver::AcceptFile(path), saved ? 5000 : 300);
     Frame()->ActiveChild()->close();
     ProcessDeferredDeletes();
@@ -731,15 +734,14 @@ void CShellTest::statusPanes()
 void CShellTest::aboutAndPrintSetup()
 {
     QString text;
-    CModalDriver about(
-        [](QWidget* w) { return w->objectName() == QLatin1String("aboutDialog"); },
-        [&text](QWidget* w) {
-            text = w->findChild<QLabel*>(QStringLiteral("aboutText"))->text();
-            QVERIFY(!w->findChild<QLabel*>(QStringLiteral("aboutIcon"))->pixmap().isNull());
-            auto* ok = w->findChild<QPushButton*>();
-            QCOMPARE(ok->text(), QStringLiteral("OK"));
-            ok->click();
-        });
+    CModalDriver about([](QWidget* w) { return w->objectName() == QLatin1String("aboutDialog"); },
+                       [&text](QWidget* w) {
+                           text = w->findChild<QLabel*>(QStringLiteral("aboutText"))->text();
+                           QVERIFY(!w->findChild<QLabel*>(QStringLiteral("aboutIcon"))->pixmap().isNull());
+                           auto* ok = w->findChild<QPushButton*>();
+                           QCOMPARE(ok->text(), QStringLiteral("OK"));
+                           ok->click();
+                       });
     QTest::mouseClick(Frame()->ToolBar()->widgetForAction(Frame()->Action(ID_APP_ABOUT)), Qt::LeftButton);
     QVERIFY(about.Handled());
     QCOMPARE(about.Title(), QStringLiteral("About Plexora"));
@@ -765,9 +767,8 @@ void CShellTest::commandLine_data()
     QTest::newRow("/automation") << QStringList{"/automation"} << false << QStringList{} << QStringList{};
     QTest::newRow("/EMBEDDING and a file")
         << QStringList{"/EMBEDDING", "k.knot"} << false << QStringList{cwd + "/k.knot"} << QStringList{};
-    QTest::newRow("absolute paths stay files")
-        << QStringList{"/tmp/Embedding.knot", "/x/y.knot"} << true << QStringList{"/tmp/Embedding.knot", "/x/y.knot"}
-        << QStringList{};
+    QTest::newRow("absolute paths stay files") << QStringList{"/tmp/Embedding.knot", "/x/y.knot"} << true
+                                               << QStringList{"/tmp/Embedding.knot", "/x/y.knot"} << QStringList{};
     QTest::newRow("after --") << QStringList{"--", "-Automation"} << true << QStringList{cwd + "/-Automation"}
                               << QStringList{};
     QTest::newRow("unknown option") << QStringList{"-frobnicate", "a.knot"} << true << QStringList{cwd + "/a.knot"}

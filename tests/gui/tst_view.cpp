@@ -39,18 +39,17 @@ namespace {
 // Picks the popup item with this text.
 void ChoosePopupItem(const QString& text)
 {
-    WhenPopup(
-        [text](QWidget* w) {
-            auto* menu = qobject_cast<QMenu*>(w);
-            QVERIFY(menu);
-            for (QAction* a : menu->actions())
-                if (a->text() == text) {
-                    a->trigger();
-                    menu->close();
-                    return;
-                }
-            QFAIL(qPrintable("no popup item " + text));
-        });
+    WhenPopup([text](QWidget* w) {
+        auto* menu = qobject_cast<QMenu*>(w);
+        QVERIFY(menu);
+        for (QAction* a : menu->actions())
+            if (a->text() == text) {
+                a->trigger();
+                menu->close();
+                return;
+            }
+        QFAIL(qPrintable("no popup item " + text));
+    });
 }
 
 } // namespace
@@ -66,12 +65,12 @@ private:
     void RightClickAt(QPoint viewportPos)
     {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(viewportPos),
-                          QPointF(m_view->viewport()->mapToGlobal(viewportPos)), Qt::RightButton,
-                          Qt::RightButton, Qt::NoModifier);
+                          QPointF(m_view->viewport()->mapToGlobal(viewportPos)), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(m_view->viewport(), &press);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(viewportPos),
-                            QPointF(m_view->viewport()->mapToGlobal(viewportPos)), Qt::RightButton,
-                            Qt::NoButton, Qt::NoModifier);
+                            QPointF(m_view->viewport()->mapToGlobal(viewportPos)), Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(m_view->viewport(), &release);
     }
 
@@ -128,7 +127,7 @@ private slots:
         for (int x = 0; x < MAX_GRID; ++x)
             for (int y = 0; y < MAX_GRID; ++y)
                 QCOMPARE(m_doc->m_grid.cells[x][y], (x == target.x && y == target.y) ? wanted : grid.cells[x][y]);
-        QCOMPARE(m_doc->UndoGrid(), grid);          // undo snapshot pushed
+        QCOMPARE(m_doc->UndoGrid(), grid); // undo snapshot pushed
         QVERIFY(m_doc->IsModified());
         QVERIFY(m_view->Picture().Image() != picture); // re-rendered
     }
@@ -325,15 +324,14 @@ private slots:
         m_doc->m_grid.cells[vx][vy] = VS_HORIZONTAL;
         m_doc->TraceBands();
         QPoint popupAt;
-        WhenPopup(
-            [&](QWidget* w) {
-                popupAt = w->pos();
-                auto* menu = qobject_cast<QMenu*>(w);
-                for (QAction* act : menu->actions())
-                    if (act->text() == "Set Crossing")
-                        act->trigger();
-                menu->close();
-            });
+        WhenPopup([&](QWidget* w) {
+            popupAt = w->pos();
+            auto* menu = qobject_cast<QMenu*>(w);
+            for (QAction* act : menu->actions())
+                if (act->text() == "Set Crossing")
+                    act->trigger();
+            menu->close();
+        });
         QTest::keyClick(m_view.get(), Qt::Key_F10, Qt::ShiftModifier);
         QCOMPARE(m_view->m_ptRightClick, QPoint(target.px, target.py));
         QCOMPARE(m_doc->m_grid.cells[vx][vy], VS_CROSSING);
@@ -532,12 +530,17 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("proposed");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("bitmap, new document") << int(ID_FILE_SAVE_BITMAP) << "Tessaly1" << "Tessaly1.bmp"
+        QTest::newRow("bitmap, new document") << int(ID_FILE_SAVE_BITMAP) << "Tessaly1"
+                                              << "Tessaly1.bmp"
                                               << "Bitmap Files (*.bmp)";
-        QTest::newRow("bitmap, a.knot") << int(ID_TOOLBAR_SAVE_BITMAP) << "a.knot" << "a.bmp"
+        QTest::newRow("bitmap, a.knot") << int(ID_TOOLBAR_SAVE_BITMAP) << "a.knot"
+                                        << "a.bmp"
                                         << "Bitmap Files (*.bmp)";
-        QTest::newRow("jpeg, a.knot") << int(ID_FILE_SAVE_JPEG) << "a.knot" << "a.jpg" << "Jpeg Files (*.jpg)";
-        QTest::newRow("jpeg, a dotted name") << int(ID_TOOLBAR_SAVE_JPEG) << "my.best.knot" << "my.best.jpg"
+        QTest::newRow("jpeg, a.knot") << int(ID_FILE_SAVE_JPEG) << "a.knot"
+                                      << "a.jpg"
+                                      << "Jpeg Files (*.jpg)";
+        QTest::newRow("jpeg, a dotted name") << int(ID_TOOLBAR_SAVE_JPEG) << "my.best.knot"
+                                             << "my.best.jpg"
                                              << "Jpeg Files (*.jpg)";
     }
     void exportsAreWrittenWhenConfirmed()

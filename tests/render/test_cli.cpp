@@ -26,7 +26,7 @@ CliRun Cli(const QStringList& args, const QString& workDir = QString())
     p.start(QStringLiteral(PLEXORA_CLI_PATH), args);
     p.waitForFinished(60000);
     return CliRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-               p.readAllStandardError()};
+                  p.readAllStandardError()};
 }
 
 QJsonObject Info(const QString& path, const QStringList& extra = {})
@@ -121,7 +121,11 @@ TEST_F(CliTool, EditOperations)
 TEST_F(CliTool, RenderWritesPicturesStandardToolsRead)
 {
     ASSERT_EQ(Cli({"new", "-o", Path("a.knot")}, m_dir.path()).status, 0);
-    struct Case { const char* name; QStringList extra; int w, h; };
+    struct Case {
+        const char* name;
+        QStringList extra;
+        int w, h;
+    };
     const Case cases[] = {
         {"a.bmp", {}, 332, 332},
         {"a.jpg", {"--transform", "elliptic", "--axes", "1.5,2"}, 332, 332},
@@ -192,7 +196,10 @@ TEST_F(CliTool, RenderVectorAndPictureOptions)
 TEST_F(CliTool, BadInputIsAClearErrorNotACrash)
 {
     ASSERT_EQ(Cli({"new", "-o", Path("a.knot")}, m_dir.path()).status, 0);
-    struct Case { QStringList args; const char* message; };
+    struct Case {
+        QStringList args;
+        const char* message;
+    };
     const Case cases[] = {
         {{"info", Path("missing.knot")}, "missing.knot"},
         {{"render", Path("a.knot"), "-o", Path("x.png"), "--frame", "29x100"}, "outside 30..5000"},

@@ -78,8 +78,8 @@ TEST(DibRows, StrideRoundsThreeBytesPerPixelUpToFour)
 {
     const struct {
         int width, stride;
-    } cases[] = {{1, 4}, {2, 8}, {3, 12}, {4, 12}, {5, 16},
-                 {332, 996}, {333, 1000}, {334, 1004}, {335, 1008}, {336, 1008}, {5000, 15000}};
+    } cases[] = {{1, 4},      {2, 8},      {3, 12},     {4, 12},     {5, 16},      {332, 996},
+                 {333, 1000}, {334, 1004}, {335, 1008}, {336, 1008}, {5000, 15000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         EXPECT_EQ(DibStride(c.width), c.stride);
@@ -118,8 +118,8 @@ TEST(DibRows, OtherFormatsAreReadAsTheSamePixels)
 {
     const QImage image = PatternImage(5, 3);
     const QByteArray expected = ReadDibRows(image, DibRowOrder::BottomUp);
-    for (QImage::Format format : {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
-                                  QImage::Format_RGB888, QImage::Format_RGBX8888}) {
+    for (QImage::Format format :
+         {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888, QImage::Format_RGBX8888}) {
         SCOPED_TRACE(int(format));
         EXPECT_EQ(ReadDibRows(image.convertToFormat(format), DibRowOrder::BottomUp), expected);
     }
@@ -225,7 +225,10 @@ TEST_F(ExportFolder, JpegReadsBackWithSizeAndColours)
     const struct {
         int x, y;
         QRgb colour;
-    } probes[] = {{32, 8, qRgb(220, 30, 20)}, {5, 3, qRgb(220, 30, 20)}, {32, 40, qRgb(10, 40, 230)}, {60, 45, qRgb(10, 40, 230)}};
+    } probes[] = {{32, 8, qRgb(220, 30, 20)},
+                  {5, 3, qRgb(220, 30, 20)},
+                  {32, 40, qRgb(10, 40, 230)},
+                  {60, 45, qRgb(10, 40, 230)}};
     for (const auto& p : probes) {
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
         const QRgb got = back.pixel(p.x, p.y);
@@ -349,7 +352,7 @@ protected:
     }
     void RestoreLimit() { setrlimit(RLIMIT_FSIZE, &m_oldLimit); }
 
-    rlimit m_oldLimit {};
+    rlimit m_oldLimit{};
     void (*m_oldHandler)(int) = SIG_DFL;
 };
 

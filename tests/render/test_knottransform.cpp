@@ -24,13 +24,9 @@ struct MappingCase {
 };
 
 // Keeps the test log readable: the case's name instead of its bytes.
-void PrintTo(const MappingCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.name; }
 
-class KnotTransformMapping : public ::testing::TestWithParam<MappingCase> {
-};
+class KnotTransformMapping : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(KnotTransformMapping, MapsPoint)
 {
@@ -47,31 +43,30 @@ TEST_P(KnotTransformMapping, MapsPoint)
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, KnotTransformMapping,
-    ::testing::Values(
-        MappingCase{"NoneUnchanged", TM_NONE, 300, 300, 17, 299, 17, 299},
-        MappingCase{"NoneFarOutside", TM_NONE, 300, 300, -5000, 90000, -5000, 90000},
-        MappingCase{"UnknownModeUnchanged", 7, 300, 300, 40, 60, 40, 60},
-        MappingCase{"NegativeModeUnchanged", -1, 300, 300, 40, 60, 40, 60},
-        MappingCase{"PolarLinearTopToCentre", TM_POLAR_LINEAR, 300, 300, 150, 0, 150, 150},
-        MappingCase{"PolarLinearBottomToRight", TM_POLAR_LINEAR, 300, 300, 150, 300, 300, 150},
-        MappingCase{"PolarLinearNonSquare", TM_POLAR_LINEAR, 400, 200, 200, 200, 400, 100},
-        // x = cx + cx * pi / ANGLE_SPAN, truncated: the angle is just under pi.
-        MappingCase{"PolarLinearHalfTurnLandsLeft", TM_POLAR_LINEAR, 300, 300, 282, 300, 0, 152},
-        MappingCase{"PolarExpBottomToRight", TM_POLAR_EXP, 300, 300, 150, 300, 300, 150},
-        MappingCase{"PolarExpTopNearCentre", TM_POLAR_EXP, 300, 300, 150, 0, 170, 150},
-        MappingCase{"EllipticRightEdge", TM_ELLIPTIC, 300, 300, 300, 150, 250, 150},
-        MappingCase{"EllipticHalfRight", TM_ELLIPTIC, 300, 300, 225, 150, 200, 150},
-        MappingCase{"EllipticLeftEdge", TM_ELLIPTIC, 300, 300, 0, 150, 50, 150},
-        MappingCase{"EllipticBottomRightCorner", TM_ELLIPTIC, 300, 300, 300, 300, 233, 233},
-        MappingCase{"EllipticTopLeftCorner", TM_ELLIPTIC, 300, 300, 0, 0, 66, 66},
-        // Default vertical semi-axis 150 = R: the vertical line is unchanged.
-        MappingCase{"EllipticVerticalLineAbove", TM_ELLIPTIC, 300, 300, 150, 0, 150, 0},
-        MappingCase{"EllipticVerticalLineBelow", TM_ELLIPTIC, 300, 300, 150, 270, 150, 270},
-        MappingCase{"EllipticCentreStays", TM_ELLIPTIC, 300, 300, 150, 150, 150, 150},
-        // Enlarged to 600 x 600 after the ellipse was set for 300 x 300: the
-        // horizontal semi-axis is still 100 pixels.
-        MappingCase{"EllipticEnlargedKeepsOldEllipse", TM_ELLIPTIC, 600, 600, 600, 300, 400, 300},
-        MappingCase{"EllipticEnlargedVerticalLine", TM_ELLIPTIC, 600, 600, 300, 0, 300, 150}),
+    ::testing::Values(MappingCase{"NoneUnchanged", TM_NONE, 300, 300, 17, 299, 17, 299},
+                      MappingCase{"NoneFarOutside", TM_NONE, 300, 300, -5000, 90000, -5000, 90000},
+                      MappingCase{"UnknownModeUnchanged", 7, 300, 300, 40, 60, 40, 60},
+                      MappingCase{"NegativeModeUnchanged", -1, 300, 300, 40, 60, 40, 60},
+                      MappingCase{"PolarLinearTopToCentre", TM_POLAR_LINEAR, 300, 300, 150, 0, 150, 150},
+                      MappingCase{"PolarLinearBottomToRight", TM_POLAR_LINEAR, 300, 300, 150, 300, 300, 150},
+                      MappingCase{"PolarLinearNonSquare", TM_POLAR_LINEAR, 400, 200, 200, 200, 400, 100},
+                      // x = cx + cx * pi / ANGLE_SPAN, truncated: the angle is just under pi.
+                      MappingCase{"PolarLinearHalfTurnLandsLeft", TM_POLAR_LINEAR, 300, 300, 282, 300, 0, 152},
+                      MappingCase{"PolarExpBottomToRight", TM_POLAR_EXP, 300, 300, 150, 300, 300, 150},
+                      MappingCase{"PolarExpTopNearCentre", TM_POLAR_EXP, 300, 300, 150, 0, 170, 150},
+                      MappingCase{"EllipticRightEdge", TM_ELLIPTIC, 300, 300, 300, 150, 250, 150},
+                      MappingCase{"EllipticHalfRight", TM_ELLIPTIC, 300, 300, 225, 150, 200, 150},
+                      MappingCase{"EllipticLeftEdge", TM_ELLIPTIC, 300, 300, 0, 150, 50, 150},
+                      MappingCase{"EllipticBottomRightCorner", TM_ELLIPTIC, 300, 300, 300, 300, 233, 233},
+                      MappingCase{"EllipticTopLeftCorner", TM_ELLIPTIC, 300, 300, 0, 0, 66, 66},
+                      // Default vertical semi-axis 150 = R: the vertical line is unchanged.
+                      MappingCase{"EllipticVerticalLineAbove", TM_ELLIPTIC, 300, 300, 150, 0, 150, 0},
+                      MappingCase{"EllipticVerticalLineBelow", TM_ELLIPTIC, 300, 300, 150, 270, 150, 270},
+                      MappingCase{"EllipticCentreStays", TM_ELLIPTIC, 300, 300, 150, 150, 150, 150},
+                      // Enlarged to 600 x 600 after the ellipse was set for 300 x 300: the
+                      // horizontal semi-axis is still 100 pixels.
+                      MappingCase{"EllipticEnlargedKeepsOldEllipse", TM_ELLIPTIC, 600, 600, 600, 300, 400, 300},
+                      MappingCase{"EllipticEnlargedVerticalLine", TM_ELLIPTIC, 600, 600, 300, 0, 300, 150}),
     [](const ::testing::TestParamInfo<MappingCase>& info) { return info.param.name; });
 
 TEST(KnotTransform, ConstructionGivesDefaultEllipse)

@@ -90,26 +90,22 @@ TEST(PrintSizeConversion, EveryFieldDrivesTheOthers)
     };
     const Case cases[] = {
         // 500.5 pixels: a conversion rounds to the nearest pixel.
-        {"width pixels", [](PrintSizeSettings& s) { s.nWidth = 1001; },
-         &CPrintSizeCalc::FromWidthPixels, 1001, 501},
+        {"width pixels", [](PrintSizeSettings& s) { s.nWidth = 1001; }, &CPrintSizeCalc::FromWidthPixels, 1001, 501},
         // 0.41 inches at 600 dpi are 246 pixels (245.99999999999997).
         {"inches that fall just short", [](PrintSizeSettings& s) { s.dWidthInches = 0.41; },
          &CPrintSizeCalc::FromWidthInches, 246, 123},
-        {"height pixels", [](PrintSizeSettings& s) { s.nHeight = 700; },
-         &CPrintSizeCalc::FromHeightPixels, 1400, 700},
-        {"width inches", [](PrintSizeSettings& s) { s.dWidthInches = 2.0; },
-         &CPrintSizeCalc::FromWidthInches, 1200, 600},
-        {"height inches", [](PrintSizeSettings& s) { s.dHeightInches = 1.5; },
-         &CPrintSizeCalc::FromHeightInches, 1800, 900},
-        {"width mm", [](PrintSizeSettings& s) { s.dWidthMm = 254.0; },
-         &CPrintSizeCalc::FromWidthMm, 6000, 3000},
-        {"height mm", [](PrintSizeSettings& s) { s.dHeightMm = 25.4; },
-         &CPrintSizeCalc::FromHeightMm, 1200, 600},
+        {"height pixels", [](PrintSizeSettings& s) { s.nHeight = 700; }, &CPrintSizeCalc::FromHeightPixels, 1400, 700},
+        {"width inches", [](PrintSizeSettings& s) { s.dWidthInches = 2.0; }, &CPrintSizeCalc::FromWidthInches, 1200,
+         600},
+        {"height inches", [](PrintSizeSettings& s) { s.dHeightInches = 1.5; }, &CPrintSizeCalc::FromHeightInches, 1800,
+         900},
+        {"width mm", [](PrintSizeSettings& s) { s.dWidthMm = 254.0; }, &CPrintSizeCalc::FromWidthMm, 6000, 3000},
+        {"height mm", [](PrintSizeSettings& s) { s.dHeightMm = 25.4; }, &CPrintSizeCalc::FromHeightMm, 1200, 600},
         // A negative length prints nothing rather than wrapping around.
-        {"negative inches", [](PrintSizeSettings& s) { s.dWidthInches = -2.0; },
-         &CPrintSizeCalc::FromWidthInches, 0, 0},
-        {"huge mm", [](PrintSizeSettings& s) { s.dHeightMm = 1e300; },
-         &CPrintSizeCalc::FromHeightMm, 4294967295u, 4294967295u},
+        {"negative inches", [](PrintSizeSettings& s) { s.dWidthInches = -2.0; }, &CPrintSizeCalc::FromWidthInches, 0,
+         0},
+        {"huge mm", [](PrintSizeSettings& s) { s.dHeightMm = 1e300; }, &CPrintSizeCalc::FromHeightMm, 4294967295u,
+         4294967295u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,8 +195,7 @@ TEST(PrintSizeBegin, DefaultConfirmedAndForgottenSizes)
     EXPECT_EQ(size.nWidth, 1200);
     EXPECT_EQ(remembered[PM_IMAGE_WIDTH], 400.0);
 
-    for (int i : {PM_PAGE_WIDTH, PM_PAGE_HEIGHT, PM_IMAGE_HEIGHT, PM_IMAGE_WIDTH, PM_WIDTH_MM,
-                  PM_HEIGHT_MM}) {
+    for (int i : {PM_PAGE_WIDTH, PM_PAGE_HEIGHT, PM_IMAGE_HEIGHT, PM_IMAGE_WIDTH, PM_WIDTH_MM, PM_HEIGHT_MM}) {
         SCOPED_TRACE(i);
         PrintMetrics other = TestPrinterMetrics();
         other[i] += 1.0;

@@ -21,14 +21,18 @@ QRgb Rgb(COLORREF c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 TEST(Renderer, LayoutNumbers)
 {
-    struct Case { int columns, rows, w, h; double thickness; double spacing, cell; int outer, inner; };
+    struct Case {
+        int columns, rows, w, h;
+        double thickness;
+        double spacing, cell;
+        int outer, inner;
+    };
     const Case cases[] = {
-        {11, 11, 332, 332, 1.0, 27.667, 6.917, 8, 6},   // the default knot
+        {11, 11, 332, 332, 1.0, 27.667, 6.917, 8, 6},      // the default knot
         {11, 11, 1000, 1000, 1.0, 83.333, 20.833, 23, 20}, // cell * 0.125 wins above 16
-        {11, 11, 332, 332, 1.6, 27.667, 6.917, 14, 11},
-        {11, 11, 332, 332, 0.5, 27.667, 6.917, 4, 3},
-        {30, 29, 332, 332, 1.0, 10.710, 2.677, 4, 2},   // width-limited: 31 spacings across
-        {20, 8, 332, 332, 1.0, 15.810, 3.952, 5, 3},    // width-limited, a wide knot
+        {11, 11, 332, 332, 1.6, 27.667, 6.917, 14, 11},    {11, 11, 332, 332, 0.5, 27.667, 6.917, 4, 3},
+        {30, 29, 332, 332, 1.0, 10.710, 2.677, 4, 2}, // width-limited: 31 spacings across
+        {20, 8, 332, 332, 1.0, 15.810, 3.952, 5, 3},  // width-limited, a wide knot
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " " << c.w << " t" << c.thickness);
@@ -103,8 +107,8 @@ TEST(Renderer, BandListRules)
     // Once the bands before hold the whole step capacity, later slots are
     // not computed: their records keep whatever geometry they had.
     auto full = MakeTestDoc();
-    full->FillGrid(5, 5, VS_CROSSING); // one band of 120 = the capacity
-    PlexoraDocInternals::BandLength(*full, 1) = 7;      // a stale slot after a complete trace
+    full->FillGrid(5, 5, VS_CROSSING);             // one band of 120 = the capacity
+    PlexoraDocInternals::BandLength(*full, 1) = 7; // a stale slot after a complete trace
     PlexoraDocInternals::BandPath(*full, 1).m_nLength = 7;
     PlexoraDocInternals::StepList(*full, 1).Mutable(0).px = 12345;
     CKnotPicture p2;
@@ -126,7 +130,7 @@ TEST(Renderer, LongestBandAndShrinkSegment)
 
     KnotPoint a{0, 0}, b{10, 21};
     ShrinkSegment(a, b, 0.5);
-    EXPECT_EQ(a, (KnotPoint{2, 5}));  // 5 - 2.5, 10.5 - 5.25 truncated
+    EXPECT_EQ(a, (KnotPoint{2, 5})); // 5 - 2.5, 10.5 - 5.25 truncated
     EXPECT_EQ(b, (KnotPoint{7, 15}));
 }
 

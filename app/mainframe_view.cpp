@@ -6,24 +6,19 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
 #include <QStyle>
 
 #include "app/childframe.h"
 #include "app/framestatusbar.h"
 #include "app/mainframe.h"
+#include "ui/appsettings.h"
 #include "ui/plexoraview.h"
 
 namespace {
 
 const QString kGeometryKey = QStringLiteral("Main Window/Geometry");
 const QString kStateKey = QStringLiteral("Main Window/State");
-
-QSettings OpenWindowSettings()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora"));
-}
 
 } // namespace
 
@@ -40,7 +35,7 @@ QSize CMainFrame::FirstSize() const
 
 void CMainFrame::RestoreWindowState()
 {
-    QSettings settings = OpenWindowSettings();
+    QSettings settings = OpenAppSettings();
     const QByteArray geometry = settings.value(kGeometryKey).toByteArray();
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
@@ -51,7 +46,7 @@ void CMainFrame::RestoreWindowState()
 
 void CMainFrame::SaveWindowState() const
 {
-    QSettings settings = OpenWindowSettings();
+    QSettings settings = OpenAppSettings();
     settings.setValue(kGeometryKey, saveGeometry());
     settings.setValue(kStateKey, saveState());
 }

@@ -2,16 +2,12 @@
 #include "app/recentfiles.h"
 
 #include <QFileInfo>
-#include <QSettings>
+
+#include "ui/appsettings.h"
 
 namespace {
 
 const QString kSection = QStringLiteral("Recent File List");
-
-QSettings OpenSettings()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora"));
-}
 
 // Two spellings of one file are one entry.
 QString Normalised(const QString& path)
@@ -27,7 +23,7 @@ CRecentFileList::CRecentFileList(int nSize) : m_nSize(nSize) {}
 
 void CRecentFileList::ReadList()
 {
-    QSettings settings = OpenSettings();
+    QSettings settings = OpenAppSettings();
     settings.beginGroup(kSection);
     m_files.clear();
     for (int i = 1; i <= m_nSize; ++i) {
@@ -39,7 +35,7 @@ void CRecentFileList::ReadList()
 
 void CRecentFileList::WriteList() const
 {
-    QSettings settings = OpenSettings();
+    QSettings settings = OpenAppSettings();
     settings.remove(kSection);
     settings.beginGroup(kSection);
     for (int i = 0; i < m_files.size(); ++i)

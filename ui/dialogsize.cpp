@@ -3,15 +3,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QWidget>
 
-namespace {
+#include "ui/appsettings.h"
 
-QSettings OpenDialogSettings()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora"));
-}
+namespace {
 
 QString SettingsKey(const QString& key) { return QStringLiteral("Dialog Sizes/") + key; }
 
@@ -26,7 +22,7 @@ void SizeLargeDialog(QWidget* dialog, const QString& key)
     if (!screen)
         return;
     const QSize available = screen->availableGeometry().size();
-    QSize size = OpenDialogSettings().value(SettingsKey(key)).toSize();
+    QSize size = OpenAppSettings().value(SettingsKey(key)).toSize();
     if (!size.isValid() || size.isEmpty())
         size = available * 0.8;
     dialog->resize(size.boundedTo(available).expandedTo(dialog->minimumSizeHint()).boundedTo(available));
@@ -35,5 +31,5 @@ void SizeLargeDialog(QWidget* dialog, const QString& key)
 void RememberDialogSize(const QWidget* dialog, const QString& key)
 {
     if (dialog)
-        OpenDialogSettings().setValue(SettingsKey(key), dialog->size());
+        OpenAppSettings().setValue(SettingsKey(key), dialog->size());
 }

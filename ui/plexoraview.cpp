@@ -239,6 +239,11 @@ bool CPlexoraView::ExportPicture(ExportFormat format, const QString& path)
         case ExportFormat::Jpeg: ok = WriteJpegFile(m_picture.Image(), path, &error); break;
         }
     }
+    return FinishExport(ok, path, error);
+}
+
+bool CPlexoraView::FinishExport(bool ok, const QString& path, const QString& error)
+{
     if (!ok) {
         Report(error);
         return false;

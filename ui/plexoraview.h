@@ -171,6 +171,9 @@ private:
     // shown, else 5 pixels inside the top-left corner.
     QPoint KeyboardPopupPoint();
     void Report(const QString& text);
+    // The end of every picture export: the error at once, or "Saved" in the
+    // status bar. Returns ok.
+    bool FinishExport(bool ok, const QString& path, const QString& error);
 
     // The view's commands: one entry per id it carries out, read both to
     // route a command and to carry it out.

@@ -47,10 +47,7 @@ void CPlexoraView::OnSaveSvg()
         else
             ok = WriteFileSafely(path, svg, &error);
     }
-    if (!ok)
-        Report(error);
-    else
-        emit statusMessage(tr("Saved %1").arg(path));
+    FinishExport(ok, path, error);
 }
 
 // The window's own picture (smooth when the window is), or with a
@@ -85,10 +82,7 @@ void CPlexoraView::OnSavePng()
         else
             ok = WritePngFile(image, path, &error);
     }
-    if (!ok)
-        Report(error);
-    else
-        emit statusMessage(tr("Saved %1").arg(path));
+    FinishExport(ok, path, error);
 }
 
 // A setting of this window, and the one new windows start with.

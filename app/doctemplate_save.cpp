@@ -70,9 +70,7 @@ bool CDocTemplate::DoSave(CPlexoraDoc* pDoc, const QString& path)
         dialog.setDefaultSuffix(DefaultSuffix());
         dialog.setDirectory(QFileInfo(proposal).absolutePath());
         dialog.selectFile(QFileInfo(proposal).fileName());
-        SizeLargeDialog(&dialog, QStringLiteral("File"));
-        const int result = dialog.exec();
-        RememberDialogSize(&dialog, QStringLiteral("File"));
+        const int result = ExecLargeDialog(dialog, QStringLiteral("File"));
         if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
         target = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();

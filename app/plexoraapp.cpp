@@ -188,9 +188,7 @@ void CPlexoraApp::OnFileOpen()
     // Knots first; every file too, as the desktop's own dialogs offer.
     dialog.setNameFilters({CDocTemplate::GetDocString(CDocTemplate::filterName), QStringLiteral("All Files (*)")});
     dialog.setDefaultSuffix(CDocTemplate::DefaultSuffix());
-    SizeLargeDialog(&dialog, QStringLiteral("File"));
-    const int result = dialog.exec();
-    RememberDialogSize(&dialog, QStringLiteral("File"));
+    const int result = ExecLargeDialog(dialog, QStringLiteral("File"));
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     OpenDocumentFile(dialog.selectedFiles().constFirst());

@@ -1,6 +1,7 @@
 // Remembered or screen-relative sizes of the large dialogs.
 #include "ui/dialogsize.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -32,4 +33,12 @@ void RememberDialogSize(const QWidget* dialog, const QString& key)
 {
     if (dialog)
         OpenAppSettings().setValue(SettingsKey(key), dialog->size());
+}
+
+int ExecLargeDialog(QDialog& dialog, const QString& key)
+{
+    SizeLargeDialog(&dialog, key);
+    const int result = dialog.exec();
+    RememberDialogSize(&dialog, key);
+    return result;
 }

@@ -4,9 +4,12 @@
 #pragma once
 #include <QString>
 
+class QDialog;
 class QWidget;
 
 // Sizes `dialog` before it is shown; `key` names the kind of dialog.
 void SizeLargeDialog(QWidget* dialog, const QString& key);
 // Keeps the dialog's size for the next one of its kind.
 void RememberDialogSize(const QWidget* dialog, const QString& key);
+// Sizes, runs and remembers a dialog of kind `key`; returns its result.
+int ExecLargeDialog(QDialog& dialog, const QString& key);

@@ -45,9 +45,7 @@ QString AskExportPath(QWidget* parent, const QString& pipeFilter, const QString&
     dialog.setDefaultSuffix(defaultSuffix);
     dialog.selectFile(initialName);
     dialog.setObjectName(QStringLiteral("exportDialog"));
-    SizeLargeDialog(&dialog, QStringLiteral("File"));
-    const int result = dialog.exec();
-    RememberDialogSize(&dialog, QStringLiteral("File"));
+    const int result = ExecLargeDialog(dialog, QStringLiteral("File"));
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();

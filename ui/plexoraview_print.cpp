@@ -71,9 +71,7 @@ void CPlexoraView::OnFilePrint(bool preview)
         QPrintPreviewDialog dialog(&printer, this);
         dialog.setObjectName(QStringLiteral("printPreview"));
         connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(p); });
-        SizeLargeDialog(&dialog, QStringLiteral("Print Preview"));
-        dialog.exec();
-        RememberDialogSize(&dialog, QStringLiteral("Print Preview"));
+        ExecLargeDialog(dialog, QStringLiteral("Print Preview"));
         return;
     }
     QPrintDialog dialog(&printer, this);

@@ -55,9 +55,10 @@ QString BenchPath(const char* suffix)
 
 using Writer = bool (*)(const QImage&, const QString&, QString*);
 
-void RunWriter(benchmark::State& state, Writer write, const char* suffix)
+// Writes the image to one file over and over; the knot writers also report
+// the size of the file they made.
+void RunWriterOn(benchmark::State& state, const QImage& image, Writer write, const char* suffix, bool reportFileBytes)
 {
-    const QImage image = MakePicture(static_cast<int>(state.range(0)));
     const QString path = BenchPath(suffix);
     QString error;
     for (auto _ : state) {
@@ -66,8 +67,15 @@ void RunWriter(benchmark::State& state, Writer write, const char* suffix)
             break;
         }
     }
+    if (reportFileBytes)
+        state.counters["file_bytes"] = static_cast<double>(QFile(path).size());
     state.SetBytesProcessed(state.iterations() * image.sizeInBytes());
     QFile::remove(path);
+}
+
+void RunWriter(benchmark::State& state, Writer write, const char* suffix)
+{
+    RunWriterOn(state, MakePicture(static_cast<int>(state.range(0))), write, suffix, false);
 }
 
 void BM_WriteBmp(benchmark::State& state) { RunWriter(state, WriteBmpFile, "bmp"); }
@@ -152,18 +160,7 @@ QImage RenderedKnot(int which)
 
 void RunKnotWriter(benchmark::State& state, Writer write, const char* suffix)
 {
-    const QImage image = RenderedKnot(static_cast<int>(state.range(0)));
-    const QString path = BenchPath(suffix);
-    QString error;
-    for (auto _ : state) {
-        if (!write(image, path, &error)) {
-            state.SkipWithError(qPrintable(error));
-            break;
-        }
-    }
-    state.counters["file_bytes"] = static_cast<double>(QFile(path).size());
-    state.SetBytesProcessed(state.iterations() * image.sizeInBytes());
-    QFile::remove(path);
+    RunWriterOn(state, RenderedKnot(static_cast<int>(state.range(0))), write, suffix, true);
 }
 
 void BM_WriteKnotBmp(benchmark::State& state) { RunKnotWriter(state, WriteBmpFile, "bmp"); }

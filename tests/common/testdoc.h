@@ -28,3 +28,13 @@ inline std::unique_ptr<CPlexoraDoc> MakeTestDoc(uint32_t sharedSeed = 1)
     doc->OnNewDocument();
     return doc;
 }
+
+// A 4x3 grid of crossings: two bands, drawn red and blue.
+inline std::unique_ptr<CPlexoraDoc> TwoBandTestDoc()
+{
+    auto doc = MakeTestDoc();
+    doc->FillGrid(4, 3, VS_CROSSING);
+    doc->m_crBand[0] = MakeRGB(200, 30, 30);
+    doc->m_crBand[1] = MakeRGB(30, 30, 200);
+    return doc;
+}

@@ -2,6 +2,7 @@
 // damaged records, files changed behind the editor's back, file size limits.
 #include "model/atomicwrite.h"
 #include "model/bytearchive.h"
+#include "tests/common/tempdirtest.h"
 #include "tests/common/testdoc.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +25,9 @@
 
 namespace {
 
-class FileGuard : public testing::Test {
+class FileGuard : public TempDirTest {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/plexora-fileguard-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override { (void)std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
-    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    FileGuard() : TempDirTest("fileguard") {}
 
     static std::vector<uint8_t> KnotBytes()
     {
@@ -60,8 +53,6 @@ protected:
         }
         return n;
     }
-
-    std::string m_dir;
 };
 
 // Runs `body` in a child process that must exit 0 within a few seconds:

@@ -1,4 +1,5 @@
 #include "model/bytearchive.h"
+#include "tests/common/tempdirtest.h"
 #include "tests/common/testdoc.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,9 @@
 
 namespace {
 
-class KnotFile : public testing::Test {
+class KnotFile : public TempDirTest {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/plexora-knotfile-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
-    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    KnotFile() : TempDirTest("knotfile") {}
 
     static std::vector<uint8_t> Bytes(const std::string& path)
     {
@@ -40,8 +33,6 @@ protected:
         for (int i = 0; i < 4; ++i)
             b[at + i] = uint8_t(v >> (8 * i));
     }
-
-    std::string m_dir;
 };
 
 } // namespace

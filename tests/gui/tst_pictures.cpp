@@ -13,26 +13,17 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <set>
 
 #include "export/packeddib.h"
 #include "helpers/whenmodal.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
+#include "tests/common/colourcount.h"
 #include "ui/commandids.h"
 #include "ui/picturesettings.h"
 #include "ui/plexoraview.h"
 
 namespace {
-
-int ColourCount(const QImage& image)
-{
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            colours.insert(image.pixel(x, y));
-    return static_cast<int>(colours.size());
-}
 
 // QFileDialog::selectFile leaves the name box alone while it has the
 // keyboard focus, which the dialog gives it as it opens: type the path

@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "export/packeddib.h"
+#include "helpers/knotviewfixture.h"
 #include "helpers/whenmodal.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
@@ -54,60 +55,25 @@ void ChoosePopupItem(const QString& text)
 
 } // namespace
 
-class TestView : public QObject {
+class TestView : public QObject, public KnotViewFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CPlexoraDoc> m_doc;
-    std::unique_ptr<CPlexoraView> m_view;
     QTemporaryDir m_dir;
 
     void RightClickAt(QPoint viewportPos)
     {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(viewportPos),
-                          QPointF(m_view->viewport()->mapToGlobal(viewportPos)), Qt::RightButton, Qt::RightButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(m_view->viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(viewportPos),
-                            QPointF(m_view->viewport()->mapToGlobal(viewportPos)), Qt::RightButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(m_view->viewport(), &release);
-    }
-
-    // Waits until the first paint created the picture and the next showed it.
-    void WaitForPicture()
-    {
-        QTRY_VERIFY(m_view->HasImage());
-        QApplication::processEvents();
+        Mouse(QEvent::MouseButtonPress, viewportPos, Qt::RightButton, Qt::RightButton);
+        Mouse(QEvent::MouseButtonRelease, viewportPos, Qt::RightButton, Qt::NoButton);
     }
 
 private slots:
-    void init()
-    {
-        CKnotRandom::Environment env;
-        env.clock = [] { return time_t(1766400000); };
-        env.listDirectory = [](std::vector<std::string>& names) {
-            names = {".", "..", "view"};
-            return true;
-        };
-        SharedRandom::Seed(1);
-        m_doc = std::make_unique<CPlexoraDoc>(&env);
-        m_doc->OnNewDocument();
-        m_doc->SetTitle("Tessaly1");
-        m_view = std::make_unique<CPlexoraView>(m_doc.get());
-        m_view->resize(420, 420);
-        m_view->OnInitialUpdate();
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        m_view->activateWindow();
-        WaitForPicture();
-    }
+    void init() { Open(); }
 
     void cleanup()
     {
         StopWatchers();
-        m_view.reset();
-        m_doc.reset();
+        Close();
     }
 
     void rightClickSetCrossingChangesThatVertex()

@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/common/tempdirtest.h"
+
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -88,16 +90,9 @@ CliResult Cli(const std::vector<std::string>& args, const Limits& limits = {}, i
     return run;
 }
 
-class CliHostile : public testing::Test {
+class CliHostile : public TempDirTest {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/plexora-clihostile-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override { (void)std::system(("rm -rf '" + m_dir + "'").c_str()); }
-    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    CliHostile() : TempDirTest("clihostile") {}
     std::set<std::string> Entries() const
     {
         std::set<std::string> names;
@@ -128,8 +123,6 @@ protected:
         close(fd);
         return path;
     }
-
-    std::string m_dir;
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "model/plexoradoc.h"
 #include "render/knotexport.h"
 #include "render/knotpicture.h"
+#include "tests/common/colourcount.h"
 #include "tests/common/testdoc.h"
 
 namespace {
@@ -22,10 +23,7 @@ QRgb Rgb(COLORREF c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 std::unique_ptr<CPlexoraDoc> ThreeBandKnot()
 {
-    auto doc = MakeTestDoc();
-    doc->FillGrid(4, 3, VS_CROSSING);
-    doc->m_crBand[0] = MakeRGB(200, 30, 30);
-    doc->m_crBand[1] = MakeRGB(30, 30, 200);
+    auto doc = TwoBandTestDoc();
     doc->m_nFrameWidth = 300;
     doc->m_nFrameHeight = 220;
     return doc;
@@ -39,13 +37,11 @@ QImage Exact(CKnotPicture& picture, CPlexoraDoc& doc, int mode = TM_NONE)
     return picture.Image();
 }
 
-int ColourCount(const QImage& image)
+QImage Smooth(CKnotPicture& picture, CPlexoraDoc& doc)
 {
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            colours.insert(image.pixel(x, y));
-    return static_cast<int>(colours.size());
+    DrawOptions options;
+    options.smooth = true;
+    return RenderKnotImage(picture, doc, options);
 }
 
 QImage Decode(const QByteArray& png) { return QImage::fromData(png, "PNG"); }
@@ -100,9 +96,7 @@ TEST(PictureOptions, SmoothIsTheSameDrawingAntiAliased)
     auto doc = ThreeBandKnot();
     CKnotPicture picture;
     const QImage exact = Exact(picture, *doc).copy();
-    DrawOptions options;
-    options.smooth = true;
-    const QImage smooth = RenderKnotImage(picture, *doc, options);
+    const QImage smooth = Smooth(picture, *doc);
     EXPECT_LE(ColourCount(exact), 5);
     EXPECT_GT(ColourCount(smooth), 20);
     const std::set<QRgb> palette = {Rgb(doc->m_crFrame), Rgb(doc->m_crEdge), Rgb(doc->m_crBand[0]),
@@ -158,9 +152,7 @@ TEST(PictureOptions, PngIsIndexedWhenExactAndReadsBackTheSame)
     auto doc = ThreeBandKnot();
     CKnotPicture picture;
     const QImage exact = Exact(picture, *doc).copy();
-    DrawOptions smoothOptions;
-    smoothOptions.smooth = true;
-    const QImage smooth = RenderKnotImage(picture, *doc, smoothOptions);
+    const QImage smooth = Smooth(picture, *doc);
     QImage noise(64, 64, QImage::Format_RGB32);
     QRandomGenerator random(7);
     for (int y = 0; y < 64; ++y)

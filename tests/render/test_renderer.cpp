@@ -49,11 +49,8 @@ TEST(Renderer, LayoutNumbers)
 
 TEST(Renderer, DrawsOnlyTheKnotsColoursAndOverCrossingsOnTop)
 {
-    auto doc = MakeTestDoc();
-    doc->FillGrid(4, 3, VS_CROSSING); // two bands of 16 records
-    doc->m_crBand[0] = MakeRGB(200, 30, 30);
-    doc->m_crBand[1] = MakeRGB(30, 30, 200);
-    doc->m_nFrameWidth = 400; // height-limited, so the whole knot is inside
+    auto doc = TwoBandTestDoc(); // two bands of 16 records
+    doc->m_nFrameWidth = 400;    // height-limited, so the whole knot is inside
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(400, 332));
     picture.RenderKnot(*doc);

@@ -101,10 +101,7 @@ std::unique_ptr<CPlexoraDoc> LargeKnot()
 
 std::unique_ptr<CPlexoraDoc> TwoBands()
 {
-    auto doc = MakeTestDoc();
-    doc->FillGrid(4, 3, VS_CROSSING);
-    doc->m_crBand[0] = MakeRGB(200, 30, 30);
-    doc->m_crBand[1] = MakeRGB(30, 30, 200);
+    auto doc = TwoBandTestDoc();
     doc->m_nFrameWidth = 400;
     doc->m_nFrameHeight = 250;
     return doc;

@@ -10,11 +10,15 @@
 #include <QUrl>
 
 class CChildFrame;
+class CCommandRegistry;
+template <class Target>
+class CCommandTable;
 class CDocTemplate;
 class CFrameStatusBar;
 class CPlexoraApp;
 class CPlexoraDoc;
 class CPlexoraView;
+struct CommandInfo;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
@@ -50,8 +54,13 @@ public:
     const QList<QMenu*>& MenuSet(bool bKnotWindow) const { return bKnotWindow ? m_menusWithKnot : m_menusWithoutKnot; }
     QMenu* WindowMenu() const { return m_pWindowMenu; }
 
-    // Commands.
+    // Commands: the main window's entries of the command registry, the
+    // whole registry (the application's, the main window's and the knot
+    // view's entries), and the state and routing of any command by its id.
+    static CCommandTable<CMainFrame> Commands();
+    static const CCommandRegistry& Registry();
     bool IsCommandEnabled(int id) const;
+    bool IsCommandChecked(int id) const;
     void OnCommand(int id);
     void UpdateCommandStates();
 
@@ -88,7 +97,7 @@ protected:
 
 private:
     void CreateActions();
-    QAction* AddAction(int id);
+    QAction* AddAction(const CommandInfo& info);
     void CreateMenus();
     QMenu* CreateFileMenu(bool bKnotWindow);
     QMenu* NewMenu(const QString& title, const QList<int>& ids);

@@ -8,87 +8,139 @@
 
 #include "app/childframe.h"
 #include "app/doctemplate.h"
+#include "app/framestatusbar.h"
 #include "app/mainframe.h"
 #include "app/plexoraapp.h"
 #include "ui/commandids.h"
+#include "ui/commandtable.h"
 #include "ui/plexoraview.h"
+
+namespace {
+
+// The window commands need a knot window to act on.
+bool HasDocument(const CMainFrame& frame) { return frame.ActiveDocument() != nullptr; }
+
+} // namespace
+
+CCommandTable<CMainFrame> CMainFrame::Commands()
+{
+    using F = CMainFrame;
+    static const CommandEntry<F> table[] = {
+        {ID_FILE_CLOSE, "&Close", "Close the active document\nClose", "",
+         [](F& f) {
+             if (f.m_pTemplate)
+                 f.m_pTemplate->CloseDocument(f.ActiveDocument());
+         },
+         HasDocument},
+        {ID_FILE_SAVE, "&Save\tCtrl+S", "Save the active document\nSave", "Ctrl+S",
+         [](F& f) {
+             if (f.m_pTemplate)
+                 f.m_pTemplate->DoFileSave(f.ActiveDocument());
+         },
+         HasDocument},
+        {ID_FILE_SAVE_AS, "Save &As...", "Save the active document with a new name\nSave As", "",
+         [](F& f) {
+             if (f.m_pTemplate)
+                 f.m_pTemplate->DoSave(f.ActiveDocument(), QString());
+         },
+         HasDocument},
+        // Nothing in the editor cuts or pastes: the items stay greyed.
+        {ID_EDIT_CUT, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard\nCut", "Ctrl+X; Shift+Del",
+         nullptr, nullptr, nullptr, kCommandNoHandler},
+        {ID_EDIT_PASTE, "&Paste\tCtrl+V", "Insert Clipboard contents\nPaste", "Ctrl+V; Shift+Ins", nullptr, nullptr,
+         nullptr, kCommandNoHandler},
+        {ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar", "",
+         [](F& f) { f.m_wndToolBar->setVisible(f.m_wndToolBar->isHidden()); }, nullptr,
+         [](const F& f) { return f.m_wndToolBar && !f.m_wndToolBar->isHidden(); }},
+        {ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar\nToggle StatusBar", "",
+         [](F& f) { f.statusBar()->setVisible(f.statusBar()->isHidden()); }, nullptr,
+         [](const F& f) { return f.m_wndStatusBar && !f.m_wndStatusBar->isHidden(); }},
+        {ID_WINDOW_NEW, "&New Window", "Open another window for the active document\nNew Window", "",
+         [](F& f) {
+             if (f.m_pTemplate)
+                 f.m_pTemplate->CreateNewFrame(f.ActiveDocument());
+         },
+         HasDocument},
+        {ID_WINDOW_CASCADE, "&Cascade", "Arrange windows so they overlap\nCascade Windows", "",
+         [](F& f) { f.CascadeKnotWindows(); }, HasDocument},
+        {ID_WINDOW_TILE_HORZ, "&Tile", "Arrange windows as non-overlapping tiles\nTile Windows", "",
+         [](F& f) { f.m_pMdiArea->tileSubWindows(); }, HasDocument},
+        {ID_WINDOW_ARRANGE, "&Arrange Icons", "Arrange icons at the bottom of the window\nArrange Icons", "",
+         [](F& f) { f.ArrangeIcons(); }, HasDocument},
+        {ID_WINDOW_NEXT, "", "Activate the next knot window\nNext Window", "Ctrl+Tab",
+         [](F& f) { f.m_pMdiArea->activateNextSubWindow(); }, HasDocument},
+        {ID_WINDOW_PREVIOUS, "", "Activate the previous knot window\nPrevious Window",
+         "Ctrl+Shift+Tab; Ctrl+Shift+Backtab", [](F& f) { f.m_pMdiArea->activatePreviousSubWindow(); }, HasDocument},
+        // No window is ever split into panes: the keys do nothing.
+        {ID_NEXT_PANE, "", "Switch to the next window pane\nNext Pane", "F6", [](F&) {}},
+        {ID_PREV_PANE, "", "Switch back to the previous window pane\nPrevious Pane", "Shift+F6", [](F&) {}},
+    };
+    return table;
+}
+
+const CCommandRegistry& CMainFrame::Registry()
+{
+    static const CCommandRegistry registry = [] {
+        CCommandRegistry commands;
+        commands.Add(CommandScope::Application, CPlexoraApp::Commands());
+        commands.Add(CommandScope::Frame, CMainFrame::Commands());
+        commands.Add(CommandScope::View, CPlexoraView::Commands());
+        return commands;
+    }();
+    return registry;
+}
 
 bool CMainFrame::IsCommandEnabled(int id) const
 {
-    if (CPlexoraView::HandlesCommand(id)) {
+    const CommandInfo* info = Registry().Find(id);
+    if (!info)
+        return false;
+    switch (info->scope) {
+    case CommandScope::View: {
         const CPlexoraView* view = ActiveView();
         return view && view->IsCommandEnabled(id);
     }
-    switch (id) {
-    // Nothing in the editor cuts or pastes.
-    case ID_EDIT_CUT:
-    case ID_EDIT_PASTE: return false;
-    case ID_FILE_CLOSE:
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
-    case ID_WINDOW_NEW:
-    case ID_WINDOW_CASCADE:
-    case ID_WINDOW_TILE_HORZ:
-    case ID_WINDOW_ARRANGE:
-    case ID_WINDOW_NEXT:
-    case ID_WINDOW_PREVIOUS: return ActiveDocument() != nullptr;
-    default: return true;
+    case CommandScope::Frame: return Commands().IsEnabled(id, this);
+    case CommandScope::Application: return CPlexoraApp::Commands().IsEnabled(id, m_pApp);
     }
+    return false;
+}
+
+bool CMainFrame::IsCommandChecked(int id) const
+{
+    const CommandInfo* info = Registry().Find(id);
+    if (!info)
+        return false;
+    switch (info->scope) {
+    case CommandScope::View: {
+        const CPlexoraView* view = ActiveView();
+        return view && view->IsCommandChecked(id);
+    }
+    case CommandScope::Frame: return Commands().IsChecked(id, this);
+    case CommandScope::Application: return CPlexoraApp::Commands().IsChecked(id, m_pApp);
+    }
+    return false;
 }
 
 void CMainFrame::UpdateCommandStates()
 {
-    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it)
+    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
         it.value()->setEnabled(IsCommandEnabled(it.key()));
-    const CPlexoraView* view = ActiveView();
-    for (int id : {ID_VIEW_SMOOTH_EDGES, ID_KNOT_TRANSPARENT_BACKGROUND})
-        if (QAction* action = m_actions.value(id))
-            action->setChecked(view && view->IsCommandChecked(id));
+        if (it.value()->isCheckable())
+            it.value()->setChecked(IsCommandChecked(it.key()));
+    }
 }
 
 void CMainFrame::OnCommand(int id)
 {
-    if (!IsCommandEnabled(id))
+    const CommandInfo* info = Registry().Find(id);
+    if (!info || !IsCommandEnabled(id))
         return;
-    if (CPlexoraView::HandlesCommand(id)) {
-        if (CPlexoraView* view = ActiveView())
-            view->OnCommand(id);
-        return;
-    }
-    CPlexoraDoc* pDoc = ActiveDocument();
-    switch (id) {
-    case ID_FILE_CLOSE:
-        if (m_pTemplate)
-            m_pTemplate->CloseDocument(pDoc);
-        break;
-    case ID_FILE_SAVE:
-        if (m_pTemplate)
-            m_pTemplate->DoFileSave(pDoc);
-        break;
-    case ID_FILE_SAVE_AS:
-        if (m_pTemplate)
-            m_pTemplate->DoSave(pDoc, QString());
-        break;
-    case ID_WINDOW_NEW:
-        if (m_pTemplate)
-            m_pTemplate->CreateNewFrame(pDoc);
-        break;
-    case ID_WINDOW_CASCADE: CascadeKnotWindows(); break;
-    case ID_WINDOW_NEXT: m_pMdiArea->activateNextSubWindow(); break;
-    case ID_WINDOW_PREVIOUS: m_pMdiArea->activatePreviousSubWindow(); break;
-    case ID_WINDOW_TILE_HORZ: m_pMdiArea->tileSubWindows(); break;
-    case ID_WINDOW_ARRANGE: ArrangeIcons(); break;
-    case ID_VIEW_TOOLBAR: m_wndToolBar->setVisible(m_wndToolBar->isHidden()); break;
-    case ID_VIEW_STATUS_BAR: {
-        QStatusBar* bar = statusBar();
-        bar->setVisible(bar->isHidden());
-        Action(ID_VIEW_STATUS_BAR)->setChecked(!bar->isHidden());
-        break;
-    }
-    // No window is ever split into panes.
-    case ID_NEXT_PANE:
-    case ID_PREV_PANE: break;
-    default: m_pApp->OnCommand(id); break;
+    switch (info->scope) {
+    // The view tells of the changes it makes itself (commandStatesChanged).
+    case CommandScope::View: ActiveView()->OnCommand(id); return;
+    case CommandScope::Frame: Commands().Run(id, this); break;
+    case CommandScope::Application: CPlexoraApp::Commands().Run(id, m_pApp); break;
     }
     UpdateCommandStates();
 }

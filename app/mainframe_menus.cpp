@@ -37,17 +37,17 @@ const QString kWindowProperty = QStringLiteral("plexoraWindowEntry");
 
 } // namespace
 
-QAction* CMainFrame::AddAction(int id)
+QAction* CMainFrame::AddAction(const CommandInfo& info)
 {
-    const CommandInfo* info = FindCommand(id);
-    auto* action = new QAction(info ? info->text : QString(), this);
+    const int id = info.id;
+    auto* action = new QAction(info.text, this);
     action->setData(id);
     action->setObjectName(QStringLiteral("command%1").arg(id));
-    if (info) {
-        action->setStatusTip(info->statusTip);
-        action->setToolTip(info->toolTip.isEmpty() ? info->statusTip : info->toolTip);
-        action->setShortcuts(info->shortcuts);
-    }
+    action->setStatusTip(info.statusTip);
+    action->setToolTip(info.toolTip.isEmpty() ? info.statusTip : info.toolTip);
+    action->setShortcuts(info.shortcuts);
+    // The tick is set from the command's state (UpdateCommandStates).
+    action->setCheckable(info.checkable);
     // The accelerators work wherever the focus is in the main window, with
     // either menu set on the bar.
     action->setShortcutContext(Qt::WindowShortcut);
@@ -68,21 +68,11 @@ QAction* CMainFrame::AddAction(int id)
 
 void CMainFrame::CreateActions()
 {
-    for (const CommandInfo& info : CommandTable()) {
-        // The popup's commands live in the view's own menu.
-        if (info.id >= ID_POPUP_SET_VERTICAL && info.id <= ID_POPUP_UNDO)
-            continue;
-        if (info.id == ID_POPUP_SET_BAND_COLOR || info.id == ID_FILE_MRU_FILE1)
-            continue;
-        AddAction(info.id);
-    }
-    for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
-        m_actions[id]->setCheckable(true);
-        m_actions[id]->setChecked(true);
-    }
-    // Their ticks follow the active window and the settings.
-    for (int id : {ID_VIEW_SMOOTH_EDGES, ID_KNOT_TRANSPARENT_BACKGROUND})
-        m_actions[id]->setCheckable(true);
+    // The popup's commands live in the view's own menu, and the recent
+    // files are entries of their own.
+    for (const CommandInfo& info : Registry().Commands())
+        if (!info.popup && !info.list)
+            AddAction(info);
     for (const ToolbarIconName& entry : kToolbarIconNames) {
         const QIcon fallback(QLatin1String(entry.resourcePath));
         const QString theme = QLatin1String(entry.themeName);
@@ -102,7 +92,7 @@ QMenu* CMainFrame::NewMenu(const QString& title, const QList<int>& ids)
             menu->addSeparator();
         } else if (id == kRecentFiles) {
             m_fileMenus << menu;
-            QAction* placeholder = menu->addAction(FindCommand(ID_FILE_MRU_FILE1)->text);
+            QAction* placeholder = menu->addAction(Registry().Find(ID_FILE_MRU_FILE1)->text);
             placeholder->setData(int(ID_FILE_MRU_FILE1));
             placeholder->setProperty(qPrintable(kRecentProperty), true);
             placeholder->setEnabled(false);
@@ -158,10 +148,18 @@ void CMainFrame::CreateToolBar()
     m_wndToolBar->setIconSize(QSize(20, 20));
     m_wndToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (int id : kToolbarIds) {
-        if (id == kSeparator)
+        if (id == kSeparator) {
             m_wndToolBar->addSeparator();
-        else
-            m_wndToolBar->addAction(m_actions.value(id));
+            continue;
+        }
+        m_wndToolBar->addAction(m_actions.value(id));
+        // Buttons of toolbar-only commands have no text of their own to
+        // give a screen reader.
+        if (QWidget* button = m_wndToolBar->widgetForAction(m_actions.value(id))) {
+            const CommandInfo* info = Registry().Find(id);
+            button->setAccessibleName(CommandAccessibleName(*info));
+            button->setAccessibleDescription(info->statusTip);
+        }
     }
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
 
@@ -215,7 +213,7 @@ void CMainFrame::UpdateRecentFileMenu(QMenu* menu)
         menu->insertAction(before, action);
     };
     if (list.IsEmpty()) {
-        auto* placeholder = new QAction(FindCommand(ID_FILE_MRU_FILE1)->text, menu);
+        auto* placeholder = new QAction(Registry().Find(ID_FILE_MRU_FILE1)->text, menu);
         placeholder->setData(int(ID_FILE_MRU_FILE1));
         placeholder->setEnabled(false);
         insert(placeholder);
@@ -224,7 +222,7 @@ void CMainFrame::UpdateRecentFileMenu(QMenu* menu)
     for (int i = 0; i < list.Count(); ++i) {
         auto* entry = new QAction(list.MenuText(i), menu);
         entry->setData(int(ID_FILE_MRU_FILE1) + i);
-        entry->setStatusTip(FindCommand(ID_FILE_MRU_FILE1)->statusTip);
+        entry->setStatusTip(Registry().Find(ID_FILE_MRU_FILE1)->statusTip);
         connect(entry, &QAction::triggered, this, [this, i] { m_pApp->OnOpenRecentFile(i); });
         insert(entry);
     }

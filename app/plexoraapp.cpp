@@ -28,6 +28,7 @@
 #include "resources/iconnames.h"
 #include "ui/appmessage.h"
 #include "ui/commandids.h"
+#include "ui/commandtable.h"
 #include "ui/filedialogs.h"
 #include "ui/sharedprinter.h"
 #include "ui/dialogsize.h"
@@ -159,21 +160,31 @@ void CPlexoraApp::OnPathUsed(const QString& path)
     m_pMainFrame->OnRecentFilesChanged();
 }
 
-void CPlexoraApp::OnCommand(int id)
+CCommandTable<CPlexoraApp> CPlexoraApp::Commands()
 {
-    switch (id) {
-    case ID_FILE_NEW: OnFileNew(); break;
-    case ID_FILE_OPEN: OnFileOpen(); break;
-    case ID_FILE_PRINT_SETUP: OnFilePrintSetup(); break;
-    case ID_APP_ABOUT: OnAppAbout(); break;
-    case ID_APP_EXIT: m_pMainFrame->close(); break;
-    case ID_HELP: WinHelp(HELP_CONTEXT_CONTENTS, HELP_CONTEXT); break;
-    case ID_CONTEXT_HELP: WinHelp(ActiveHelpContext(), HELP_CONTEXT); break;
-    case ID_HELP_INDEX: WinHelp(0, HELP_INDEX); break;
-    case ID_HELP_FINDER:
-    case ID_DEFAULT_HELP: WinHelp(0, HELP_FINDER); break;
-    default: break;
-    }
+    using A = CPlexoraApp;
+    static const CommandEntry<A> table[] = {
+        {ID_FILE_NEW, "&New\tCtrl+N", "Create a new document\nNew", "Ctrl+N", [](A& a) { a.OnFileNew(); }},
+        {ID_FILE_OPEN, "&Open...\tCtrl+O", "Open an existing document\nOpen", "Ctrl+O", [](A& a) { a.OnFileOpen(); }},
+        {ID_FILE_PRINT_SETUP, "P&rint Setup...", "Change the printer and printing options\nPrint Setup", "",
+         [](A& a) { a.OnFilePrintSetup(); }},
+        // The recent files' entries open their own file; the placeholder of
+        // the empty list stays greyed.
+        {ID_FILE_MRU_FILE1, "Recent File", "Open this document", "", [](A& a) { a.OnOpenRecentFile(0); }, nullptr,
+         nullptr, kCommandList},
+        {ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents\nExit", "",
+         [](A& a) { a.m_pMainFrame->close(); }},
+        {ID_HELP_FINDER, "&Help Topics", "List Help topics\nHelp Topics", "", [](A& a) { a.WinHelp(0, HELP_FINDER); }},
+        {ID_APP_ABOUT, "&About Plexora...", "Display program information, version number and copyright\nAbout", "",
+         [](A& a) { a.OnAppAbout(); }},
+        {ID_HELP, "", "Display help for current task or command\nHelp", "F1",
+         [](A& a) { a.WinHelp(HELP_CONTEXT_CONTENTS, HELP_CONTEXT); }},
+        {ID_CONTEXT_HELP, "", "Display help for clicked on buttons, menus and windows\nHelp", "Shift+F1",
+         [](A& a) { a.WinHelp(a.ActiveHelpContext(), HELP_CONTEXT); }},
+        {ID_HELP_INDEX, "", "", "", [](A& a) { a.WinHelp(0, HELP_INDEX); }},
+        {ID_DEFAULT_HELP, "", "", "", [](A& a) { a.WinHelp(0, HELP_FINDER); }},
+    };
+    return table;
 }
 
 void CPlexoraApp::OnFileNew() { m_pTemplate->OpenDocumentFile(QString()); }

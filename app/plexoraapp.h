@@ -10,6 +10,8 @@
 #include "app/recentfiles.h"
 
 class CCommandLineInfo;
+template <class Target>
+class CCommandTable;
 class CDocTemplate;
 class CHelpWindow;
 class CMainFrame;
@@ -41,8 +43,8 @@ public:
     // could not be opened go to `failures`, for the main window to show.
     bool ProcessShellCommand(const CCommandLineInfo& cmdInfo, QStringList* failures = nullptr);
 
-    // The application's commands.
-    void OnCommand(int id);
+    // The application's commands: its entries of the command registry.
+    static CCommandTable<CPlexoraApp> Commands();
     void OnFileNew();
     void OnFileOpen();
     void OnFilePrintSetup();

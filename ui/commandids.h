@@ -1,7 +1,9 @@
 // Command identifiers of the editor. The program's own commands keep their
 // numbers 32771..32803 and the standard commands (new, open, copy, undo, ...)
 // fixed numbers of their own, so prompts, menus and the toolbar are keyed the
-// same way throughout.
+// same way throughout. A new command takes the number after the highest one
+// of the program's own (the gaps below it stay free); the registry test
+// refuses an id that two commands share.
 #pragma once
 
 enum CommandId : int {

@@ -14,6 +14,8 @@
 #include "ui/viewmapping.h"
 
 class CPlexoraDoc;
+template <class Target>
+class CCommandTable;
 class QMenu;
 class QPrinter;
 
@@ -31,11 +33,11 @@ public:
     void OnInitialUpdate();
     void OnDocumentUpdate(CDocObserver* sender, long hint) override;
 
-    // Commands: whether this view (or its document) carries out `id`,
-    // whether it is enabled now, and carrying it out.
-    static bool HandlesCommand(int id);
+    // Commands: the view's entries of the command registry (the commands it
+    // or its document carries out), whether one is enabled now, its tick,
+    // and carrying it out.
+    static CCommandTable<CPlexoraView> Commands();
     bool IsCommandEnabled(int id) const;
-    // The tick of a check item (smooth edges, transparent background).
     bool IsCommandChecked(int id) const;
     void OnCommand(int id);
 
@@ -175,13 +177,6 @@ private:
     // status bar. Returns ok.
     bool FinishExport(bool ok, const QString& path, const QString& error);
 
-    // The view's commands: one entry per id it carries out, read both to
-    // route a command and to carry it out.
-    struct CommandEntry {
-        int id;
-        void (*run)(CPlexoraView& view);
-    };
-    static const CommandEntry* FindCommandEntry(int id);
     // A command of the document itself, which updates every view.
     void OnDocumentCommand(void (CPlexoraDoc::*command)());
 

@@ -18,80 +18,118 @@
 #include "ui/commandids.h"
 #include "ui/commandtable.h"
 #include "ui/crossingsdlg.h"
+#include "ui/picturesettings.h"
 #include "ui/transformdlg.h"
 #include "ui/waitcursor.h"
 
 #include <memory>
 #include <vector>
 
-const CPlexoraView::CommandEntry* CPlexoraView::FindCommandEntry(int id)
+CCommandTable<CPlexoraView> CPlexoraView::Commands()
 {
     using V = CPlexoraView;
-    static const CommandEntry table[] = {
-        {ID_KNOT_BAND_COLORS, [](V& v) { v.OnKnotBandColors(); }},
-        {ID_TOOLBAR_BAND_COLORS, [](V& v) { v.OnKnotBandColors(); }},
-        {ID_KNOT_EDGE_COLOR, [](V& v) { v.OnKnotColor(&CPlexoraDoc::m_crEdge, true); }},
-        {ID_KNOT_FRAME_COLOR, [](V& v) { v.OnKnotColor(&CPlexoraDoc::m_crFrame, true); }},
-        {ID_KNOT_BACKGROUND_COLOR, [](V& v) { v.OnKnotColor(&CPlexoraDoc::m_crBackground, false); }},
-        {ID_KNOT_CROSSINGS, [](V& v) { v.OnKnotCrossings(); }},
-        {ID_KNOT_RANDOM, [](V& v) { v.OnKnotRandom(); }},
-        {ID_KNOT_THICKNESS, [](V& v) { v.OnKnotThickness(); }},
-        {ID_KNOT_TRANSFORM, [](V& v) { v.OnKnotTransform(); }},
-        {ID_KNOT_IMAGE_SIZE, [](V& v) { v.OnImageSize(); }},
-        {ID_KNOT_SYMMETRY_TB, [](V& v) { v.OnDocumentCommand(&CPlexoraDoc::OnSymmetryTopBottom); }},
-        {ID_KNOT_SYMMETRY_LR, [](V& v) { v.OnDocumentCommand(&CPlexoraDoc::OnSymmetryLeftRight); }},
-        {ID_KNOT_SYMMETRY_ALL, [](V& v) { v.OnDocumentCommand(&CPlexoraDoc::OnSymmetryAllAxes); }},
-        {ID_EDIT_UNDO, [](V& v) { v.UndoWithRedoRecord(false); }},
-        {ID_EDIT_REDO, [](V& v) { v.OnEditRedo(); }},
-        {ID_VIEW_ZOOM_IN, [](V& v) { v.ZoomIn(); }},
-        {ID_VIEW_ZOOM_OUT, [](V& v) { v.ZoomOut(); }},
-        {ID_VIEW_ZOOM_ACTUAL, [](V& v) { v.ZoomActualSize(); }},
-        {ID_VIEW_ZOOM_FIT, [](V& v) { v.ZoomFitInWindow(); }},
-        {ID_POPUP_SET_VERTICAL, [](V& v) { v.OnSetVertex(VS_VERTICAL); }},
-        {ID_POPUP_SET_HORIZONTAL, [](V& v) { v.OnSetVertex(VS_HORIZONTAL); }},
-        {ID_POPUP_SET_CROSSING, [](V& v) { v.OnSetVertex(VS_CROSSING); }},
-        {ID_POPUP_UNDO, [](V& v) { v.UndoWithRedoRecord(true); }},
-        {ID_POPUP_SET_BAND_COLOR, [](V& v) { v.OnPopupSetBandColor(); }},
-        {ID_FILE_SAVE_BITMAP, [](V& v) { v.OnSaveBitmap(); }},
-        {ID_TOOLBAR_SAVE_BITMAP, [](V& v) { v.OnSaveBitmap(); }},
-        {ID_FILE_SAVE_JPEG, [](V& v) { v.OnSaveJpeg(); }},
-        {ID_TOOLBAR_SAVE_JPEG, [](V& v) { v.OnSaveJpeg(); }},
-        {ID_EDIT_COPY, [](V& v) { v.OnEditCopy(); }},
-        {ID_FILE_PRINT, [](V& v) { v.OnFilePrint(false); }},
-        {ID_FILE_PRINT_DIRECT, [](V& v) { v.OnFilePrint(false); }},
-        {ID_FILE_PRINT_PREVIEW, [](V& v) { v.OnFilePrint(true); }},
-        {ID_FILE_SAVE_SVG, [](V& v) { v.OnSaveSvg(); }},
-        {ID_FILE_SAVE_PNG, [](V& v) { v.OnSavePng(); }},
-        {ID_VIEW_SMOOTH_EDGES, [](V& v) { v.OnViewSmoothEdges(); }},
-        {ID_KNOT_TRANSPARENT_BACKGROUND, [](V& v) { v.OnKnotTransparentBackground(); }},
+    // The popup shows its items in this order.
+    static const CommandEntry<V> table[] = {
+        {ID_POPUP_SET_VERTICAL, "Set Vertical", "Set Closest knot betex to a non-crossing vertical pair", "",
+         [](V& v) { v.OnSetVertex(VS_VERTICAL); }, nullptr, nullptr, kCommandPopup},
+        {ID_POPUP_SET_HORIZONTAL, "Set Horizontal", "Set nearest knot vertex to a non-crossing horizontal pair", "",
+         [](V& v) { v.OnSetVertex(VS_HORIZONTAL); }, nullptr, nullptr, kCommandPopup},
+        {ID_POPUP_SET_CROSSING, "Set Crossing", "Set nearest vertex to a a crossing pair", "",
+         [](V& v) { v.OnSetVertex(VS_CROSSING); }, nullptr, nullptr, kCommandPopup},
+        {ID_POPUP_SET_BAND_COLOR, "Set Band Color", "", "", [](V& v) { v.OnPopupSetBandColor(); }, nullptr, nullptr,
+         kCommandPopup},
+        {ID_POPUP_UNDO, "UNDO", "This will undo the last knot horizontal. vertical or crossing  change", "",
+         [](V& v) { v.UndoWithRedoRecord(true); }, nullptr, nullptr, kCommandPopup},
+
+        // The Knot menu.
+        {ID_KNOT_BAND_COLORS, "Change Colors of Bands in Knot", "Set the knot band's colors", "",
+         [](V& v) { v.OnKnotBandColors(); }},
+        {ID_TOOLBAR_BAND_COLORS, "", "Set the knot band colors\nSet the colors of the knot bands", "",
+         [](V& v) { v.OnKnotBandColors(); }},
+        {ID_KNOT_EDGE_COLOR, "Change the Color of Band Edges", "Set the border color for all bands in the knot", "",
+         [](V& v) { v.OnKnotColor(&CPlexoraDoc::m_crEdge, true); }},
+        {ID_KNOT_FRAME_COLOR, "Change the Bitmap Frame color",
+         "Set the knot frame color. (this is also the bitmap background color when the bitmap is saved)", "",
+         [](V& v) { v.OnKnotColor(&CPlexoraDoc::m_crFrame, true); }},
+        {ID_KNOT_BACKGROUND_COLOR, "BackGroundColor", "Set the window color behind the knot frame", "",
+         [](V& v) { v.OnKnotColor(&CPlexoraDoc::m_crBackground, false); }},
+        {ID_KNOT_CROSSINGS, "Number of Knot Intersections",
+         "Set the number of knot crossings in both height and width \nSet the number of knot crossings", "",
+         [](V& v) { v.OnKnotCrossings(); }},
+        {ID_KNOT_THICKNESS, "Set Thickness of Knot Bands", "Set the width of all band \"ribbons\" in the knot", "",
+         [](V& v) { v.OnKnotThickness(); }},
+        {ID_KNOT_IMAGE_SIZE, "Change Image Size",
+         "Set the size in pixels of the knot \"frame\" \n(This is also the size of the bitmap when saved as a bitmap) ",
+         "", [](V& v) { v.OnImageSize(); }},
+        {ID_KNOT_SYMMETRY_TB, "Top-Bottom Symmetry", "Attrempt to make the knot symetrical top to bottom", "",
+         [](V& v) { v.OnDocumentCommand(&CPlexoraDoc::OnSymmetryTopBottom); }},
+        {ID_KNOT_SYMMETRY_LR, "Left-Right Symmetry", "Attempt to make the knot symetrical left to right", "",
+         [](V& v) { v.OnDocumentCommand(&CPlexoraDoc::OnSymmetryLeftRight); }},
+        {ID_KNOT_SYMMETRY_ALL, "Symmetry on all Axis", "Atempt to make the knot symetrical, verticaly and horizontaly",
+         "", [](V& v) { v.OnDocumentCommand(&CPlexoraDoc::OnSymmetryAllAxes); }},
+        {ID_KNOT_TRANSFORM, "Tranform Knot View", "View a transformation of the knot image", "",
+         [](V& v) { v.OnKnotTransform(); }},
+        {ID_KNOT_RANDOM, "Random New Knot", "Generate a random new knot in this window", "",
+         [](V& v) { v.OnKnotRandom(); }},
+        // The tick follows the settings, shared by every window.
+        {ID_KNOT_TRANSPARENT_BACKGROUND, "Transparent Background",
+         "Leave the frame transparent in PNG and SVG exports and in the copied PNG\nTransparent Background", "",
+         [](V& v) { v.OnKnotTransparentBackground(); }, nullptr,
+         [](const V&) { return CPictureSettings::TransparentBackground(); }},
+
+        // The File and Edit menus.
+        {ID_FILE_SAVE_BITMAP, "Save Knot as Bitmap", "", "", [](V& v) { v.OnSaveBitmap(); }},
+        {ID_TOOLBAR_SAVE_BITMAP, "", "Save the knot as a bitmap\nSave the entire knot as a bitmap file", "",
+         [](V& v) { v.OnSaveBitmap(); }},
+        {ID_FILE_SAVE_JPEG, "Save Knot as \"JPEG\"", "Save the knot as a \"jpeg\" image", "",
+         [](V& v) { v.OnSaveJpeg(); }},
+        {ID_TOOLBAR_SAVE_JPEG, "",
+         "Save the knot image as a \"jpeg\" graphics file\nSave the knot image as a \"jpeg\" graphics file", "",
+         [](V& v) { v.OnSaveJpeg(); }},
+        {ID_FILE_SAVE_SVG, "Save Knot as SVG...",
+         "Save the knot as an SVG vector picture\nSave the knot as a scalable vector (SVG) file", "",
+         [](V& v) { v.OnSaveSvg(); }},
+        {ID_FILE_SAVE_PNG, "Save Knot as PNG...", "Save the knot as a PNG picture\nSave the knot as a PNG file", "",
+         [](V& v) { v.OnSavePng(); }},
+        {ID_FILE_PRINT, "&Print...\tCtrl+P", "Print the active document\nPrint", "Ctrl+P",
+         [](V& v) { v.OnFilePrint(false); }},
+        {ID_FILE_PRINT_DIRECT, "", "", "", [](V& v) { v.OnFilePrint(false); }},
+        {ID_FILE_PRINT_PREVIEW, "Print Pre&view", "Display full pages\nPrint Preview", "",
+         [](V& v) { v.OnFilePrint(true); }},
+        {ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action\nUndo", "Ctrl+Z; Alt+Backspace",
+         [](V& v) { v.UndoWithRedoRecord(false); }},
+        {ID_EDIT_REDO, "&Redo\tCtrl+Shift+Z", "Redo the previously undone action\nRedo", "Ctrl+Shift+Z; Ctrl+Y",
+         [](V& v) { v.OnEditRedo(); }, [](const V& v) { return v.CanRedo(); }},
+        {ID_EDIT_COPY, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard\nCopy", "Ctrl+C; Ctrl+Ins",
+         [](V& v) { v.OnEditCopy(); }},
+
+        // The View menu.
+        {ID_VIEW_ZOOM_IN, "Zoom &In\tCtrl++", "Show the knot larger\nZoom In",
+         "Ctrl++; Ctrl+=", [](V& v) { v.ZoomIn(); }, [](const V& v) { return v.m_dZoom < CViewMapping::kMaxZoom; }},
+        {ID_VIEW_ZOOM_OUT, "Zoom &Out\tCtrl+-", "Show the knot smaller\nZoom Out", "Ctrl+-", [](V& v) { v.ZoomOut(); },
+         [](const V& v) { return v.m_dZoom > CViewMapping::kMinZoom; }},
+        {ID_VIEW_ZOOM_ACTUAL, "&Actual Size\tCtrl+0", "Show the knot at its image size\nActual Size", "Ctrl+0",
+         [](V& v) { v.ZoomActualSize(); }},
+        {ID_VIEW_ZOOM_FIT, "&Fit in Window\tCtrl+9", "Show the whole knot in its window\nFit in Window", "Ctrl+9",
+         [](V& v) { v.ZoomFitInWindow(); }},
+        // The tick follows the active window.
+        {ID_VIEW_SMOOTH_EDGES, "Smooth Edges",
+         "Draw the knot with smooth edges in this window, its copies and its exports\nSmooth Edges", "",
+         [](V& v) { v.OnViewSmoothEdges(); }, nullptr, [](const V& v) { return v.m_picture.m_bSmooth; }},
     };
-    for (const CommandEntry& entry : table)
-        if (entry.id == id)
-            return &entry;
-    return nullptr;
+    return table;
 }
 
-bool CPlexoraView::HandlesCommand(int id) { return FindCommandEntry(id) != nullptr; }
+bool CPlexoraView::IsCommandEnabled(int id) const { return Commands().IsEnabled(id, this); }
 
-bool CPlexoraView::IsCommandEnabled(int id) const
-{
-    switch (id) {
-    case ID_EDIT_REDO: return CanRedo();
-    case ID_VIEW_ZOOM_IN: return m_dZoom < CViewMapping::kMaxZoom;
-    case ID_VIEW_ZOOM_OUT: return m_dZoom > CViewMapping::kMinZoom;
-    default: return HandlesCommand(id);
-    }
-}
+bool CPlexoraView::IsCommandChecked(int id) const { return Commands().IsChecked(id, this); }
 
 void CPlexoraView::OnCommand(int id)
 {
-    const CommandEntry* entry = FindCommandEntry(id);
-    if (!entry)
-        return;
     // Every command is a boundary for running out of memory: the message
     // comes and the editor, with the unsaved knot, stays.
     try {
-        entry->run(*this);
+        Commands().Run(id, this);
     } catch (const std::bad_alloc&) {
         Report(NotEnoughMemoryText(QStringLiteral("complete the command")));
     }
@@ -175,20 +213,20 @@ void CPlexoraView::ShowPopup(const QPoint& globalPos)
 {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("knotPopup"));
-    const int ids[] = {ID_POPUP_SET_VERTICAL, ID_POPUP_SET_HORIZONTAL, ID_POPUP_SET_CROSSING, ID_POPUP_SET_BAND_COLOR,
-                       ID_POPUP_UNDO};
     // The items belong to the view, not to the popup: a hovered item's
     // prompt travels from its owner up to the main window's status bar, and
     // a popup is a window of its own that would stop it.
     std::vector<std::unique_ptr<QAction>> actions;
     // The command runs once the popup has closed.
     int chosen = 0;
-    for (int id : ids) {
-        const CommandInfo* info = FindCommand(id);
-        auto action = std::make_unique<QAction>(info ? info->text : QString::number(id), this);
+    for (const CommandEntry<CPlexoraView>& entry : Commands()) {
+        if (!(entry.flags & kCommandPopup))
+            continue;
+        const int id = entry.id;
+        const CommandInfo info = MakeCommandInfo(CommandScope::View, entry);
+        auto action = std::make_unique<QAction>(info.text, this);
         action->setData(id);
-        if (info)
-            action->setStatusTip(info->statusTip);
+        action->setStatusTip(info.statusTip);
         connect(action.get(), &QAction::triggered, &menu, [&chosen, id] { chosen = id; });
         menu.addAction(action.get());
         actions.push_back(std::move(action));

@@ -8,19 +8,9 @@
 #include "export/safefile.h"
 #include "model/plexoradoc.h"
 #include "render/knotexport.h"
-#include "ui/commandids.h"
 #include "ui/filedialogs.h"
 #include "ui/picturesettings.h"
 #include "ui/waitcursor.h"
-
-bool CPlexoraView::IsCommandChecked(int id) const
-{
-    switch (id) {
-    case ID_VIEW_SMOOTH_EDGES: return m_picture.m_bSmooth;
-    case ID_KNOT_TRANSPARENT_BACKGROUND: return CPictureSettings::TransparentBackground();
-    default: return false;
-    }
-}
 
 DrawOptions CPlexoraView::ExportOptions() const
 {

@@ -35,6 +35,19 @@ const int kToolbarIds[] = {
 const QString kRecentProperty = QStringLiteral("plexoraRecentEntry");
 const QString kWindowProperty = QStringLiteral("plexoraWindowEntry");
 
+// The action of a command placed in a menu or on the toolbar. An id with no
+// entry in the registry still shows, greyed and named by its number, so the
+// command test can tell which one it is.
+QAction* PlacedAction(const QHash<int, QAction*>& actions, int id, QObject* parent)
+{
+    if (QAction* action = actions.value(id))
+        return action;
+    auto* orphan = new QAction(QString::number(id), parent);
+    orphan->setData(id);
+    orphan->setEnabled(false);
+    return orphan;
+}
+
 } // namespace
 
 QAction* CMainFrame::AddAction(const CommandInfo& info)
@@ -97,7 +110,7 @@ QMenu* CMainFrame::NewMenu(const QString& title, const QList<int>& ids)
             placeholder->setProperty(qPrintable(kRecentProperty), true);
             placeholder->setEnabled(false);
         } else {
-            menu->addAction(m_actions.value(id));
+            menu->addAction(PlacedAction(m_actions, id, menu));
         }
     }
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
@@ -152,11 +165,12 @@ void CMainFrame::CreateToolBar()
             m_wndToolBar->addSeparator();
             continue;
         }
-        m_wndToolBar->addAction(m_actions.value(id));
+        QAction* action = PlacedAction(m_actions, id, m_wndToolBar);
+        m_wndToolBar->addAction(action);
         // Buttons of toolbar-only commands have no text of their own to
         // give a screen reader.
-        if (QWidget* button = m_wndToolBar->widgetForAction(m_actions.value(id))) {
-            const CommandInfo* info = Registry().Find(id);
+        const CommandInfo* info = Registry().Find(id);
+        if (QWidget* button = m_wndToolBar->widgetForAction(action); button && info) {
             button->setAccessibleName(CommandAccessibleName(*info));
             button->setAccessibleDescription(info->statusTip);
         }

@@ -19,6 +19,19 @@ int ParseIntArg(const std::string& text, int lo, int hi, const std::string& what
     return static_cast<int>(v);
 }
 
+uint32_t ParseSeedArg(const std::string& text, const std::string& what)
+{
+    errno = 0;
+    char* end = nullptr;
+    const bool digits = !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]));
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (!digits || *end != '\0')
+        throw CliError{what + ": '" + text + "' is not a whole number"};
+    if (errno == ERANGE || v > 4294967295ull)
+        throw CliError{what + ": " + text + " is outside 0..4294967295"};
+    return static_cast<uint32_t>(v);
+}
+
 double ParseDoubleArg(const std::string& text, double lo, double hi, const std::string& what)
 {
     errno = 0;

@@ -1,6 +1,7 @@
 // Small argument helpers of plexora-cli: numbers and number pairs with
 // clear errors.
 #pragma once
+#include <cstdint>
 #include <string>
 
 struct CliError {
@@ -9,6 +10,8 @@ struct CliError {
 
 // Parses a whole decimal integer in [lo, hi]; throws CliError naming `what`.
 int ParseIntArg(const std::string& text, int lo, int hi, const std::string& what);
+// Parses a whole decimal number in 0..4294967295 (a 32-bit seed).
+uint32_t ParseSeedArg(const std::string& text, const std::string& what);
 // Parses a finite real number in [lo, hi].
 double ParseDoubleArg(const std::string& text, double lo, double hi, const std::string& what);
 // "A<sep>B" into two integers.

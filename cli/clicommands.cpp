@@ -17,20 +17,24 @@
 #include "model/drawnbands.h"
 #include "model/knotjson.h"
 #include "model/plexoradoc.h"
+#include "model/sharedrandom.h"
 #include "render/knotpicture.h"
 
 const char* const kNewHelp =
-    "usage: plexora-cli new [-o FILE.knot] [--columns N --rows M] [--json]\n"
+    "usage: plexora-cli new [-o FILE.knot] [--columns N --rows M] [--seed N] [--json]\n"
     "  Makes a new random knot exactly as the editor does at start-up.\n"
     "  --columns/--rows apply new crossing counts (3..30 / 3..29), then a new random knot.\n"
+    "  --seed N (0..4294967295) makes the same knot for the same N, every time.\n"
     "  -o saves it; --json prints it as JSON (otherwise a summary is printed).\n";
 const char* const kInfoHelp =
     "usage: plexora-cli info FILE.knot [--json] [--start X,Y]\n"
     "  Opens the knot as the editor would and prints its settings and bands.\n"
     "  --start X,Y traces again from vertex (X, Y).\n";
 const char* const kEditHelp =
-    "usage: plexora-cli edit FILE.knot -o OUT.knot OP...\n"
-    "  Applies the operations in order and saves the result. Operations:\n"
+    "usage: plexora-cli edit FILE.knot -o OUT.knot [--seed N] OP...\n"
+    "  Applies the operations in order and saves the result.\n"
+    "  --seed N (0..4294967295): the same random knots for the same N, every time.\n"
+    "  Operations:\n"
     "    tb | lr | all          top-bottom, left-right or all-axes symmetry\n"
     "    set:h@PX,PY            set the vertex nearest to image point (PX, PY) Horizontal\n"
     "    set:v@PX,PY            ... Vertical\n"
@@ -48,6 +52,8 @@ const char* const kRenderHelp =
     "  --axes MAJOR,MINOR               ellipse axes (0.001..100 each)\n"
     "  --thickness T                    band thickness (0.5..1.6)\n"
     "  --start X,Y                      trace again from vertex (X, Y)\n"
+    "  --seed N                         with --random: the same knot for the same N\n"
+    "                                   (0..4294967295)\n"
     "  --smooth                         anti-aliased edges (BMP, JPEG, PNG; SVG: no crisp-edges hint)\n"
     "  --transparent                    leave the frame unpainted (PNG, SVG, PDF)\n"
     "  --size LENGTH                    PDF page width: a number and mm, cm, in or pt\n"
@@ -63,7 +69,7 @@ struct Options {
     bool smooth = false;
     bool transparent = false;
     std::string size;
-    std::string columns, rows, start, frame, transform, axes, thickness;
+    std::string columns, rows, start, frame, transform, axes, thickness, seed;
 };
 
 Options Parse(const Args& args, const std::vector<std::string>& valueOptions)
@@ -107,6 +113,8 @@ Options Parse(const Args& args, const std::vector<std::string>& valueOptions)
                 o.thickness = v;
             else if (a == "--size")
                 o.size = v;
+            else if (a == "--seed")
+                o.seed = v;
         } else if (a.size() > 1 && a[0] == '-' && a.find(':') == std::string::npos) {
             throw CliError{"unknown option " + a};
         } else {
@@ -116,18 +124,51 @@ Options Parse(const Args& args, const std::vector<std::string>& valueOptions)
     return o;
 }
 
-std::unique_ptr<CPlexoraDoc> NewDocument()
+// Where a document's random numbers come from: the clock and the working
+// folder, or, with --seed N, N alone: the shared source starts at N, the
+// generator reads N as its clock (whole seconds) and an empty folder, so the
+// same N gives the same knots whenever and wherever the tool runs.
+class RandomSource {
+public:
+    explicit RandomSource(const std::string& seed)
+    {
+        if (seed.empty())
+            return;
+        const uint32_t n = ParseSeedArg(seed, "--seed");
+        m_bSeeded = true;
+        m_nSeed = n;
+        m_env.clock = [n] { return CKnotRandom::ClockReading(static_cast<time_t>(n), 0); };
+        m_env.listDirectory = [](std::vector<std::string>& names) {
+            names.clear();
+            return true;
+        };
+    }
+    std::unique_ptr<CPlexoraDoc> MakeDocument() const
+    {
+        if (!m_bSeeded)
+            return std::make_unique<CPlexoraDoc>();
+        SharedRandom::Seed(m_nSeed);
+        return std::make_unique<CPlexoraDoc>(&m_env);
+    }
+
+private:
+    bool m_bSeeded = false;
+    uint32_t m_nSeed = 0;
+    CKnotRandom::Environment m_env;
+};
+
+std::unique_ptr<CPlexoraDoc> NewDocument(const RandomSource& source)
 {
-    auto doc = std::make_unique<CPlexoraDoc>();
+    auto doc = source.MakeDocument();
     doc->OnNewDocument();
     doc->SetTitle("Tessaly1");
     return doc;
 }
 
 // Opens a file as the editor does: a new document, then the file read into it.
-std::unique_ptr<CPlexoraDoc> OpenDocument(const std::string& path)
+std::unique_ptr<CPlexoraDoc> OpenDocument(const std::string& path, const RandomSource& source = RandomSource(""))
 {
-    auto doc = std::make_unique<CPlexoraDoc>();
+    auto doc = source.MakeDocument();
     doc->OnNewDocument();
     std::string error;
     if (!doc->OnOpenDocument(path, &error))
@@ -201,7 +242,7 @@ void Print(const CPlexoraDoc& doc, bool json)
 
 int CmdNew(const Args& args)
 {
-    const Options o = Parse(args, {"-o", "--output", "--columns", "--rows"});
+    const Options o = Parse(args, {"-o", "--output", "--columns", "--rows", "--seed"});
     if (!o.positional.empty())
         throw CliError{"unexpected argument " + o.positional.front()};
     if (o.columns.empty() != o.rows.empty())
@@ -211,7 +252,7 @@ int CmdNew(const Args& args)
         columns = ParseIntArg(o.columns, MIN_COLUMNS, MAX_COLUMNS, "--columns");
         rows = ParseIntArg(o.rows, MIN_ROWS, MAX_ROWS, "--rows");
     }
-    auto doc = NewDocument();
+    auto doc = NewDocument(RandomSource(o.seed));
     if (columns) {
         doc->ApplyCrossingCounts(columns, rows);
         doc->RandomKnot();
@@ -238,12 +279,12 @@ int CmdInfo(const Args& args)
 
 int CmdEdit(const Args& args)
 {
-    const Options o = Parse(args, {"-o", "--output"});
+    const Options o = Parse(args, {"-o", "--output", "--seed"});
     if (o.positional.empty())
         throw CliError{"edit needs FILE.knot"};
     if (o.output.empty())
         throw CliError{"edit needs -o OUT.knot"};
-    auto doc = OpenDocument(o.positional[0]);
+    auto doc = OpenDocument(o.positional[0], RandomSource(o.seed));
     ComputeGeometry(*doc);
     for (size_t i = 1; i < o.positional.size(); ++i) {
         const std::string& op = o.positional[i];
@@ -284,7 +325,7 @@ int CmdEdit(const Args& args)
 int CmdRender(const Args& args)
 {
     const Options o = Parse(args, {"-o", "--output", "--frame", "--transform", "--axes", "--thickness", "--start",
-                                   "--smooth", "--transparent", "--size"});
+                                   "--smooth", "--transparent", "--size", "--seed"});
     if (o.output.empty())
         throw CliError{"render needs -o OUT.{bmp,jpg,jpeg,png,svg,pdf}"};
     const PictureKind kind = KindOf(o.output);
@@ -300,6 +341,9 @@ int CmdRender(const Args& args)
     const double pageWidth = o.size.empty() ? 0.0 : ParseLengthArg(o.size, "--size");
     if (o.random != o.positional.empty() || o.positional.size() > 1)
         throw CliError{"render needs either FILE.knot or --random"};
+    if (!o.seed.empty() && !o.random)
+        throw CliError{"--seed goes with --random: a knot file is drawn as it is"};
+    const RandomSource source(o.seed);
 
     int mode = TM_NONE;
     if (o.transform.empty() || o.transform == "none")
@@ -328,7 +372,7 @@ int CmdRender(const Args& args)
     if (!o.thickness.empty())
         thickness = ParseDoubleArg(o.thickness, 0.5, 1.6, "--thickness");
 
-    auto doc = o.random ? NewDocument() : OpenDocument(o.positional[0]);
+    auto doc = o.random ? NewDocument(source) : OpenDocument(o.positional[0]);
     ApplyStart(*doc, o.start);
     if (frameW) {
         doc->m_nFrameWidth = frameW;

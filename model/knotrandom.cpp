@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <time.h>
 
 #include "model/sharedrandom.h"
 
@@ -74,6 +75,14 @@ void ThreeDigits(double v, char out[3])
 
 } // namespace
 
+CKnotRandom::ClockReading CKnotRandom::ReadSystemClock()
+{
+    timespec ts{};
+    if (clock_gettime(CLOCK_REALTIME, &ts) != 0)
+        return ClockReading(std::time(nullptr), 0);
+    return ClockReading(ts.tv_sec, ts.tv_nsec / 1000);
+}
+
 bool CKnotRandom::ListWorkingDirectory(std::vector<std::string>& names)
 {
     names.clear();
@@ -99,9 +108,11 @@ CKnotRandom::CKnotRandom(const Environment* env)
     m_dSelector = 10.0;
     LaggedTable table;
 
-    // 2. The clock.
-    const time_t now = (env && env->clock) ? env->clock() : std::time(nullptr);
-    m_dSeed = static_cast<double>(static_cast<long long>(now) % 1000);
+    // 2. The clock: the seconds modulo 1000 and the fraction of the second,
+    // so two generators made within one second start apart.
+    const ClockReading now = (env && env->clock) ? env->clock() : ReadSystemClock();
+    m_dSeed =
+        static_cast<double>(static_cast<long long>(now.seconds) % 1000) + static_cast<double>(now.microseconds) / 1e6;
 
     // 3. Thirty digits, three from each component, shuffled as they grow.
     std::memset(m_szDigits, 0, sizeof m_szDigits);

@@ -11,11 +11,19 @@
 
 class CKnotRandom {
 public:
+    // One reading of the calendar clock. A clock that reads whole seconds
+    // converts from time_t, with no microseconds.
+    struct ClockReading {
+        ClockReading(time_t wholeSeconds = 0, long micro = 0) : seconds(wholeSeconds), microseconds(micro) {}
+        time_t seconds;
+        long microseconds; // 0..999999
+    };
+
     // Where the seed material comes from. Both are replaceable so that tests
-    // are deterministic; empty functions mean the defaults (time() and the
-    // current working directory).
+    // and fixed seeds are deterministic; empty functions mean the defaults
+    // (the system clock and the current working directory).
     struct Environment {
-        std::function<time_t()> clock;
+        std::function<ClockReading()> clock;
         // Fills the entry names (including "." and "..") in ascending byte
         // order; returns false when the directory cannot be listed.
         std::function<bool(std::vector<std::string>&)> listDirectory;
@@ -28,6 +36,8 @@ public:
     // Next() divided by the modulus of the component it selected: 0 <= u < 1.
     double NextUnit();
 
+    // The default clock: the system's calendar time to the microsecond.
+    static ClockReading ReadSystemClock();
     // The default directory listing: the current working directory.
     static bool ListWorkingDirectory(std::vector<std::string>& names);
 

@@ -35,7 +35,11 @@ CPlexoraDoc::CPlexoraDoc(const CKnotRandom::Environment* env)
     m_crBackground = MakeRGB(100, 150, 100);
     m_dThickness = 1.0;
 
-    RandomKnot();
+    // A new document holds its knot in both snapshots: Undo has nothing
+    // older to bring back.
+    SearchRandomKnot();
+    m_undo1 = m_grid;
+    m_undo2 = m_grid;
 }
 
 CPlexoraDoc::~CPlexoraDoc() = default;
@@ -66,44 +70,48 @@ void CPlexoraDoc::OnEditUndo()
     UpdateAllViews(nullptr, 0);
 }
 
-// The mirror of row y is row m_nRows - y: row 0 goes to the row just below
-// the knot, and rows 1.. are mirrored into it. Column m_nColumns does not
-// exist when there are 30 columns; that one write is skipped.
+// The mirrors copy one half of the knot onto the other, row y onto row
+// m_nRows - 1 - y and column x onto column m_nColumns - 1 - x, so the drawn
+// knot is symmetric; states are copied unchanged (a Horizontal or Vertical
+// vertex looks the same in either mirror). Only cells inside the counts are
+// written. The snapshot comes first, so Undo takes the mirror back.
 void CPlexoraDoc::OnSymmetryTopBottom()
 {
+    PushUndo();
     for (int x = 0; x < m_nColumns; ++x)
         for (int y = 0; y < m_nRows / 2; ++y)
-            m_grid.cells[x][m_nRows - y] = m_grid.cells[x][y];
-    PushUndo();
-    TraceBands();
-    SetModifiedFlag(true);
-    UpdateAllViews(nullptr, 0);
+            m_grid.cells[x][m_nRows - 1 - y] = m_grid.cells[x][y];
+    FinishMirror();
 }
 
 void CPlexoraDoc::OnSymmetryLeftRight()
 {
-    for (int x = 0; x < m_nColumns / 2; ++x) {
-        if (m_nColumns - x >= MAX_GRID)
-            continue;
-        for (int y = 0; y < m_nRows; ++y)
-            m_grid.cells[m_nColumns - x][y] = m_grid.cells[x][y];
-    }
     PushUndo();
-    TraceBands();
-    SetModifiedFlag(true);
-    UpdateAllViews(nullptr, 0);
+    for (int x = 0; x < m_nColumns / 2; ++x)
+        for (int y = 0; y < m_nRows; ++y)
+            m_grid.cells[m_nColumns - 1 - x][y] = m_grid.cells[x][y];
+    FinishMirror();
 }
 
+// The top left quarter, with the middle column and row of odd counts, goes
+// to all four quarters: the knot then has both symmetries.
 void CPlexoraDoc::OnSymmetryAllAxes()
 {
-    for (int x = 0; x < m_nColumns / 2; ++x)
-        for (int y = 0; y < m_nRows / 2; ++y) {
-            const VertexState v = m_grid.cells[x][y];
-            if (m_nColumns - x < MAX_GRID)
-                m_grid.cells[m_nColumns - x][y] = v;
-            m_grid.cells[x][m_nRows - y] = v;
-        }
     PushUndo();
+    const int right = m_nColumns - 1;
+    const int bottom = m_nRows - 1;
+    for (int x = 0; x < (m_nColumns + 1) / 2; ++x)
+        for (int y = 0; y < (m_nRows + 1) / 2; ++y) {
+            const VertexState v = m_grid.cells[x][y];
+            m_grid.cells[right - x][y] = v;
+            m_grid.cells[x][bottom - y] = v;
+            m_grid.cells[right - x][bottom - y] = v;
+        }
+    FinishMirror();
+}
+
+void CPlexoraDoc::FinishMirror()
+{
     TraceBands();
     SetModifiedFlag(true);
     UpdateAllViews(nullptr, 0);

@@ -34,6 +34,10 @@ public:
 
     // .knot file: the flat 1020-byte record.
     static constexpr int kFileSize = 1020;
+    // The vertex an opened file is traced from, and whose numbering of the
+    // bands the saved colours follow.
+    static constexpr int kFileStartX = 1;
+    static constexpr int kFileStartY = 1;
     void Serialize(CByteArchive& ar);
     // Open: reads the file into this (new) document. On failure the document
     // is left exactly as it was and *error says why.
@@ -48,7 +52,9 @@ public:
     // since (its time, size or identity differ).
     bool FileChangedOnDisk() const;
 
-    // Random knot search.
+    // "Random New Knot": a new random knot from a search of its own; the
+    // knot shown before becomes the snapshot that Undo restores, as after a
+    // vertex edit.
     void RandomKnot();
 
     // Undo snapshots.
@@ -170,6 +176,13 @@ private:
 
     void AddCoverage(int band, int& uncovered);
     void MoveStartInside();
+    // The random knot search: leaves the knot it found in m_grid, traced,
+    // and the undo snapshots untouched.
+    void SearchRandomKnot();
+    // The band colours as the file stores them.
+    void FileBandColours(COLORREF colours[MAX_BANDS]) const;
+    // What every mirror does after its change.
+    void FinishMirror();
 
     std::unique_ptr<CKnotRandom> m_pRandom;
     KnotGrid m_undo1;

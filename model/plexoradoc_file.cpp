@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,11 +92,13 @@ void CPlexoraDoc::Serialize(CByteArchive& ar)
         WriteInt(ar, static_cast<uint32_t>(m_nRows));
         WriteInt(ar, static_cast<uint32_t>(m_nFrameWidth));
         WriteInt(ar, static_cast<uint32_t>(m_nFrameHeight));
+        COLORREF colours[MAX_BANDS];
+        FileBandColours(colours);
         WriteInt(ar, m_crEdge);
-        WriteInt(ar, m_crBand[0]);
+        WriteInt(ar, colours[0]);
         WriteInt(ar, m_crFrame);
         WriteInt(ar, m_crBackground);
-        for (COLORREF c : m_crBand)
+        for (COLORREF c : colours)
             WriteInt(ar, c);
         WriteDouble(ar, m_dThickness);
         return;
@@ -121,8 +126,63 @@ void CPlexoraDoc::Serialize(CByteArchive& ar)
     ReadDouble(ar, m_dThickness);
 
     SanitizeSettings();
-    MoveStartInside();
+    // The file keeps no start vertex: every opening traces from (1, 1), the
+    // numbering the saved colours follow.
+    m_nStartX = kFileStartX;
+    m_nStartY = kFileStartY;
     TraceBands();
+}
+
+// The file stores band k's colour at the number k that the band has when
+// the knot is traced from (1, 1), as every opening traces it, so each band
+// opens in the colour it was saved with. A copy traced from there gives that
+// numbering; its band k is the document's band that passes the same point
+// of the same vertex (each such point belongs to one band only). Colours of
+// bands without a match fill the slots left over in their own order, so the
+// file still holds every colour of the document.
+void CPlexoraDoc::FileBandColours(COLORREF colours[MAX_BANDS]) const
+{
+    std::unique_ptr<CPlexoraDoc> canonical = Snapshot();
+    canonical->SetStartVertex(kFileStartX, kFileStartY);
+
+    // owner[x][y][q]: the band of this document through quadrant point q of
+    // vertex (x, y), or -1.
+    std::vector<int> owner(size_t(MAX_GRID) * MAX_GRID * 4, -1);
+    auto at = [](int x, int y, int q) { return (size_t(x) * MAX_GRID + size_t(y)) * 4 + size_t(q); };
+    const int bands = DrawnBandCount();
+    for (int k = 0; k < bands; ++k) {
+        const BandStepList& list = m_stepLists[k];
+        const int L = std::min(m_nBandSteps[k], list.Count());
+        for (int j = 0; j < L; ++j) {
+            const BandStep& r = list.At(j);
+            if (r.dir >= DIR_NE && r.dir <= DIR_NW && r.x >= 0 && r.x < MAX_GRID && r.y >= 0 && r.y < MAX_GRID)
+                owner[at(r.x, r.y, r.dir)] = k;
+        }
+    }
+
+    bool used[MAX_BANDS] = {};
+    bool filled[MAX_BANDS] = {};
+    const int canonicalBands = canonical->DrawnBandCount();
+    for (int k = 0; k < canonicalBands; ++k) {
+        const BandStep& first = canonical->StepList(k).At(0);
+        if (first.x < 0 || first.x >= MAX_GRID || first.y < 0 || first.y >= MAX_GRID || first.dir < DIR_NE ||
+            first.dir > DIR_NW)
+            continue;
+        const int j = owner[at(first.x, first.y, first.dir)];
+        if (j < 0 || used[j] || m_nBandSteps[j] != canonical->BandLength(k))
+            continue;
+        colours[k] = m_crBand[j];
+        used[j] = filled[k] = true;
+    }
+    int next = 0;
+    for (int k = 0; k < MAX_BANDS; ++k) {
+        if (filled[k])
+            continue;
+        while (used[next])
+            ++next;
+        colours[k] = m_crBand[next];
+        used[next] = true;
+    }
 }
 
 // Counts outside 3..30 / 3..29 and frame sizes outside 30..5000 are clamped

@@ -6,6 +6,17 @@
 
 void CPlexoraDoc::RandomKnot()
 {
+    const KnotGrid shown = m_grid;
+    SearchRandomKnot();
+    m_undo2 = m_undo1;
+    m_undo1 = shown;
+}
+
+// The search keeps its candidates in two working grids of its own, so a
+// rejection steps back to a candidate of this search, never to a knot the
+// document held before.
+void CPlexoraDoc::SearchRandomKnot()
+{
     const int T = (4 * m_nRows + 2) * m_nColumns + 2 * m_nRows - 4;
     m_nTargetSteps = T;
     int best = T;
@@ -17,19 +28,24 @@ void CPlexoraDoc::RandomKnot()
         for (int y = 0; y < MAX_GRID; ++y)
             m_grid.cells[x][y] = static_cast<VertexState>(m_pRandom->NextUnit() * 3.0);
 
+    // last: the candidate accepted last; before: the one accepted before it.
+    KnotGrid last = m_grid;
+    KnotGrid before = m_grid;
+    KnotGrid accepted = m_grid;
     for (int pass = 0; pass < 50; ++pass) {
         TraceBands();
         int e = CountUncovered(0);
         if (e < T) {
             if (e > best) {
                 // Rejected: step back to the last accepted candidate.
-                m_grid = m_undo1;
-                m_undo1 = m_undo2;
+                m_grid = last;
+                last = before;
                 TraceBands();
                 e = CountUncovered(0);
             } else {
-                m_undo2 = m_undo1;
-                m_undo1 = m_grid;
+                before = last;
+                last = m_grid;
+                accepted = m_grid;
                 best = e;
             }
         }
@@ -50,7 +66,6 @@ void CPlexoraDoc::RandomKnot()
                 }
             }
     }
-    m_grid = m_undo1;
-    m_undo1 = m_undo2;
+    m_grid = accepted;
     TraceBands();
 }

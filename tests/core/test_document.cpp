@@ -41,10 +41,10 @@ TEST(RandomKnot, TargetsStartVertexAndFirstBand)
         int columns, rows, target, startX, startY, band0Steps;
     };
     const Case cases[] = {
-        {11, 11, 524, 10, 9, 528},
+        {11, 11, 524, 8, 6, 528},
         {3, 3, 44, 1, 1, 48},
-        {3, 29, 408, 0, 4, 360}, // the target is out of reach: all 50 passes run
-        {30, 29, 3594, 24, 16, 40},
+        {3, 29, 408, 2, 24, 328}, // the target is out of reach: all 50 passes run
+        {30, 29, 3594, 19, 10, 3564},
     };
     auto doc = MakeTestDoc();
     for (const Case& c : cases) {
@@ -56,16 +56,45 @@ TEST(RandomKnot, TargetsStartVertexAndFirstBand)
         EXPECT_EQ(doc->m_nStartX, c.startX);
         EXPECT_EQ(doc->m_nStartY, c.startY);
         EXPECT_EQ(doc->BandLength(0), c.band0Steps);
-        // Both snapshots hold the same grid afterwards.
-        EXPECT_EQ(doc->UndoGrid(), doc->OlderUndoGrid());
     }
 }
 
-TEST(RandomKnot, UndoAfterTheSearchShowsTheSnapshot)
+TEST(RandomKnot, UndoBringsBackTheKnotShownBefore)
 {
+    // A new document has nothing older to go back to.
     auto doc = MakeTestDoc();
+    const KnotGrid g0 = doc->m_grid;
+    EXPECT_EQ(doc->UndoGrid(), g0);
+    EXPECT_EQ(doc->OlderUndoGrid(), g0);
+
+    // Each search then shifts the snapshots as a vertex edit does.
     doc->RandomKnot();
-    const KnotGrid snapshot = doc->OlderUndoGrid();
+    const KnotGrid g1 = doc->m_grid;
+    doc->RandomKnot();
+    EXPECT_EQ(doc->UndoGrid(), g1);
+    EXPECT_EQ(doc->OlderUndoGrid(), g0);
     doc->OnEditUndo();
-    EXPECT_EQ(doc->m_grid, snapshot);
+    EXPECT_EQ(doc->m_grid, g1);
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->m_grid, g0);
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->m_grid, g0);
+}
+
+TEST(RandomKnot, EachSearchGivesANewKnot)
+{
+    // Candidates come from the search's own random fill, never from the
+    // knots the document held before, so every click changes much of the
+    // knot: at least a quarter of its vertices.
+    auto doc = MakeTestDoc();
+    for (int click = 0; click < 12; ++click) {
+        SCOPED_TRACE(click);
+        const KnotGrid before = doc->m_grid;
+        doc->RandomKnot();
+        int changed = 0;
+        for (int x = 0; x < doc->m_nColumns; ++x)
+            for (int y = 0; y < doc->m_nRows; ++y)
+                changed += doc->m_grid.cells[x][y] != before.cells[x][y];
+        EXPECT_GE(changed, 121 / 4);
+    }
 }

@@ -3,67 +3,66 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
-// A grid whose every cell is distinguishable by its position.
+// A grid with no symmetry of its own, outside the counts too.
 void Pattern(CPlexoraDoc& doc)
 {
+    uint32_t state = 12345;
     for (int x = 0; x < MAX_GRID; ++x)
-        for (int y = 0; y < MAX_GRID; ++y)
-            doc.m_grid.cells[x][y] = (x * 31 + y * 17) % 3;
+        for (int y = 0; y < MAX_GRID; ++y) {
+            state = state * 1103515245u + 12345u;
+            doc.m_grid.cells[x][y] = static_cast<VertexState>((state >> 16) % 3);
+        }
 }
 
 } // namespace
 
-TEST(Editing, TopBottomMirrorsIntoTheRowBelowTheKnot)
+TEST(Editing, MirrorsMakeTheKnotSymmetricInsideTheCounts)
 {
-    auto doc = MakeTestDoc();
-    Pattern(*doc);
-    const KnotGrid before = doc->m_grid;
-    doc->OnSymmetryTopBottom();
-    for (int x = 0; x < MAX_GRID; ++x)
-        for (int y = 0; y < MAX_GRID; ++y) {
-            int expected = before.cells[x][y];
-            if (x < 11 && y >= 7 && y <= 11)
-                expected = before.cells[x][11 - y];
-            ASSERT_EQ(doc->m_grid.cells[x][y], expected) << x << "," << y;
-        }
-    EXPECT_TRUE(doc->IsModified());
-    // The snapshot is taken after the change.
-    EXPECT_EQ(doc->UndoGrid(), doc->m_grid);
-}
-
-TEST(Editing, AllAxesLeavesTheOppositeQuarter)
-{
-    auto doc = MakeTestDoc();
-    Pattern(*doc);
-    const KnotGrid before = doc->m_grid;
-    doc->OnSymmetryAllAxes();
-    for (int x = 0; x < MAX_GRID; ++x)
-        for (int y = 0; y < MAX_GRID; ++y) {
-            int expected = before.cells[x][y];
-            if (x >= 7 && x <= 11 && y <= 4)
-                expected = before.cells[11 - x][y];
-            else if (x <= 4 && y >= 7 && y <= 11)
-                expected = before.cells[x][11 - y];
-            ASSERT_EQ(doc->m_grid.cells[x][y], expected) << x << "," << y;
-        }
-}
-
-TEST(Editing, LeftRightWithThirtyColumnsSkipsTheMissingColumn)
-{
-    auto doc = MakeTestDoc();
-    Pattern(*doc);
-    doc->m_nColumns = 30;
-    doc->m_nRows = 29;
-    const KnotGrid before = doc->m_grid;
-    doc->OnSymmetryLeftRight();
-    for (int x = 0; x < MAX_GRID; ++x)
-        for (int y = 0; y < MAX_GRID; ++y) {
-            int expected = before.cells[x][y];
-            if (x >= 16 && y < 29)
-                expected = before.cells[30 - x][y];
-            ASSERT_EQ(doc->m_grid.cells[x][y], expected) << x << "," << y;
+    struct Size {
+        int columns, rows;
+    };
+    const Size sizes[] = {{11, 11}, {6, 9}, {30, 29}, {3, 4}};
+    struct Mirror {
+        const char* name;
+        void (CPlexoraDoc::*command)();
+        bool flipX, flipY;
+    };
+    const Mirror mirrors[] = {{"top-bottom", &CPlexoraDoc::OnSymmetryTopBottom, false, true},
+                              {"left-right", &CPlexoraDoc::OnSymmetryLeftRight, true, false},
+                              {"all axes", &CPlexoraDoc::OnSymmetryAllAxes, true, true}};
+    for (const Size& size : sizes)
+        for (const Mirror& mirror : mirrors) {
+            SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows << " " << mirror.name);
+            auto doc = MakeTestDoc();
+            doc->FillGrid(size.columns, size.rows, VS_CROSSING);
+            Pattern(*doc);
+            doc->TraceBands();
+            doc->OnNewDocument(); // not modified
+            const KnotGrid before = doc->m_grid;
+            (doc.get()->*mirror.command)();
+            // The first half (with the middle row or column of an odd count)
+            // stays and is mirrored onto the other; nothing outside the counts
+            // changes.
+            const int C = size.columns, R = size.rows;
+            for (int x = 0; x < MAX_GRID; ++x)
+                for (int y = 0; y < MAX_GRID; ++y) {
+                    int expected = before.cells[x][y];
+                    if (x < C && y < R) {
+                        const int sx = mirror.flipX ? std::min(x, C - 1 - x) : x;
+                        const int sy = mirror.flipY ? std::min(y, R - 1 - y) : y;
+                        expected = before.cells[sx][sy];
+                    }
+                    ASSERT_EQ(doc->m_grid.cells[x][y], expected) << x << "," << y;
+                }
+            EXPECT_TRUE(doc->IsModified());
+            // The snapshot is taken before the change: Undo takes the mirror back.
+            EXPECT_EQ(doc->UndoGrid(), before);
+            doc->OnEditUndo();
+            EXPECT_EQ(doc->m_grid, before);
         }
 }
 
@@ -75,12 +74,10 @@ TEST(Editing, UndoAfterSymmetryAndAfterVertexChanges)
     const KnotGrid g0 = doc->m_grid;
     const KnotGrid u1 = doc->UndoGrid();
     doc->OnSymmetryLeftRight();
-    const KnotGrid mirrored = doc->m_grid;
     doc->OnEditUndo();
-    EXPECT_EQ(doc->m_grid, mirrored); // first undo: as the mirror made it
+    EXPECT_EQ(doc->m_grid, g0); // first undo: the knot before the mirror
     doc->OnEditUndo();
     EXPECT_EQ(doc->m_grid, u1); // second: the undo grid from before the mirror
-    (void)g0;
 
     // Two vertex changes, then three undos.
     auto ed = MakeTestDoc();

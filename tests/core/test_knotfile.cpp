@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <map>
+#include <vector>
 #include <cstring>
 #include <limits>
 #include <fstream>
@@ -76,6 +80,98 @@ TEST_F(KnotFile, RoundTripKeepsEverything)
     EXPECT_EQ(back->m_dThickness, 1.325);
     EXPECT_FALSE(back->IsModified());
     EXPECT_GT(back->BandLength(0), 0);
+}
+
+namespace {
+
+// Each band by the points at which it passes its vertices (vertex and
+// quadrant), which do not depend on where its trace started, with its colour.
+std::map<std::vector<std::array<int, 3>>, COLORREF> ColourByVisits(const CPlexoraDoc& doc)
+{
+    std::map<std::vector<std::array<int, 3>>, COLORREF> bands;
+    for (int k = 0; k < doc.DrawnBandCount(); ++k) {
+        std::vector<std::array<int, 3>> visits;
+        for (int j = 0; j < doc.BandLength(k); ++j) {
+            const BandStep& r = doc.StepList(k).At(j);
+            if (r.dir <= DIR_NW)
+                visits.push_back({r.x, r.y, r.dir});
+        }
+        std::sort(visits.begin(), visits.end());
+        bands[visits] = doc.m_crBand[k];
+    }
+    return bands;
+}
+
+} // namespace
+
+TEST_F(KnotFile, BandsOpenInTheColoursTheyWereSavedWith)
+{
+    // Knots of several bands, each band in its own colour, traced from a
+    // vertex of a later band so that their numbering is not the one an
+    // opening makes: a mirrored random knot, all of whose bands are drawn,
+    // and a plait of 30 bands, of which the tracer draws 20, not all the
+    // same 20 from each start.
+    struct Case {
+        const char* name;
+        void (*make)(CPlexoraDoc&);
+        bool allDrawn;
+    };
+    const Case cases[] = {
+        {"mirrored", [](CPlexoraDoc& d) { d.OnSymmetryAllAxes(); }, true},
+        {"30 bands", [](CPlexoraDoc& d) { d.FillGrid(30, 29, VS_CROSSING); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = MakeTestDoc();
+        c.make(*doc);
+        const int bands = doc->DrawnBandCount();
+        ASSERT_GE(bands, 3);
+        for (int k = 0; k < MAX_BANDS; ++k)
+            doc->m_crBand[k] = MakeRGB(10 * k, 255 - 10 * k, 7 * k);
+        const BandStep later = doc->StepList(bands - 1).At(0);
+        doc->SetStartVertex(later.x, later.y);
+        const auto saved = ColourByVisits(*doc);
+        const std::vector<COLORREF> inMemory(std::begin(doc->m_crBand), std::end(doc->m_crBand));
+        const int startX = doc->m_nStartX, startY = doc->m_nStartY;
+        std::string error;
+        ASSERT_TRUE(doc->OnSaveDocument(Path("bands.knot"), &error)) << error;
+        // The document keeps its own numbering.
+        EXPECT_EQ(std::vector<COLORREF>(std::begin(doc->m_crBand), std::end(doc->m_crBand)), inMemory);
+        EXPECT_EQ(doc->m_nStartX, startX);
+        EXPECT_EQ(doc->m_nStartY, startY);
+
+        for (uint32_t seed : {2u, 3u}) {
+            SCOPED_TRACE(seed);
+            auto opened = MakeTestDoc(seed);
+            ASSERT_TRUE(opened->OnOpenDocument(Path("bands.knot"), &error)) << error;
+            EXPECT_EQ(opened->StepList(0).At(0).x, 1);
+            EXPECT_EQ(opened->StepList(0).At(0).y, 1);
+            // Every band drawn both before and after has its colour.
+            const auto reopened = ColourByVisits(*opened);
+            int common = 0;
+            for (const auto& [visits, colour] : reopened) {
+                const auto before = saved.find(visits);
+                if (before == saved.end())
+                    continue;
+                ++common;
+                EXPECT_EQ(colour, before->second);
+            }
+            if (c.allDrawn) {
+                EXPECT_EQ(reopened.size(), saved.size());
+                EXPECT_EQ(common, bands);
+            } else {
+                EXPECT_GE(common, bands / 2);
+            }
+            // The bands are numbered otherwise than in the saved document.
+            EXPECT_NE(opened->m_crBand[0], doc->m_crBand[0]);
+            // Every colour is still in the file.
+            std::vector<COLORREF> all(std::begin(opened->m_crBand), std::end(opened->m_crBand));
+            std::vector<COLORREF> want = inMemory;
+            std::sort(all.begin(), all.end());
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(all, want);
+        }
+    }
 }
 
 TEST_F(KnotFile, ReaderRules)

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 TEST(KnotRandom, SeedingGivesKnownDigitsAndComponents)
 {
@@ -36,6 +39,31 @@ TEST(KnotRandom, SeedingGivesKnownDigitsAndComponents)
         // The start values lie below 1, so the first step selects component 0.
         EXPECT_EQ(r.m_nPick[0], 0);
     }
+}
+
+TEST(KnotRandom, TheFractionOfTheSecondMovesTheSeed)
+{
+    // Generators, and so documents, made within one second start apart; a
+    // reading of whole seconds seeds exactly as the seconds alone.
+    const long micro[] = {0, 100000, 500000, 900000};
+    std::set<std::string> digits;
+    std::set<std::vector<int>> grids;
+    for (long us : micro) {
+        SCOPED_TRACE(us);
+        CKnotRandom::Environment env = FixedEnvironment(1766400123);
+        env.clock = [us] { return CKnotRandom::ClockReading(1766400123, us); };
+        SharedRandom::Seed(7);
+        CKnotRandom r(&env);
+        if (us == 0) {
+            EXPECT_STREQ(r.m_szDigits, "935162504086837863003641560202");
+        }
+        digits.insert(r.m_szDigits);
+        SharedRandom::Seed(7);
+        CPlexoraDoc doc(&env);
+        grids.insert(std::vector<int>(&doc.m_grid.cells[0][0], &doc.m_grid.cells[0][0] + MAX_GRID * MAX_GRID));
+    }
+    EXPECT_EQ(digits.size(), 4u);
+    EXPECT_EQ(grids.size(), 4u);
 }
 
 TEST(KnotRandom, ValuesStayInRange)

@@ -305,17 +305,20 @@ private slots:
         QVERIFY((popupAt - corner).manhattanLength() <= 2);
     }
 
-    void symmetryThenUndo()
+    void symmetryAndRandomKnotThenUndo()
     {
-        const KnotGrid u1 = m_doc->UndoGrid();
+        // Undo takes back a mirror and a random knot like any other change.
+        const KnotGrid g0 = m_doc->m_grid;
         m_view->OnCommand(ID_KNOT_SYMMETRY_LR);
         const KnotGrid mirrored = m_doc->m_grid;
         for (int y = 0; y < 11; ++y)
-            QCOMPARE(mirrored.cells[10][y], mirrored.cells[1][y]);
+            QCOMPARE(mirrored.cells[10][y], mirrored.cells[0][y]);
+        m_view->OnCommand(ID_KNOT_RANDOM);
+        QVERIFY(m_doc->m_grid != mirrored);
         m_view->OnCommand(ID_EDIT_UNDO);
         QCOMPARE(m_doc->m_grid, mirrored);
         m_view->OnCommand(ID_EDIT_UNDO);
-        QCOMPARE(m_doc->m_grid, u1);
+        QCOMPARE(m_doc->m_grid, g0);
     }
 
     void bandColoursCancelAndOk()

@@ -99,8 +99,11 @@ TEST_F(CliTool, EditOperations)
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QJsonArray before = Info(Path("a.knot"))["grid"].toArray();
     const QJsonArray after = Info(Path("b.knot"))["grid"].toArray();
+    // Column x mirrors onto column 10 - x; the columns beyond the knot stay.
     for (int x = 0; x < 5; ++x)
-        EXPECT_EQ(after[11 - x].toString().left(11), before[x].toString().left(11)) << x;
+        EXPECT_EQ(after[10 - x].toString().left(11), before[x].toString().left(11)) << x;
+    for (int x = 11; x < 30; ++x)
+        EXPECT_EQ(after[x], before[x]) << x;
 
     // Set the vertex under record 0 of band 0, then undo it.
     const QJsonObject info = Info(Path("a.knot"));
@@ -116,6 +119,47 @@ TEST_F(CliTool, EditOperations)
 
     ASSERT_EQ(Cli({"edit", Path("a.knot"), "-o", Path("e.knot"), "crossings:7x6", "random", "tb", "all"}).status, 0);
     EXPECT_EQ(Info(Path("e.knot"))["columns"].toInt(), 7);
+}
+
+TEST_F(CliTool, SeedGivesTheSameKnotEveryTimeAndEverywhere)
+{
+    // Each command runs twice with one seed, in two folders with different
+    // files, and once with another seed.
+    ASSERT_EQ(Cli({"new", "--seed", "1", "-o", Path("in.knot")}).status, 0);
+    QTemporaryDir elsewhere;
+    for (const char* name : {"x.knot", "y.png", "z"}) {
+        QFile f(elsewhere.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char* name;
+        QStringList args; // then --seed N -o OUT
+        const char* extension;
+    };
+    const Case cases[] = {
+        {"new", {"new"}, "knot"},
+        {"new with counts", {"new", "--columns", "9", "--rows", "7"}, "knot"},
+        {"render --random", {"render", "--random"}, "png"},
+        {"edit random", {"edit", Path("in.knot"), "random", "tb", "random"}, "knot"},
+    };
+    auto run = [&](const Case& c, const char* seed, const QString& folder, const QString& out) {
+        const CliRun r = Cli(c.args + QStringList{"--seed", seed, "-o", out}, folder);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        QFile f(out);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto out = [&] { return m_dir.filePath(QStringLiteral("out%1.%2").arg(n++).arg(c.extension)); };
+        const QByteArray first = run(c, "4000000000", m_dir.path(), out());
+        const QByteArray again = run(c, "4000000000", elsewhere.path(), out());
+        const QByteArray other = run(c, "4000000001", m_dir.path(), out());
+        EXPECT_FALSE(first.isEmpty());
+        EXPECT_TRUE(first == again);
+        EXPECT_FALSE(first == other);
+    }
 }
 
 TEST_F(CliTool, RenderWritesPicturesStandardToolsRead)
@@ -224,6 +268,9 @@ TEST_F(CliTool, BadInputIsAClearErrorNotACrash)
         {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--size", "201in"}, "outside 1pt..14400pt"},
         {{"render", Path("a.knot"), "-o", Path("no/dir/x.svg")}, "x.svg"},
         {{"new", "--smooth"}, "unknown option --smooth"},
+        {{"new", "--seed", "-3"}, "--seed: '-3' is not a whole number"},
+        {{"new", "--seed", "4294967296"}, "outside 0..4294967295"},
+        {{"render", Path("a.knot"), "-o", Path("x.png"), "--seed", "3"}, "--seed goes with --random"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -39,9 +39,29 @@ void CDocumentBase::RemoveView(CDocObserver* view)
 
 void CDocumentBase::UpdateAllViews(CDocObserver* sender, long hint)
 {
+    if (m_nUpdateBatch > 0) {
+        // Updates of different senders or hints go out as one for all.
+        if (m_bUpdateHeld && (sender != m_pHeldSender || hint != m_nHeldHint)) {
+            m_pHeldSender = nullptr;
+            m_nHeldHint = 0;
+        } else if (!m_bUpdateHeld) {
+            m_pHeldSender = sender;
+            m_nHeldHint = hint;
+        }
+        m_bUpdateHeld = true;
+        return;
+    }
     // Copy: a view may detach itself while it updates.
     const std::vector<CDocObserver*> views = m_views;
     for (CDocObserver* view : views)
         if (view != sender)
             view->OnDocumentUpdate(sender, hint);
+}
+
+void CDocumentBase::EndUpdateBatch()
+{
+    if (m_nUpdateBatch <= 0 || --m_nUpdateBatch > 0 || !m_bUpdateHeld)
+        return;
+    m_bUpdateHeld = false;
+    UpdateAllViews(m_pHeldSender, m_nHeldHint);
 }

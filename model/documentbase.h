@@ -33,6 +33,11 @@ public:
     void RemoveView(CDocObserver* view);
     const std::vector<CDocObserver*>& Views() const { return m_views; }
     void UpdateAllViews(CDocObserver* sender, long hint = 0);
+    // While a batch is open, updates are held back; the outermost batch
+    // sends one when it closes, if any was asked for (a drag that sets
+    // several vertices in one pointer move draws the knot once).
+    void BeginUpdateBatch() { ++m_nUpdateBatch; }
+    void EndUpdateBatch();
 
     // Called after the modified flag or the title changed (window captions).
     std::function<void()> m_onStateChanged;
@@ -42,4 +47,20 @@ private:
     std::string m_strTitle;
     std::string m_strPathName;
     std::vector<CDocObserver*> m_views;
+    int m_nUpdateBatch = 0;
+    bool m_bUpdateHeld = false;
+    CDocObserver* m_pHeldSender = nullptr;
+    long m_nHeldHint = 0;
+};
+
+// A batch of updates for the life of the object.
+class CUpdateBatch {
+public:
+    explicit CUpdateBatch(CDocumentBase& doc) : m_doc(doc) { m_doc.BeginUpdateBatch(); }
+    ~CUpdateBatch() { m_doc.EndUpdateBatch(); }
+    CUpdateBatch(const CUpdateBatch&) = delete;
+    CUpdateBatch& operator=(const CUpdateBatch&) = delete;
+
+private:
+    CDocumentBase& m_doc;
 };

@@ -38,8 +38,7 @@ CPlexoraDoc::CPlexoraDoc(const CKnotRandom::Environment* env)
     // A new document holds its knot in both snapshots: Undo has nothing
     // older to bring back.
     SearchRandomKnot();
-    m_undo1 = m_grid;
-    m_undo2 = m_grid;
+    m_history.Reset(m_grid);
 }
 
 CPlexoraDoc::~CPlexoraDoc() = default;
@@ -51,23 +50,58 @@ bool CPlexoraDoc::OnNewDocument()
     return true;
 }
 
-void CPlexoraDoc::PushUndo()
+void CPlexoraDoc::PushUndo() { m_history.PushUndo(m_grid); }
+
+void CPlexoraDoc::PopUndo() { m_history.PopUndo(m_grid); }
+
+void CPlexoraDoc::FinishChange(bool trace, bool modified)
 {
-    m_undo2 = m_undo1;
-    m_undo1 = m_grid;
+    if (trace)
+        TraceBands();
+    if (modified)
+        SetModifiedFlag(true);
+    UpdateAllViews(nullptr, 0);
 }
 
-void CPlexoraDoc::PopUndo()
-{
-    m_grid = m_undo1;
-    m_undo1 = m_undo2;
-}
-
+// The redo record is taken before the views hear of the Undo, so they find
+// Redo enabled when they update.
 void CPlexoraDoc::OnEditUndo()
 {
+    const KnotEditState before = EditState();
     PopUndo();
-    TraceBands();
-    UpdateAllViews(nullptr, 0);
+    m_history.RecordUndo(before, EditState());
+    FinishChange(true);
+}
+
+bool CPlexoraDoc::CanRedo() const { return m_history.CanRedo(EditState()); }
+
+bool CPlexoraDoc::Redo()
+{
+    KnotEditState before;
+    if (!m_history.TakeRedo(EditState(), &before))
+        return false;
+    RestoreEditState(before);
+    FinishChange(true);
+    return true;
+}
+
+KnotEditState CPlexoraDoc::EditState() const
+{
+    KnotEditState s;
+    s.grid = m_grid;
+    s.undo1 = m_history.UndoGrid();
+    s.undo2 = m_history.OlderUndoGrid();
+    s.columns = m_nColumns;
+    s.rows = m_nRows;
+    return s;
+}
+
+void CPlexoraDoc::RestoreEditState(const KnotEditState& state)
+{
+    m_grid = state.grid;
+    m_history.RestoreUndoGrids(state.undo1, state.undo2);
+    m_nColumns = state.columns;
+    m_nRows = state.rows;
 }
 
 // The mirrors copy one half of the knot onto the other, row y onto row
@@ -81,7 +115,7 @@ void CPlexoraDoc::OnSymmetryTopBottom()
     for (int x = 0; x < m_nColumns; ++x)
         for (int y = 0; y < m_nRows / 2; ++y)
             m_grid.cells[x][m_nRows - 1 - y] = m_grid.cells[x][y];
-    FinishMirror();
+    FinishChange(true);
 }
 
 void CPlexoraDoc::OnSymmetryLeftRight()
@@ -90,7 +124,7 @@ void CPlexoraDoc::OnSymmetryLeftRight()
     for (int x = 0; x < m_nColumns / 2; ++x)
         for (int y = 0; y < m_nRows; ++y)
             m_grid.cells[m_nColumns - 1 - x][y] = m_grid.cells[x][y];
-    FinishMirror();
+    FinishChange(true);
 }
 
 // The top left quarter, with the middle column and row of odd counts, goes
@@ -107,14 +141,7 @@ void CPlexoraDoc::OnSymmetryAllAxes()
             m_grid.cells[x][bottom - y] = v;
             m_grid.cells[right - x][bottom - y] = v;
         }
-    FinishMirror();
-}
-
-void CPlexoraDoc::FinishMirror()
-{
-    TraceBands();
-    SetModifiedFlag(true);
-    UpdateAllViews(nullptr, 0);
+    FinishChange(true);
 }
 
 bool CPlexoraDoc::ApplyCrossingCounts(int columns, int rows)
@@ -126,8 +153,55 @@ bool CPlexoraDoc::ApplyCrossingCounts(int columns, int rows)
     m_nRows = rows;
     m_nColumns = columns;
     MoveStartInside();
-    TraceBands();
+    FinishChange(true);
     return true;
+}
+
+void CPlexoraDoc::SetFrameSize(int width, int height)
+{
+    const bool changed = width != m_nFrameWidth || height != m_nFrameHeight;
+    m_nFrameWidth = width;
+    m_nFrameHeight = height;
+    FinishChange(false, changed);
+}
+
+void CPlexoraDoc::SetThickness(double thickness)
+{
+    m_dThickness = thickness;
+    FinishChange(false);
+}
+
+void CPlexoraDoc::SetEdgeColor(COLORREF color)
+{
+    m_crEdge = color;
+    FinishChange(false);
+}
+
+void CPlexoraDoc::SetFrameColor(COLORREF color)
+{
+    m_crFrame = color;
+    FinishChange(false);
+}
+
+void CPlexoraDoc::SetBackgroundColor(COLORREF color)
+{
+    m_crBackground = color;
+    FinishChange(false);
+}
+
+void CPlexoraDoc::SetBandColor(int k, COLORREF color)
+{
+    if (k < 0 || k >= MAX_BANDS)
+        return;
+    m_crBand[k] = color;
+    FinishChange(false);
+}
+
+void CPlexoraDoc::SetBandColors(const COLORREF colors[MAX_BANDS])
+{
+    for (int k = 0; k < MAX_BANDS; ++k)
+        m_crBand[k] = colors[k];
+    FinishChange(false);
 }
 
 // A start vertex outside the counts would trace from outside the knot: move
@@ -215,14 +289,32 @@ void CPlexoraDoc::SetVertexAt(int x, int y, VertexState state)
     PushUndo();
     if (x >= 0 && x < MAX_GRID && y >= 0 && y < MAX_GRID)
         m_grid.cells[x][y] = state;
-    TraceBands();
+    FinishChange(true);
 }
+
+void CPlexoraDoc::BeginVertexDrag(int x, int y, VertexState state)
+{
+    m_bVertexDrag = true;
+    m_nDragState = state;
+    SetVertexAt(x, y, state);
+}
+
+bool CPlexoraDoc::DragVertex(int x, int y)
+{
+    if (!m_bVertexDrag || x < 0 || y < 0 || x >= MAX_GRID || y >= MAX_GRID || m_grid.cells[x][y] == m_nDragState)
+        return false;
+    m_grid.cells[x][y] = m_nDragState;
+    FinishChange(true);
+    return true;
+}
+
+void CPlexoraDoc::EndVertexDrag() { m_bVertexDrag = false; }
 
 void CPlexoraDoc::SetStartVertex(int x, int y)
 {
     m_nStartX = x;
     m_nStartY = y;
-    TraceBands();
+    FinishChange(true);
 }
 
 void CPlexoraDoc::FillGrid(int columns, int rows, VertexState state, int startX, int startY)

@@ -9,6 +9,7 @@
 #include "bands/bandpath.h"
 #include "bands/bandstep.h"
 #include "model/documentbase.h"
+#include "model/knothistory.h"
 #include "model/knotrandom.h"
 #include "bands/knottypes.h"
 
@@ -61,15 +62,38 @@ public:
     void PushUndo();
     void PopUndo();
 
-    // Document commands: Edit Undo and the three mirrors.
+    // Every change below ends the same way, in this order: the bands traced
+    // again when the grid, the counts or the start vertex changed, the
+    // document marked modified, and every view updated. Those that Undo
+    // takes back take the undo snapshot first.
+
+    // Document commands: Edit Undo (also the popup's UNDO) and the three
+    // mirrors.
     void OnEditUndo();
     void OnSymmetryTopBottom();
     void OnSymmetryLeftRight();
     void OnSymmetryAllAxes();
+    // Redo of what the last Undo took back, while nothing else has changed
+    // since; false (and nothing changed, nothing updated) otherwise.
+    bool CanRedo() const;
+    bool Redo();
 
     // New crossing counts as the crossing points dialog applies them:
-    // returns true when a count changed (and the bands were traced again).
+    // returns true when a count changed (and the bands were traced again);
+    // otherwise nothing happens.
     bool ApplyCrossingCounts(int columns, int rows);
+
+    // The picture's settings. The frame size marks the document modified
+    // only when it differs (the file keeps it), but always updates the
+    // views; the colours and the thickness always mark it.
+    void SetFrameSize(int width, int height);
+    void SetThickness(double thickness);
+    void SetEdgeColor(COLORREF color);
+    void SetFrameColor(COLORREF color);
+    void SetBackgroundColor(COLORREF color);
+    // Band k's colour (k outside 0..19 is ignored), or all 20 at once.
+    void SetBandColor(int k, COLORREF color);
+    void SetBandColors(const COLORREF colors[MAX_BANDS]);
 
     // The traced step nearest to p over all bands (ties: lower band, earlier
     // record); an all-zero record when no band holds steps.
@@ -81,6 +105,15 @@ public:
     // The same for a vertex already found (a vertex outside the grid is
     // not written, but the snapshot and the trace still happen).
     void SetVertexAt(int x, int y, VertexState state);
+    // A drag that paints one state over every vertex it passes is one undo
+    // step: Begin sets the first vertex as SetVertexAt does, each
+    // DragVertex one more without a snapshot (traced at once, so the next
+    // hit test finds the bands as they now run; true when the vertex
+    // changed), End closes the stroke.
+    void BeginVertexDrag(int x, int y, VertexState state);
+    bool DragVertex(int x, int y);
+    void EndVertexDrag();
+    bool IsVertexDrag() const { return m_bVertexDrag; }
 
     // Band tracer. Edits of m_grid, the counts or the start vertex take
     // effect in the traced state below only after TraceBands.
@@ -127,19 +160,24 @@ public:
     // Steps of the one band the random knot search aims for.
     int TargetSteps() const { return m_nTargetSteps; }
     // The grid Edit Undo restores next, and the one after it.
-    const KnotGrid& UndoGrid() const { return m_undo1; }
-    const KnotGrid& OlderUndoGrid() const { return m_undo2; }
-    // Puts both snapshots back as they were before an Undo shifted them
-    // (Redo, which keeps its own record of them).
-    void RestoreUndoGrids(const KnotGrid& newer, const KnotGrid& older)
-    {
-        m_undo1 = newer;
-        m_undo2 = older;
-    }
+    const KnotGrid& UndoGrid() const { return m_history.UndoGrid(); }
+    const KnotGrid& OlderUndoGrid() const { return m_history.OlderUndoGrid(); }
 
-    // The knot and its settings, as the file stores them; a change of the
-    // grid, the counts or the start vertex needs TraceBands (or one of the
-    // edits above) before the traced state reflects it.
+    // The knot and its settings, as the file stores them; they change only
+    // through the operations above.
+    int Columns() const { return m_nColumns; }
+    int Rows() const { return m_nRows; }
+    int FrameWidth() const { return m_nFrameWidth; }
+    int FrameHeight() const { return m_nFrameHeight; }
+    const KnotGrid& Grid() const { return m_grid; }
+    int StartX() const { return m_nStartX; }
+    int StartY() const { return m_nStartY; }
+    COLORREF EdgeColor() const { return m_crEdge; }
+    COLORREF BandColor(int k) const { return m_crBand[k]; }
+    COLORREF FrameColor() const { return m_crFrame; }
+    COLORREF BackgroundColor() const { return m_crBackground; }
+    double Thickness() const { return m_dThickness; }
+
     int m_nColumns = 11;
     int m_nRows = 11;
     int m_nFrameWidth = 332;
@@ -181,12 +219,16 @@ private:
     void SearchRandomKnot();
     // The band colours as the file stores them.
     void FileBandColours(COLORREF colours[MAX_BANDS]) const;
-    // What every mirror does after its change.
-    void FinishMirror();
+    // The end of every change: trace (when asked), mark modified (when
+    // asked), update the views.
+    void FinishChange(bool trace, bool modified = true);
+    KnotEditState EditState() const;
+    void RestoreEditState(const KnotEditState& state);
 
     std::unique_ptr<CKnotRandom> m_pRandom;
-    KnotGrid m_undo1;
-    KnotGrid m_undo2;
+    CKnotHistory m_history;
+    bool m_bVertexDrag = false;
+    VertexState m_nDragState = VS_HORIZONTAL;
     int m_nTargetSteps = 0;
     int8_t m_coverage[MAX_GRID][MAX_GRID] = {};
     BandStepList m_stepLists[MAX_BANDS];

@@ -8,8 +8,9 @@ void CPlexoraDoc::RandomKnot()
 {
     const KnotGrid shown = m_grid;
     SearchRandomKnot();
-    m_undo2 = m_undo1;
-    m_undo1 = shown;
+    m_history.PushUndo(shown);
+    // The search has traced the knot it found.
+    FinishChange(false);
 }
 
 // The search keeps its candidates in two working grids of its own, so a

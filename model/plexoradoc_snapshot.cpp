@@ -8,9 +8,9 @@ CPlexoraDoc::CPlexoraDoc(const CPlexoraDoc& source, SnapshotTag)
     : m_nColumns(source.m_nColumns), m_nRows(source.m_nRows), m_nFrameWidth(source.m_nFrameWidth),
       m_nFrameHeight(source.m_nFrameHeight), m_grid(source.m_grid), m_nStartX(source.m_nStartX),
       m_nStartY(source.m_nStartY), m_crEdge(source.m_crEdge), m_crFrame(source.m_crFrame),
-      m_crBackground(source.m_crBackground), m_dThickness(source.m_dThickness), m_undo1(source.m_undo1),
-      m_undo2(source.m_undo2), m_nTargetSteps(source.m_nTargetSteps)
+      m_crBackground(source.m_crBackground), m_dThickness(source.m_dThickness), m_nTargetSteps(source.m_nTargetSteps)
 {
+    m_history.RestoreUndoGrids(source.UndoGrid(), source.OlderUndoGrid());
     for (int k = 0; k < MAX_BANDS; ++k) {
         m_crBand[k] = source.m_crBand[k];
         m_stepLists[k] = source.m_stepLists[k];

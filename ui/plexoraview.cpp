@@ -18,7 +18,6 @@
 #include "ui/filedialogs.h"
 #include "ui/framesizedlg.h"
 #include "ui/picturesettings.h"
-#include "ui/redostack.h"
 #include "ui/waitcursor.h"
 
 CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
@@ -43,11 +42,8 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollA
 
 CPlexoraView::~CPlexoraView()
 {
-    if (m_pDoc) {
-        if (m_pDoc->Views().size() <= 1)
-            CRedoStack::Forget(m_pDoc);
+    if (m_pDoc)
         m_pDoc->RemoveView(this);
-    }
 }
 
 void CPlexoraView::Report(const QString& text) { AppMessage::Show(this, text); }

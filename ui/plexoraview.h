@@ -151,8 +151,8 @@ private:
     void DragOver(QPoint client);
     void SetVertexState(int x, int y, int state, bool pushUndo);
     void UpdatePointerInfo(QPoint client);
-    // The Undo commands through the redo record.
-    void UndoWithRedoRecord(bool popup);
+    // Both Undo commands.
+    void OnEditUndo();
 
     void UpdateScrollSizes();
     void RenderIntoImage();
@@ -194,7 +194,6 @@ private:
     void OnEditCopy();
     void OnFilePrint(bool preview);
     void OnSetVertex(int state);
-    void OnPopupUndo();
     void OnPopupSetBandColor();
     void OnKnotBandColors();
     void OnKnotColor(COLORREF CPlexoraDoc::*color, bool withInitial);

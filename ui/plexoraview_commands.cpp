@@ -39,7 +39,7 @@ CCommandTable<CPlexoraView> CPlexoraView::Commands()
         {ID_POPUP_SET_BAND_COLOR, "Set Band Color", "", "", [](V& v) { v.OnPopupSetBandColor(); }, nullptr, nullptr,
          kCommandPopup},
         {ID_POPUP_UNDO, "UNDO", "This will undo the last knot horizontal. vertical or crossing  change", "",
-         [](V& v) { v.UndoWithRedoRecord(true); }, nullptr, nullptr, kCommandPopup},
+         [](V& v) { v.OnEditUndo(); }, nullptr, nullptr, kCommandPopup},
 
         // The Knot menu.
         {ID_KNOT_BAND_COLORS, "Change Colors of Bands in Knot", "Set the knot band's colors", "",
@@ -97,7 +97,7 @@ CCommandTable<CPlexoraView> CPlexoraView::Commands()
         {ID_FILE_PRINT_PREVIEW, "Print Pre&view", "Display full pages\nPrint Preview", "",
          [](V& v) { v.OnFilePrint(true); }},
         {ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action\nUndo", "Ctrl+Z; Alt+Backspace",
-         [](V& v) { v.UndoWithRedoRecord(false); }},
+         [](V& v) { v.OnEditUndo(); }},
         {ID_EDIT_REDO, "&Redo\tCtrl+Shift+Z", "Redo the previously undone action\nRedo", "Ctrl+Shift+Z; Ctrl+Y",
          [](V& v) { v.OnEditRedo(); }, [](const V& v) { return v.CanRedo(); }},
         {ID_EDIT_COPY, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard\nCopy", "Ctrl+C; Ctrl+Ins",
@@ -247,16 +247,6 @@ void CPlexoraView::OnSetVertex(int state)
     m_pDoc->SetVertexAt(r.x, r.y, static_cast<VertexState>(state));
     Refresh();
     emit commandStatesChanged();
-}
-
-void CPlexoraView::OnPopupUndo()
-{
-    m_pDoc->PopUndo();
-    m_pDoc->TraceBands();
-    // The update draws every view's picture again, this one's included.
-    CWaitCursor wait;
-    m_pDoc->SetModifiedFlag(true);
-    m_pDoc->UpdateAllViews(nullptr, 0);
 }
 
 // The colour goes to the lowest band through the vertex nearest the click.

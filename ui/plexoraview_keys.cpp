@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "model/plexoradoc.h"
-#include "ui/redostack.h"
 
 void CPlexoraView::SetCursorVertex(QPoint vertex, bool show)
 {
@@ -105,29 +104,21 @@ void CPlexoraView::PaintVertexCursor(QPainter& painter)
     painter.restore();
 }
 
-void CPlexoraView::UndoWithRedoRecord(bool popup)
+// Both Undo commands, the Edit menu's and the popup's: the document keeps
+// what Redo needs.
+void CPlexoraView::OnEditUndo()
 {
-    const KnotEditState before = KnotEditState::Capture(*m_pDoc);
-    if (popup)
-        OnPopupUndo();
-    else
-        OnDocumentCommand(&CPlexoraDoc::OnEditUndo);
-    CRedoStack::For(m_pDoc).RecordUndo(before, KnotEditState::Capture(*m_pDoc));
+    OnDocumentCommand(&CPlexoraDoc::OnEditUndo);
     emit commandStatesChanged();
 }
 
-bool CPlexoraView::CanRedo() const { return m_pDoc && CRedoStack::For(m_pDoc).CanRedo(*m_pDoc); }
+bool CPlexoraView::CanRedo() const { return m_pDoc && m_pDoc->CanRedo(); }
 
 // Redo re-traces and updates every view, as the document's Undo does.
 void CPlexoraView::OnEditRedo()
 {
-    if (!CRedoStack::For(m_pDoc).Redo(*m_pDoc)) {
+    if (!m_pDoc->Redo())
         emit commandStatesChanged();
-        return;
-    }
-    m_pDoc->TraceBands();
-    m_pDoc->SetModifiedFlag(true);
-    m_pDoc->UpdateAllViews(nullptr, 0);
 }
 
 void CPlexoraView::UpdateAccessibleText()

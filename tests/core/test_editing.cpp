@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -174,4 +175,183 @@ TEST(Editing, CrossingCountsShrinkAndGrowBack)
     EXPECT_FALSE(doc->ApplyCrossingCounts(11, 30));
     EXPECT_EQ(doc->m_nStartX, sx);
     EXPECT_EQ(doc->m_nStartY, sy);
+}
+
+namespace {
+
+// Counts the updates a document sends and what it looked like at each.
+struct UpdateCounter : CDocObserver {
+    explicit UpdateCounter(CPlexoraDoc& doc) : doc(doc) { doc.AddView(this); }
+    ~UpdateCounter() override { doc.RemoveView(this); }
+    void OnDocumentUpdate(CDocObserver*, long) override
+    {
+        ++updates;
+        modifiedAtUpdate = doc.IsModified();
+        gridAtUpdate = doc.Grid();
+        band0AtUpdate = doc.BandLength(0);
+    }
+    CPlexoraDoc& doc;
+    int updates = 0;
+    bool modifiedAtUpdate = false;
+    KnotGrid gridAtUpdate;
+    int band0AtUpdate = -1;
+};
+
+} // namespace
+
+// Every change takes the undo snapshot first when Undo takes it back, then
+// traces, marks the document modified and updates the views once, in that
+// order.
+TEST(Editing, EveryChangeSnapshotsTracesMarksAndUpdatesOnce)
+{
+    using Doc = CPlexoraDoc;
+    const COLORREF colors[MAX_BANDS] = {MakeRGB(1, 2, 3), MakeRGB(4, 5, 6)};
+    struct Case {
+        const char* name;
+        std::function<void(Doc&)> change;
+        bool snapshot;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"set vertex", [](Doc& d) { d.SetVertexAt(3, 4, (d.Grid().cells[3][4] + 1) % 3); }, true, true},
+        {"set vertex nearest",
+         [](Doc& d) {
+             d.SetVertexNearest(KnotPoint{0, 0}, VS_CROSSING);
+         },
+         true, true},
+        {"begin drag", [](Doc& d) { d.BeginVertexDrag(3, 4, (d.Grid().cells[3][4] + 1) % 3); }, true, true},
+        {"top-bottom", [](Doc& d) { d.OnSymmetryTopBottom(); }, true, true},
+        {"left-right", [](Doc& d) { d.OnSymmetryLeftRight(); }, true, true},
+        {"all axes", [](Doc& d) { d.OnSymmetryAllAxes(); }, true, true},
+        {"random knot", [](Doc& d) { d.RandomKnot(); }, true, true},
+        {"crossing counts", [](Doc& d) { d.ApplyCrossingCounts(7, 6); }, false, true},
+        {"start vertex", [](Doc& d) { d.SetStartVertex(2, 3); }, false, true},
+        {"frame size", [](Doc& d) { d.SetFrameSize(400, 300); }, false, true},
+        {"same frame size", [](Doc& d) { d.SetFrameSize(d.FrameWidth(), d.FrameHeight()); }, false, false},
+        {"thickness", [](Doc& d) { d.SetThickness(d.Thickness()); }, false, true},
+        {"edge color", [](Doc& d) { d.SetEdgeColor(MakeRGB(9, 9, 9)); }, false, true},
+        {"frame color", [](Doc& d) { d.SetFrameColor(MakeRGB(9, 9, 9)); }, false, true},
+        {"background color", [](Doc& d) { d.SetBackgroundColor(MakeRGB(9, 9, 9)); }, false, true},
+        {"band color", [](Doc& d) { d.SetBandColor(4, MakeRGB(9, 9, 9)); }, false, true},
+        {"band colors", [&](Doc& d) { d.SetBandColors(colors); }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = MakeTestDoc();
+        const KnotGrid before = doc->Grid(), undo = doc->UndoGrid();
+        UpdateCounter counter(*doc);
+        c.change(*doc);
+        EXPECT_EQ(counter.updates, 1);
+        EXPECT_EQ(doc->IsModified(), c.modified);
+        EXPECT_EQ(counter.modifiedAtUpdate, c.modified);
+        EXPECT_EQ(counter.gridAtUpdate, doc->Grid());
+        EXPECT_EQ(counter.band0AtUpdate, doc->BandLength(0));
+        EXPECT_EQ(doc->UndoGrid(), c.snapshot ? before : undo);
+    }
+
+    // Settings land where they belong.
+    auto doc = MakeTestDoc();
+    doc->SetFrameSize(400, 300);
+    doc->SetThickness(1.3);
+    doc->SetEdgeColor(MakeRGB(1, 1, 1));
+    doc->SetFrameColor(MakeRGB(2, 2, 2));
+    doc->SetBackgroundColor(MakeRGB(3, 3, 3));
+    doc->SetBandColors(colors);
+    doc->SetBandColor(2, MakeRGB(4, 4, 4));
+    doc->SetBandColor(MAX_BANDS, MakeRGB(5, 5, 5)); // no such band: ignored
+    EXPECT_EQ(doc->FrameWidth(), 400);
+    EXPECT_EQ(doc->FrameHeight(), 300);
+    EXPECT_EQ(doc->Thickness(), 1.3);
+    EXPECT_EQ(doc->EdgeColor(), MakeRGB(1, 1, 1));
+    EXPECT_EQ(doc->FrameColor(), MakeRGB(2, 2, 2));
+    EXPECT_EQ(doc->BackgroundColor(), MakeRGB(3, 3, 3));
+    EXPECT_EQ(doc->BandColor(0), colors[0]);
+    EXPECT_EQ(doc->BandColor(1), colors[1]);
+    EXPECT_EQ(doc->BandColor(2), MakeRGB(4, 4, 4));
+    EXPECT_EQ(doc->BandColor(3), 0u);
+}
+
+// A drag paints the state of its first vertex over every vertex it passes;
+// the snapshot of the first vertex covers the stroke, and the views of a
+// batch of vertices hear of them once.
+TEST(Editing, DragIsOneUndoStep)
+{
+    auto doc = MakeTestDoc();
+    const KnotGrid before = doc->Grid();
+    const VertexState state = (before.cells[2][5] + 1) % 3;
+    UpdateCounter counter(*doc);
+    doc->BeginVertexDrag(2, 5, state);
+    EXPECT_TRUE(doc->IsVertexDrag());
+    EXPECT_EQ(doc->UndoGrid(), before);
+    {
+        CUpdateBatch batch(*doc);
+        for (int x = 3; x <= 6; ++x) {
+            const bool differs = doc->Grid().cells[x][5] != state;
+            EXPECT_EQ(doc->DragVertex(x, 5), differs) << x;
+            EXPECT_EQ(doc->Grid().cells[x][5], state);
+        }
+        EXPECT_FALSE(doc->DragVertex(4, 5)); // already painted
+        EXPECT_FALSE(doc->DragVertex(MAX_GRID, 5));
+        EXPECT_EQ(counter.updates, 1);
+    }
+    EXPECT_EQ(counter.updates, 2);
+    EXPECT_EQ(counter.gridAtUpdate, doc->Grid());
+    EXPECT_EQ(doc->UndoGrid(), before);
+    doc->EndVertexDrag();
+    EXPECT_FALSE(doc->IsVertexDrag());
+    const KnotGrid painted = doc->Grid();
+    EXPECT_FALSE(doc->DragVertex(8, 8)); // after the drag: nothing
+    EXPECT_EQ(doc->Grid(), painted);
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->Grid(), before);
+}
+
+// Redo puts back what Undo took back, snapshots included, while nothing
+// else has changed; the two-level undo itself stays as it is.
+TEST(Editing, RedoAfterUndo)
+{
+    auto doc = MakeTestDoc();
+    const KnotGrid g0 = doc->Grid();
+    doc->SetVertexAt(3, 3, (g0.cells[3][3] + 1) % 3);
+    const KnotGrid g1 = doc->Grid();
+    doc->SetVertexAt(7, 6, (g1.cells[7][6] + 1) % 3);
+    const KnotGrid g2 = doc->Grid();
+    EXPECT_FALSE(doc->CanRedo());
+    EXPECT_FALSE(doc->Redo());
+    EXPECT_EQ(doc->Grid(), g2);
+
+    doc->OnEditUndo();
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->Grid(), g0);
+    UpdateCounter counter(*doc);
+    ASSERT_TRUE(doc->CanRedo());
+    EXPECT_TRUE(doc->Redo());
+    EXPECT_EQ(doc->Grid(), g1);
+    EXPECT_EQ(counter.updates, 1);
+    EXPECT_EQ(counter.band0AtUpdate, doc->BandLength(0));
+    EXPECT_TRUE(doc->Redo());
+    EXPECT_EQ(doc->Grid(), g2);
+    EXPECT_EQ(doc->UndoGrid(), g1);
+    EXPECT_EQ(doc->OlderUndoGrid(), g0);
+    EXPECT_FALSE(doc->CanRedo());
+
+    // An Undo that changes nothing leaves nothing to redo; another change
+    // ends what can be redone, and a refused Redo changes nothing.
+    doc->OnEditUndo();
+    doc->OnEditUndo();
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->Grid(), g0);
+    EXPECT_TRUE(doc->CanRedo());
+    doc->OnSymmetryLeftRight();
+    EXPECT_FALSE(doc->CanRedo());
+    const KnotGrid mirrored = doc->Grid();
+    const int updates = counter.updates;
+    EXPECT_FALSE(doc->Redo());
+    EXPECT_EQ(doc->Grid(), mirrored);
+    EXPECT_EQ(counter.updates, updates);
+    // Counts that Redo finds changed end it too.
+    doc->OnEditUndo();
+    ASSERT_TRUE(doc->CanRedo());
+    doc->ApplyCrossingCounts(9, 9);
+    EXPECT_FALSE(doc->CanRedo());
 }

@@ -105,7 +105,7 @@ CChildFrame* CDocTemplate::CreateNewFrame(CPlexoraDoc* pDoc)
     frame->show();
     // The area's own size: its viewport is not laid out before the main
     // window first shows.
-    frame->SizeToPicture(QSize(pDoc->m_nFrameWidth, pDoc->m_nFrameHeight), m_pMdiArea->contentsRect().size());
+    frame->SizeToPicture(QSize(pDoc->FrameWidth(), pDoc->FrameHeight()), m_pMdiArea->contentsRect().size());
     frame->MoveInside(m_pMdiArea->contentsRect().size());
     m_pMdiArea->setActiveSubWindow(frame);
     frame->GetActiveView()->setFocus();

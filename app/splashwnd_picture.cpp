@@ -47,14 +47,14 @@ QImage RenderSplashKnot(int pixels)
     SharedRandom::Seed(shared);
     // The start vertex of the search's grid may lie outside the smaller one.
     doc.FillGrid(6, 6, VS_CROSSING, 1, 1);
-    doc.m_nFrameWidth = doc.m_nFrameHeight = pixels;
-    doc.m_dThickness = 1.25;
-    doc.m_crEdge = MakeRGB(32, 24, 16);
-    doc.m_crFrame = MakeRGB(kPanel.red(), kPanel.green(), kPanel.blue());
+    doc.SetFrameSize(pixels, pixels);
+    doc.SetThickness(1.25);
+    doc.SetEdgeColor(MakeRGB(32, 24, 16));
+    doc.SetFrameColor(MakeRGB(kPanel.red(), kPanel.green(), kPanel.blue()));
     const COLORREF palette[] = {MakeRGB(196, 148, 32), MakeRGB(150, 36, 44), MakeRGB(24, 104, 116),
                                 MakeRGB(40, 60, 140), MakeRGB(64, 128, 56)};
     for (int i = 0; i < MAX_BANDS; ++i)
-        doc.m_crBand[i] = palette[i % 5];
+        doc.SetBandColor(i, palette[i % 5]);
 
     CKnotPicture picture;
     if (!picture.CreateImage(pixels, pixels))

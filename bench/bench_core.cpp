@@ -5,18 +5,21 @@
 
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
+#include "tests/common/docinternals.h"
 #include "tests/common/testdoc.h"
 
 namespace {
 
+// The grid and counts only: the benchmark traces them.
 void Fill(CPlexoraDoc& doc, int columns, int rows, bool random)
 {
+    using In = PlexoraDocInternals;
     SharedRandom::Seed(7);
     for (int x = 0; x < MAX_GRID; ++x)
         for (int y = 0; y < MAX_GRID; ++y)
-            doc.m_grid.cells[x][y] = random ? SharedRandom::Next() % 3 : VS_CROSSING;
-    doc.m_nColumns = columns;
-    doc.m_nRows = rows;
+            In::Grid(doc).cells[x][y] = random ? SharedRandom::Next() % 3 : VS_CROSSING;
+    In::Columns(doc) = columns;
+    In::Rows(doc) = rows;
 }
 
 void BM_TraceBands(benchmark::State& state)
@@ -41,8 +44,7 @@ BENCHMARK(BM_TraceBands)
 void BM_RandomKnot(benchmark::State& state)
 {
     auto doc = MakeTestDoc();
-    doc->m_nColumns = static_cast<int>(state.range(0));
-    doc->m_nRows = static_cast<int>(state.range(1));
+    doc->ApplyCrossingCounts(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         doc->RandomKnot();
         benchmark::DoNotOptimize(doc->BandLength(0));

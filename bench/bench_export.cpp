@@ -141,10 +141,10 @@ std::unique_ptr<CPlexoraDoc> BenchKnot(int which)
 {
     auto doc = MakeTestDoc();
     if (which == 1)
-        doc->m_nFrameWidth = doc->m_nFrameHeight = LARGE_SIDE;
+        doc->SetFrameSize(LARGE_SIDE, LARGE_SIDE);
     if (which == 2) {
         doc->FillGrid(30, 29, VS_CROSSING);
-        doc->m_nFrameWidth = doc->m_nFrameHeight = 1000;
+        doc->SetFrameSize(1000, 1000);
     }
     return doc;
 }
@@ -153,7 +153,7 @@ QImage RenderedKnot(int which)
 {
     auto doc = BenchKnot(which);
     CKnotPicture picture;
-    picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight);
+    picture.CreateImage(doc->FrameWidth(), doc->FrameHeight());
     picture.RenderKnot(*doc);
     return picture.Image();
 }
@@ -192,7 +192,7 @@ void BM_RenderKnotRaster(benchmark::State& state)
 {
     auto doc = BenchKnot(static_cast<int>(state.range(0)));
     CKnotPicture picture;
-    picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight);
+    picture.CreateImage(doc->FrameWidth(), doc->FrameHeight());
     for (auto _ : state) {
         picture.RenderKnot(*doc);
         benchmark::DoNotOptimize(picture.Image().constBits());

@@ -22,7 +22,7 @@ void BM_RenderDefault(benchmark::State& state)
 {
     auto doc = MakeTestDoc();
     CKnotPicture picture;
-    picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight);
+    picture.CreateImage(doc->FrameWidth(), doc->FrameHeight());
     picture.m_transform.SetMode(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         picture.RenderKnot(*doc);
@@ -36,10 +36,10 @@ void BM_RenderLarge(benchmark::State& state)
 {
     auto doc = MakeTestDoc();
     doc->FillGrid(30, 29, VS_CROSSING);
-    doc->m_nFrameWidth = doc->m_nFrameHeight = static_cast<int>(state.range(0));
-    doc->m_dThickness = state.range(1) / 10.0;
+    doc->SetFrameSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
+    doc->SetThickness(state.range(1) / 10.0);
     CKnotPicture picture;
-    picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight);
+    picture.CreateImage(doc->FrameWidth(), doc->FrameHeight());
     for (auto _ : state) {
         picture.RenderKnot(*doc);
         benchmark::DoNotOptimize(picture.Image().constBits());
@@ -73,7 +73,7 @@ void BM_ZoomedScrollRepaint(benchmark::State& state)
     auto doc = MakeTestDoc();
     doc->FillGrid(30, 29, VS_CROSSING);
     const int frame = static_cast<int>(state.range(1));
-    doc->m_nFrameWidth = doc->m_nFrameHeight = frame;
+    doc->SetFrameSize(frame, frame);
     const double zoom = static_cast<double>(state.range(0));
     CKnotPicture picture;
     picture.CreateImage(frame, frame);
@@ -110,10 +110,10 @@ void BM_LeftClickEdit(benchmark::State& state)
 {
     auto doc = MakeTestDoc();
     CKnotPicture picture;
-    picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight);
+    picture.CreateImage(doc->FrameWidth(), doc->FrameHeight());
     picture.RenderKnot(*doc);
     CViewMapping mapping;
-    mapping.SetFrameSize(QSize(doc->m_nFrameWidth, doc->m_nFrameHeight));
+    mapping.SetFrameSize(QSize(doc->FrameWidth(), doc->FrameHeight()));
     const int ratio = static_cast<int>(state.range(0));
     QImage window(420 * ratio, 420 * ratio, QImage::Format_RGB32);
     QImage device(332 * ratio, 332 * ratio, QImage::Format_RGB32);
@@ -121,10 +121,7 @@ void BM_LeftClickEdit(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         const ViewHit hit = mapping.HitTest(*doc, mapping.ClientToImage(clicks[n++ % 4]));
-        int& cell = doc->m_grid.cells[hit.step.x][hit.step.y];
-        doc->PushUndo();
-        cell = (cell + 1) % 3;
-        doc->TraceBands();
+        doc->SetVertexAt(hit.step.x, hit.step.y, (doc->Grid().cells[hit.step.x][hit.step.y] + 1) % 3);
         picture.RenderKnot(*doc);
         if (ratio != 1)
             picture.RenderKnotScaled(*doc, device, ratio, QPoint(0, 0));

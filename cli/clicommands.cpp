@@ -208,7 +208,7 @@ void ApplyStart(CPlexoraDoc& doc, const std::string& start)
     if (start.empty())
         return;
     int x = 0, y = 0;
-    ParseIntPair(start, ',', 0, doc.m_nColumns - 1, 0, doc.m_nRows - 1, x, y, "--start");
+    ParseIntPair(start, ',', 0, doc.Columns() - 1, 0, doc.Rows() - 1, x, y, "--start");
     doc.SetStartVertex(x, y);
 }
 
@@ -217,7 +217,7 @@ void ApplyStart(CPlexoraDoc& doc, const std::string& start)
 void ComputeGeometry(CPlexoraDoc& doc)
 {
     const KnotLayout layout =
-        ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, doc.m_nFrameWidth, doc.m_nFrameHeight, doc.m_dThickness);
+        ComputeKnotLayout(doc.Columns(), doc.Rows(), doc.FrameWidth(), doc.FrameHeight(), doc.Thickness());
     std::vector<KnotPoint> buffer(MAX_BAND_POINTS);
     int points[MAX_BANDS], steps[MAX_BANDS];
     ComputeDrawnBands(doc, layout.cell, buffer.data(), MAX_BAND_POINTS, points, steps, nullptr);
@@ -374,20 +374,18 @@ int CmdRender(const Args& args)
 
     auto doc = o.random ? NewDocument(source) : OpenDocument(o.positional[0]);
     ApplyStart(*doc, o.start);
-    if (frameW) {
-        doc->m_nFrameWidth = frameW;
-        doc->m_nFrameHeight = frameH;
-    }
+    if (frameW)
+        doc->SetFrameSize(frameW, frameH);
     if (!o.thickness.empty())
-        doc->m_dThickness = thickness;
+        doc->SetThickness(thickness);
 
     // As a new window shows it: the first render without a transformation,
     // then the ellipse configured and the transformation chosen.
     CKnotPicture picture;
     picture.m_report = [](const QString& text) { std::cerr << "plexora-cli:" << text.toStdString() << "\n"; };
-    if (!picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight))
-        throw CliError{"cannot make a picture of " + std::to_string(doc->m_nFrameWidth) + " x " +
-                       std::to_string(doc->m_nFrameHeight) + " pixels"};
+    if (!picture.CreateImage(doc->FrameWidth(), doc->FrameHeight()))
+        throw CliError{"cannot make a picture of " + std::to_string(doc->FrameWidth()) + " x " +
+                       std::to_string(doc->FrameHeight()) + " pixels"};
     const char* const noMemory = "Not enough memory to draw the knot";
     if (!picture.RenderKnot(*doc))
         throw CliError{noMemory};

@@ -77,7 +77,7 @@ int CmdThumbnail(const Args& args)
     // The frame scaled so its longer side fills SIZE. Drawing at the final
     // size keeps the ribbons crisp; only sizes below the smallest frame are
     // drawn at that frame and scaled down.
-    const int w = doc->m_nFrameWidth, h = doc->m_nFrameHeight;
+    const int w = doc->FrameWidth(), h = doc->FrameHeight();
     const int longer = w > h ? w : h;
     auto scaled = [&](int side) {
         const int v = static_cast<int>(static_cast<long long>(side) * size / longer);
@@ -86,8 +86,7 @@ int CmdThumbnail(const Args& args)
     const int outW = scaled(w), outH = scaled(h);
     const int drawW = outW < MIN_FRAME_SIZE ? MIN_FRAME_SIZE : outW;
     const int drawH = outH < MIN_FRAME_SIZE ? MIN_FRAME_SIZE : outH;
-    doc->m_nFrameWidth = drawW;
-    doc->m_nFrameHeight = drawH;
+    doc->SetFrameSize(drawW, drawH);
 
     CKnotPicture picture;
     picture.m_report = [](const QString& text) { std::fprintf(stderr, "plexora-cli:%s\n", qPrintable(text)); };

@@ -34,13 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CByteArchive ar(data, n);
         doc.Serialize(ar);
     }
-    Check(doc.m_nColumns >= MIN_COLUMNS && doc.m_nColumns <= MAX_COLUMNS);
-    Check(doc.m_nRows >= MIN_ROWS && doc.m_nRows <= MAX_ROWS);
-    Check(doc.m_nFrameWidth >= MIN_FRAME_SIZE && doc.m_nFrameWidth <= MAX_FRAME_SIZE);
+    Check(doc.Columns() >= MIN_COLUMNS && doc.Columns() <= MAX_COLUMNS);
+    Check(doc.Rows() >= MIN_ROWS && doc.Rows() <= MAX_ROWS);
+    Check(doc.FrameWidth() >= MIN_FRAME_SIZE && doc.FrameWidth() <= MAX_FRAME_SIZE);
     Check(doc.SumBandSteps(MAX_BANDS - 1) <= doc.StepCapacity());
 
     const KnotLayout layout =
-        ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, doc.m_nFrameWidth, doc.m_nFrameHeight, doc.m_dThickness);
+        ComputeKnotLayout(doc.Columns(), doc.Rows(), doc.FrameWidth(), doc.FrameHeight(), doc.Thickness());
     std::vector<KnotPoint> buffer(MAX_BAND_POINTS);
     int points[MAX_BANDS], steps[MAX_BANDS];
     ComputeDrawnBands(doc, layout.cell, buffer.data(), MAX_BAND_POINTS, points, steps, nullptr);

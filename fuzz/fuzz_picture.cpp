@@ -99,12 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int edits = header[0] % 6;
     for (int i = 0; i < edits; ++i)
         ApplyEdit(doc, header[1 + 2 * i], header[2 + 2 * i]);
-    Check(doc.m_nColumns >= MIN_COLUMNS && doc.m_nColumns <= MAX_COLUMNS);
+    Check(doc.Columns() >= MIN_COLUMNS && doc.Columns() <= MAX_COLUMNS);
     Check(doc.SumBandSteps(MAX_BANDS - 1) <= doc.StepCapacity());
 
     // A small frame keeps each input fast; the geometry is the same code.
-    doc.m_nFrameWidth = MIN_FRAME_SIZE + header[29] % 70;
-    doc.m_nFrameHeight = MIN_FRAME_SIZE + header[30] % 70;
+    doc.SetFrameSize(MIN_FRAME_SIZE + header[29] % 70, MIN_FRAME_SIZE + header[30] % 70);
 
     static const double kHostile[] = {std::numeric_limits<double>::quiet_NaN(),
                                       std::numeric_limits<double>::infinity(),
@@ -125,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     CKnotPicture picture;
-    if (!picture.CreateImage(doc.m_nFrameWidth, doc.m_nFrameHeight))
+    if (!picture.CreateImage(doc.FrameWidth(), doc.FrameHeight()))
         return 0;
     picture.RenderKnot(doc);
     picture.m_transform.SetEllipseAxes(major, minor);

@@ -22,29 +22,29 @@ char Letter(VertexState s) { return s == VS_HORIZONTAL ? 'H' : s == VS_VERTICAL 
 void WriteKnotJson(std::ostream& out, const CPlexoraDoc& doc)
 {
     char thickness[32];
-    std::snprintf(thickness, sizeof thickness, "%.17g", doc.m_dThickness);
+    std::snprintf(thickness, sizeof thickness, "%.17g", doc.Thickness());
     out << "{\n";
-    out << "  \"columns\": " << doc.m_nColumns << ",\n";
-    out << "  \"rows\": " << doc.m_nRows << ",\n";
-    out << "  \"frame_width\": " << doc.m_nFrameWidth << ",\n";
-    out << "  \"frame_height\": " << doc.m_nFrameHeight << ",\n";
+    out << "  \"columns\": " << doc.Columns() << ",\n";
+    out << "  \"rows\": " << doc.Rows() << ",\n";
+    out << "  \"frame_width\": " << doc.FrameWidth() << ",\n";
+    out << "  \"frame_height\": " << doc.FrameHeight() << ",\n";
     out << "  \"thickness\": " << thickness << ",\n";
-    out << "  \"edge_color\": \"" << Hex(doc.m_crEdge) << "\",\n";
-    out << "  \"frame_color\": \"" << Hex(doc.m_crFrame) << "\",\n";
-    out << "  \"background_color\": \"" << Hex(doc.m_crBackground) << "\",\n";
+    out << "  \"edge_color\": \"" << Hex(doc.EdgeColor()) << "\",\n";
+    out << "  \"frame_color\": \"" << Hex(doc.FrameColor()) << "\",\n";
+    out << "  \"background_color\": \"" << Hex(doc.BackgroundColor()) << "\",\n";
     out << "  \"band_colors\": [";
     for (int k = 0; k < MAX_BANDS; ++k)
-        out << (k ? ", " : "") << '"' << Hex(doc.m_crBand[k]) << '"';
+        out << (k ? ", " : "") << '"' << Hex(doc.BandColor(k)) << '"';
     out << "],\n";
     out << "  \"grid\": [\n";
     for (int x = 0; x < MAX_GRID; ++x) {
         out << "    \"";
         for (int y = 0; y < MAX_GRID; ++y)
-            out << Letter(doc.m_grid.cells[x][y]);
+            out << Letter(doc.Grid().cells[x][y]);
         out << '"' << (x + 1 < MAX_GRID ? ",\n" : "\n");
     }
     out << "  ],\n";
-    out << "  \"start\": [" << doc.m_nStartX << ", " << doc.m_nStartY << "],\n";
+    out << "  \"start\": [" << doc.StartX() << ", " << doc.StartY() << "],\n";
     out << "  \"target_steps\": " << doc.TargetSteps() << ",\n";
     out << "  \"modified\": " << (doc.IsModified() ? "true" : "false") << ",\n";
     out << "  \"bands\": [";
@@ -73,22 +73,22 @@ void WriteKnotJson(std::ostream& out, const CPlexoraDoc& doc)
 
 void WriteKnotSummary(std::ostream& out, const CPlexoraDoc& doc)
 {
-    out << "crossing points: " << doc.m_nColumns << " x " << doc.m_nRows << "\n";
-    out << "frame: " << doc.m_nFrameWidth << " x " << doc.m_nFrameHeight << " pixels\n";
-    out << "thickness: " << doc.m_dThickness << "\n";
-    out << "colours: edge " << Hex(doc.m_crEdge) << ", frame " << Hex(doc.m_crFrame) << ", background "
-        << Hex(doc.m_crBackground) << "\n";
-    out << "start vertex: " << doc.m_nStartX << ", " << doc.m_nStartY << "\n";
+    out << "crossing points: " << doc.Columns() << " x " << doc.Rows() << "\n";
+    out << "frame: " << doc.FrameWidth() << " x " << doc.FrameHeight() << " pixels\n";
+    out << "thickness: " << doc.Thickness() << "\n";
+    out << "colours: edge " << Hex(doc.EdgeColor()) << ", frame " << Hex(doc.FrameColor()) << ", background "
+        << Hex(doc.BackgroundColor()) << "\n";
+    out << "start vertex: " << doc.StartX() << ", " << doc.StartY() << "\n";
     const int bands = doc.DrawnBandCount();
     out << "bands: " << bands << " (" << doc.SumBandSteps(MAX_BANDS - 1) << " of " << doc.StepCapacity()
         << " records traced)\n";
     for (int k = 0; k < bands; ++k)
-        out << "  band " << k << ": " << doc.BandLength(k) << " steps, colour " << Hex(doc.m_crBand[k]) << "\n";
+        out << "  band " << k << ": " << doc.BandLength(k) << " steps, colour " << Hex(doc.BandColor(k)) << "\n";
     out << "grid (rows top to bottom):\n";
-    for (int y = 0; y < doc.m_nRows; ++y) {
+    for (int y = 0; y < doc.Rows(); ++y) {
         out << "  ";
-        for (int x = 0; x < doc.m_nColumns; ++x)
-            out << Letter(doc.m_grid.cells[x][y]);
+        for (int x = 0; x < doc.Columns(); ++x)
+            out << Letter(doc.Grid().cells[x][y]);
         out << "\n";
     }
 }

@@ -174,10 +174,16 @@ public:
     int StartY() const { return m_nStartY; }
     COLORREF EdgeColor() const { return m_crEdge; }
     COLORREF BandColor(int k) const { return m_crBand[k]; }
+    using BandColorTable = COLORREF[MAX_BANDS];
+    const BandColorTable& BandColors() const { return m_crBand; }
     COLORREF FrameColor() const { return m_crFrame; }
     COLORREF BackgroundColor() const { return m_crBackground; }
     double Thickness() const { return m_dThickness; }
 
+private:
+    // The knot and its settings, as the file stores them. A change of the
+    // grid, the counts or the start vertex takes effect in the traced state
+    // below only after TraceBands, which every operation runs.
     int m_nColumns = 11;
     int m_nRows = 11;
     int m_nFrameWidth = 332;
@@ -191,7 +197,6 @@ public:
     COLORREF m_crBackground = MakeRGB(100, 150, 100);
     double m_dThickness = 1.0;
 
-private:
     struct FileStamp {
         bool valid = false;
         int64_t mtimeNs = 0;

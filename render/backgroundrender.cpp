@@ -17,7 +17,7 @@ CBackgroundRender::CBackgroundRender(const CPlexoraDoc& doc, const CKnotPicture&
     // a new one draws the same picture; an image of another size (a new
     // size that could not be had) keeps what lies outside the frame.
     QImage image;
-    if (source.width() == doc.m_nFrameWidth && source.height() == doc.m_nFrameHeight)
+    if (source.width() == doc.FrameWidth() && source.height() == doc.FrameHeight())
         image = QImage(source.size(), source.format());
     else
         image = source.copy();

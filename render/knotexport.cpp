@@ -108,7 +108,7 @@ bool SetExactMediaBox(QByteArray& pdf, double widthPoints, double heightPoints)
 
 QImage RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options)
 {
-    QImage image(doc.m_nFrameWidth, doc.m_nFrameHeight,
+    QImage image(doc.FrameWidth(), doc.FrameHeight(),
                  options.transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     // The rasteriser's scratch memory is checked first, as for the view's
     // own picture: it does not survive running out.
@@ -128,7 +128,7 @@ QImage RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOption
 QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options, const QString& title)
 {
     try {
-        CSvgGroups groups(doc.m_nFrameWidth, doc.m_nFrameHeight);
+        CSvgGroups groups(doc.FrameWidth(), doc.FrameHeight());
         DrawOptions vectorOptions = options;
         vectorOptions.vector = true;
         {
@@ -146,7 +146,7 @@ namespace {
 QByteArray MakePdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
                    const QString& title)
 {
-    const double W = doc.m_nFrameWidth, H = doc.m_nFrameHeight;
+    const double W = doc.FrameWidth(), H = doc.FrameHeight();
     if (W <= 0 || H <= 0)
         return QByteArray();
     if (widthPoints <= 0)

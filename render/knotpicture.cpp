@@ -127,16 +127,16 @@ bool CKnotPicture::RenderKnot(CPlexoraDoc& doc)
 void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
 {
     const bool printing = surface.IsPrinting();
-    RenderAtSize(doc, surface, printing ? m_nPrintWidth : doc.m_nFrameWidth,
-                 printing ? m_nPrintHeight : doc.m_nFrameHeight);
+    RenderAtSize(doc, surface, printing ? m_nPrintWidth : doc.FrameWidth(),
+                 printing ? m_nPrintHeight : doc.FrameHeight());
 }
 
 void CKnotPicture::RenderKnotScaled(CPlexoraDoc& doc, QImage& target, double scale, QPoint origin)
 {
     if (target.isNull() || !(scale > 0.0))
         return;
-    const int w = std::max(1, static_cast<int>(doc.m_nFrameWidth * scale + 0.5));
-    const int h = std::max(1, static_cast<int>(doc.m_nFrameHeight * scale + 0.5));
+    const int w = std::max(1, static_cast<int>(doc.FrameWidth() * scale + 0.5));
+    const int h = std::max(1, static_cast<int>(doc.FrameHeight() * scale + 0.5));
     // The layout of the last frame-size render stays the one to report.
     const KnotLayout frameLayout = m_lastLayout;
     {
@@ -153,7 +153,7 @@ void CKnotPicture::RenderKnotScaled(CPlexoraDoc& doc, QImage& target, double sca
 void CKnotPicture::RestoreFrameGeometry(CPlexoraDoc& doc)
 {
     const KnotLayout layout =
-        ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, doc.m_nFrameWidth, doc.m_nFrameHeight, doc.m_dThickness);
+        ComputeKnotLayout(doc.Columns(), doc.Rows(), doc.FrameWidth(), doc.FrameHeight(), doc.Thickness());
     int points[MAX_BANDS], steps[MAX_BANDS];
     ComputeDrawnBands(doc, layout.cell, m_pointBuffer.Data(), m_pointBuffer.Size(), points, steps, nullptr);
 }
@@ -161,23 +161,23 @@ void CKnotPicture::RestoreFrameGeometry(CPlexoraDoc& doc)
 void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, int h)
 {
     const bool printing = surface.IsPrinting();
-    const int W = doc.m_nFrameWidth, H = doc.m_nFrameHeight;
+    const int W = doc.FrameWidth(), H = doc.FrameHeight();
     m_transform.SetImageSize(W, H);
 
-    const KnotLayout layout = ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, w, h, doc.m_dThickness);
+    const KnotLayout layout = ComputeKnotLayout(doc.Columns(), doc.Rows(), w, h, doc.Thickness());
     m_lastLayout = layout;
     // A print or a zoomed view is the frame-size picture enlarged: the
     // geometry is at the target size, so points are mapped at the frame's
     // scale and enlarged again.
     const double scale =
         (w != W || h != H)
-            ? layout.spacing / ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, W, H, doc.m_dThickness).spacing
+            ? layout.spacing / ComputeKnotLayout(doc.Columns(), doc.Rows(), W, H, doc.Thickness()).spacing
             : 1.0;
 
     // A transparent picture leaves the frame unpainted: only the bands show.
     if (!surface.Options().transparent) {
         surface.BeginGroup(QStringLiteral("frame"));
-        surface.FillRect(0, 0, w, h, doc.m_crFrame);
+        surface.FillRect(0, 0, w, h, doc.FrameColor());
     }
 
     // The band geometry writes each record's drawing position, which the
@@ -221,9 +221,9 @@ void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, 
     for (int i = 0; i < MAX_BANDS && m_nBandPointCount[i] != 0; ++i) {
         surface.BeginGroup(QStringLiteral("band-%1").arg(i));
         const KnotPoint* pts = m_bandPoints[i]->Data();
-        if (selectPen(layout.outerWidth, doc.m_crEdge))
+        if (selectPen(layout.outerWidth, doc.EdgeColor()))
             surface.Polyline(pts, m_nBandPointCount[i]);
-        if (selectPen(layout.innerWidth, doc.m_crBand[i]))
+        if (selectPen(layout.innerWidth, doc.BandColor(i)))
             surface.Polyline(pts, m_nBandPointCount[i]);
     }
 
@@ -242,7 +242,7 @@ void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, 
             int width;
             COLORREF color;
             double factor;
-        } passes[2] = {{layout.outerWidth, doc.m_crEdge, 0.24}, {layout.innerWidth, doc.m_crBand[i], 0.5}};
+        } passes[2] = {{layout.outerWidth, doc.EdgeColor(), 0.24}, {layout.innerWidth, doc.BandColor(i), 0.5}};
         for (const auto& pass : passes) {
             if (!selectPen(pass.width, pass.color))
                 continue;

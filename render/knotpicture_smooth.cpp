@@ -60,10 +60,10 @@ void CKnotPicture::DrawSmoothCrossings(CPlexoraDoc& doc, CDrawSurface& surface, 
             local[k] = pts[((j - 1 + k) % loop + loop) % loop];
         const double along = layout.innerWidth / 2.0;
         clip(along);
-        if (selectPen(layout.outerWidth, doc.m_crEdge))
+        if (selectPen(layout.outerWidth, doc.EdgeColor()))
             surface.Polyline(local, 4);
         clip(along + 2.0);
-        if (selectPen(layout.innerWidth, doc.m_crBand[band]))
+        if (selectPen(layout.innerWidth, doc.BandColor(band)))
             surface.Polyline(local, 4);
         surface.ClearClip();
     }

@@ -59,7 +59,7 @@ void CPlexoraView::OnDocumentUpdate(CDocObserver*, long)
     UpdateAccessibleText();
     // A smaller grid may have left the vertex cursor outside the knot:
     // SetCursorVertex keeps it inside.
-    if (m_cursorVertex.x() >= m_pDoc->m_nColumns || m_cursorVertex.y() >= m_pDoc->m_nRows)
+    if (m_cursorVertex.x() >= m_pDoc->Columns() || m_cursorVertex.y() >= m_pDoc->Rows())
         SetCursorVertex(m_cursorVertex, m_bCursorShown);
     // The vertex and band under a pointer that did not move may be others now.
     UpdatePointerInfo(m_lastPointer);
@@ -74,8 +74,8 @@ void CPlexoraView::RenderIntoImage()
     if (!m_picture.HasImage())
         return;
     const QImage& image = m_picture.Image();
-    if (image.width() != m_pDoc->m_nFrameWidth || image.height() != m_pDoc->m_nFrameHeight) {
-        if (!m_picture.CreateImage(m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight)) {
+    if (image.width() != m_pDoc->FrameWidth() || image.height() != m_pDoc->FrameHeight()) {
+        if (!m_picture.CreateImage(m_pDoc->FrameWidth(), m_pDoc->FrameHeight())) {
             Report(QStringLiteral(" could not create new bitmap, try a smaller size"));
         }
     }
@@ -177,7 +177,7 @@ void CPlexoraView::focusInEvent(QFocusEvent* event)
 // it; the paint that follows shows it.
 void CPlexoraView::CreateAndDrawPicture()
 {
-    if (!m_picture.CreateImage(m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight)) {
+    if (!m_picture.CreateImage(m_pDoc->FrameWidth(), m_pDoc->FrameHeight())) {
         if (!m_bImageFailed) {
             m_bImageFailed = true;
             Report(QStringLiteral(" 0 returned by CreateCompatibleBitmap"));
@@ -200,10 +200,10 @@ void CPlexoraView::paintEvent(QPaintEvent* event)
             QMetaObject::invokeMethod(this, &CPlexoraView::FirstDraw, Qt::QueuedConnection);
         }
         QPainter painter(viewport());
-        painter.fillRect(viewport()->rect(), ColorFromColorRef(m_pDoc->m_crBackground));
+        painter.fillRect(viewport()->rect(), ColorFromColorRef(m_pDoc->BackgroundColor()));
     } else {
         QPainter painter(viewport());
-        painter.fillRect(viewport()->rect(), ColorFromColorRef(m_pDoc->m_crBackground));
+        painter.fillRect(viewport()->rect(), ColorFromColorRef(m_pDoc->BackgroundColor()));
         // While the first picture is drawn, or a new size of it, there is
         // nothing to show yet.
         if (m_bDrawing && !m_picture.IsDrawn())
@@ -220,7 +220,7 @@ void CPlexoraView::paintEvent(QPaintEvent* event)
 bool CPlexoraView::ExportPicture(ExportFormat format, const QString& path)
 {
     if (!m_picture.HasImage()) {
-        if (!m_picture.CreateImage(m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight)) {
+        if (!m_picture.CreateImage(m_pDoc->FrameWidth(), m_pDoc->FrameHeight())) {
             Report(QStringLiteral(" could not create new bitmap, try a smaller size"));
             return false;
         }
@@ -271,23 +271,20 @@ void CPlexoraView::Refresh()
 void CPlexoraView::OnImageSize()
 {
     CFrameSizeDlg dlg(window()); // centred over the main window
-    dlg.m_nHeight = m_pDoc->m_nFrameHeight;
-    dlg.m_nWidth = m_pDoc->m_nFrameWidth;
+    dlg.m_nHeight = m_pDoc->FrameHeight();
+    dlg.m_nWidth = m_pDoc->FrameWidth();
     if (dlg.exec() != QDialog::Accepted)
         return;
     CWaitCursor wait;
+    // Every view of the document, this one included, takes the new scroll
+    // sizes and draws its picture again; the file keeps the frame size, so
+    // a new one is a change to save.
     if (m_picture.CreateImage(dlg.m_nWidth, dlg.m_nHeight)) {
-        // The file keeps the frame size: a new one is a change to save.
-        if (m_pDoc->m_nFrameWidth != dlg.m_nWidth || m_pDoc->m_nFrameHeight != dlg.m_nHeight)
-            m_pDoc->SetModifiedFlag(true);
-        m_pDoc->m_nFrameWidth = dlg.m_nWidth;
-        m_pDoc->m_nFrameHeight = dlg.m_nHeight;
+        m_pDoc->SetFrameSize(dlg.m_nWidth, dlg.m_nHeight);
     } else {
         Report(QStringLiteral(" could not create new bitmap, try a smaller size"));
+        m_pDoc->UpdateAllViews(nullptr, 0);
     }
-    // Every view of the document, this one included, takes the new scroll
-    // sizes and draws its picture again.
-    m_pDoc->UpdateAllViews(nullptr, 0);
 }
 
 // The picture is written as soon as the user has named the file.

@@ -149,7 +149,7 @@ private:
     // Direct editing.
     void EditVertexAt(QPoint client, bool backwards);
     void DragOver(QPoint client);
-    void SetVertexState(int x, int y, int state, bool pushUndo);
+    void SetVertexState(int x, int y, int state);
     void UpdatePointerInfo(QPoint client);
     // Both Undo commands.
     void OnEditUndo();
@@ -196,7 +196,7 @@ private:
     void OnSetVertex(int state);
     void OnPopupSetBandColor();
     void OnKnotBandColors();
-    void OnKnotColor(COLORREF CPlexoraDoc::*color, bool withInitial);
+    void OnKnotColor(COLORREF (CPlexoraDoc::*get)() const, void (CPlexoraDoc::*set)(COLORREF), bool withInitial);
     void OnKnotCrossings();
     void OnKnotRandom();
     void OnKnotThickness();
@@ -221,9 +221,9 @@ private:
     bool m_bCursorShown = false;
     QPoint m_cursorVertex;
 
-    // A left-button drag: the state the first click gave, the vertex last set.
+    // A left-button drag: the vertex last set (the document paints the
+    // state the first click gave).
     bool m_bDragging = false;
-    int m_nDragState = 0;
     QPoint m_lastDragVertex{-1, -1};
     QPoint m_lastDragClient;
 

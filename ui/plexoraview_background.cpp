@@ -26,8 +26,8 @@ constexpr double kLongDrawingCost = 5000.0 * 5000.0 * 2.5;
 
 bool CPlexoraView::IsLongDrawing() const
 {
-    const double pixels = double(std::max(0, m_pDoc->m_nFrameWidth)) * std::max(0, m_pDoc->m_nFrameHeight);
-    const double thickness = std::isfinite(m_pDoc->m_dThickness) ? std::max(1.0, m_pDoc->m_dThickness) : 1.0;
+    const double pixels = double(std::max(0, m_pDoc->FrameWidth())) * std::max(0, m_pDoc->FrameHeight());
+    const double thickness = std::isfinite(m_pDoc->Thickness()) ? std::max(1.0, m_pDoc->Thickness()) : 1.0;
     return pixels * thickness >= kLongDrawingCost;
 }
 

@@ -22,6 +22,8 @@
 #include "ui/transformdlg.h"
 #include "ui/waitcursor.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -47,12 +49,12 @@ CCommandTable<CPlexoraView> CPlexoraView::Commands()
         {ID_TOOLBAR_BAND_COLORS, "", "Set the knot band colors\nSet the colors of the knot bands", "",
          [](V& v) { v.OnKnotBandColors(); }},
         {ID_KNOT_EDGE_COLOR, "Change the Color of Band Edges", "Set the border color for all bands in the knot", "",
-         [](V& v) { v.OnKnotColor(&CPlexoraDoc::m_crEdge, true); }},
+         [](V& v) { v.OnKnotColor(&CPlexoraDoc::EdgeColor, &CPlexoraDoc::SetEdgeColor, true); }},
         {ID_KNOT_FRAME_COLOR, "Change the Bitmap Frame color",
          "Set the knot frame color. (this is also the bitmap background color when the bitmap is saved)", "",
-         [](V& v) { v.OnKnotColor(&CPlexoraDoc::m_crFrame, true); }},
+         [](V& v) { v.OnKnotColor(&CPlexoraDoc::FrameColor, &CPlexoraDoc::SetFrameColor, true); }},
         {ID_KNOT_BACKGROUND_COLOR, "BackGroundColor", "Set the window color behind the knot frame", "",
-         [](V& v) { v.OnKnotColor(&CPlexoraDoc::m_crBackground, false); }},
+         [](V& v) { v.OnKnotColor(&CPlexoraDoc::BackgroundColor, &CPlexoraDoc::SetBackgroundColor, false); }},
         {ID_KNOT_CROSSINGS, "Number of Knot Intersections",
          "Set the number of knot crossings in both height and width \nSet the number of knot crossings", "",
          [](V& v) { v.OnKnotCrossings(); }},
@@ -158,6 +160,7 @@ void CPlexoraView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_bDragging) {
         m_bDragging = false;
+        m_pDoc->EndVertexDrag();
         event->accept();
         return;
     }
@@ -245,7 +248,6 @@ void CPlexoraView::OnSetVertex(int state)
 {
     const BandStep r = Mapping().HitTest(*m_pDoc, m_ptRightClick).step;
     m_pDoc->SetVertexAt(r.x, r.y, static_cast<VertexState>(state));
-    Refresh();
     emit commandStatesChanged();
 }
 
@@ -256,54 +258,50 @@ void CPlexoraView::OnPopupSetBandColor()
     const int first = m_pDoc->FindBandAtVertex(r.x, r.y);
     COLORREF color = 0;
     if (ChooseColor(this, &color, false) && first != -1)
-        m_pDoc->m_crBand[first] = color;
-    Refresh();
+        m_pDoc->SetBandColor(first, color);
+    else
+        Refresh(); // marked modified all the same
 }
 
 void CPlexoraView::OnKnotBandColors()
 {
     CBandColorsDlg dlg(window()); // centred over the main window
-    dlg.SetBandColors(m_pDoc->m_crBand);
+    COLORREF colors[MAX_BANDS];
+    std::copy(std::begin(m_pDoc->BandColors()), std::end(m_pDoc->BandColors()), colors);
+    dlg.SetBandColors(colors);
     if (dlg.exec() == QDialog::Accepted)
-        Refresh();
+        m_pDoc->SetBandColors(colors);
 }
 
 // Edge, frame and background: the chooser opens on the current colour for
 // the edge and the frame only.
-void CPlexoraView::OnKnotColor(COLORREF CPlexoraDoc::*field, bool withInitial)
+void CPlexoraView::OnKnotColor(COLORREF (CPlexoraDoc::*get)() const, void (CPlexoraDoc::*set)(COLORREF),
+                               bool withInitial)
 {
-    COLORREF color = m_pDoc->*field;
-    if (ChooseColor(this, &color, withInitial)) {
-        m_pDoc->*field = color;
-        Refresh();
-    }
+    COLORREF color = (m_pDoc->*get)();
+    if (ChooseColor(this, &color, withInitial))
+        (m_pDoc->*set)(color);
 }
 
 void CPlexoraView::OnKnotCrossings()
 {
     CCrossingsDlg dlg(window()); // centred over the main window
-    dlg.m_nXCount = m_pDoc->m_nColumns;
-    dlg.m_nYCount = m_pDoc->m_nRows;
-    if (dlg.exec() == QDialog::Accepted)
-        m_pDoc->ApplyCrossingCounts(dlg.m_nXCount, dlg.m_nYCount);
-    // Redrawn and marked modified whatever the dialog's answer.
-    Refresh();
+    dlg.m_nXCount = m_pDoc->Columns();
+    dlg.m_nYCount = m_pDoc->Rows();
+    // Redrawn and marked modified whatever the dialog's answer: by the new
+    // counts, or here.
+    if (dlg.exec() != QDialog::Accepted || !m_pDoc->ApplyCrossingCounts(dlg.m_nXCount, dlg.m_nYCount))
+        Refresh();
 }
 
-void CPlexoraView::OnKnotRandom()
-{
-    m_pDoc->RandomKnot();
-    Refresh();
-}
+void CPlexoraView::OnKnotRandom() { m_pDoc->RandomKnot(); }
 
 void CPlexoraView::OnKnotThickness()
 {
     CBandThicknessDlg dlg(window()); // centred over the main window
-    dlg.SetThickness(m_pDoc->m_dThickness);
-    if (dlg.exec() == QDialog::Accepted) {
-        m_pDoc->m_dThickness = dlg.GetThickness();
-        Refresh();
-    }
+    dlg.SetThickness(m_pDoc->Thickness());
+    if (dlg.exec() == QDialog::Accepted)
+        m_pDoc->SetThickness(dlg.GetThickness());
 }
 
 void CPlexoraView::OnKnotTransform()

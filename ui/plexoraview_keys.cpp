@@ -13,8 +13,8 @@
 
 void CPlexoraView::SetCursorVertex(QPoint vertex, bool show)
 {
-    const int maxX = std::max(0, std::min(m_pDoc->m_nColumns, MAX_GRID) - 1);
-    const int maxY = std::max(0, std::min(m_pDoc->m_nRows, MAX_GRID) - 1);
+    const int maxX = std::max(0, std::min(m_pDoc->Columns(), MAX_GRID) - 1);
+    const int maxY = std::max(0, std::min(m_pDoc->Rows(), MAX_GRID) - 1);
     m_cursorVertex = QPoint(std::clamp(vertex.x(), 0, maxX), std::clamp(vertex.y(), 0, maxY));
     m_bCursorShown = show;
     if (show) {
@@ -55,7 +55,7 @@ bool CPlexoraView::HandleCursorKey(QKeyEvent* event)
     if (!step.isNull()) {
         // The first arrow shows the cursor in the middle of the knot.
         if (!m_bCursorShown)
-            SetCursorVertex(QPoint(m_pDoc->m_nColumns / 2, m_pDoc->m_nRows / 2));
+            SetCursorVertex(QPoint(m_pDoc->Columns() / 2, m_pDoc->Rows() / 2));
         else
             SetCursorVertex(m_cursorVertex + step);
         return true;
@@ -69,14 +69,14 @@ bool CPlexoraView::HandleCursorKey(QKeyEvent* event)
         return false;
     const int x = m_cursorVertex.x(), y = m_cursorVertex.y();
     switch (key) {
-    case Qt::Key_H: SetVertexState(x, y, VS_HORIZONTAL, true); return true;
-    case Qt::Key_V: SetVertexState(x, y, VS_VERTICAL, true); return true;
-    case Qt::Key_C: SetVertexState(x, y, VS_CROSSING, true); return true;
+    case Qt::Key_H: SetVertexState(x, y, VS_HORIZONTAL); return true;
+    case Qt::Key_V: SetVertexState(x, y, VS_VERTICAL); return true;
+    case Qt::Key_C: SetVertexState(x, y, VS_CROSSING); return true;
     case Qt::Key_Space: {
-        const int s = m_pDoc->m_grid.cells[x][y];
+        const int s = m_pDoc->Grid().cells[x][y];
         const int cur = (s >= VS_HORIZONTAL && s <= VS_CROSSING) ? s : VS_HORIZONTAL;
         const bool backwards = event->modifiers() & Qt::ShiftModifier;
-        SetVertexState(x, y, backwards ? (cur + 2) % 3 : (cur + 1) % 3, true);
+        SetVertexState(x, y, backwards ? (cur + 2) % 3 : (cur + 1) % 3);
         return true;
     }
     default: return false;
@@ -126,9 +126,9 @@ void CPlexoraView::UpdateAccessibleText()
     const int bands = m_pDoc->DrawnBandCount();
     setAccessibleName(tr("Knot %1").arg(QString::fromLocal8Bit(m_pDoc->GetTitle().c_str())));
     setAccessibleDescription(tr("%1 by %2 crossing points, %3, %4 by %5 pixels")
-                                 .arg(m_pDoc->m_nColumns)
-                                 .arg(m_pDoc->m_nRows)
+                                 .arg(m_pDoc->Columns())
+                                 .arg(m_pDoc->Rows())
                                  .arg(bands == 1 ? tr("1 band") : tr("%1 bands").arg(bands))
-                                 .arg(m_pDoc->m_nFrameWidth)
-                                 .arg(m_pDoc->m_nFrameHeight));
+                                 .arg(m_pDoc->FrameWidth())
+                                 .arg(m_pDoc->FrameHeight()));
 }

@@ -32,17 +32,12 @@ QString StateName(int state)
 
 } // namespace
 
-// One vertex to a state: an undo snapshot when asked, the trace, and the
-// same refresh as the popup's commands.
-void CPlexoraView::SetVertexState(int x, int y, int state, bool pushUndo)
+// One vertex to a state, as the popup's commands set it.
+void CPlexoraView::SetVertexState(int x, int y, int state)
 {
     if (x < 0 || y < 0 || x >= MAX_GRID || y >= MAX_GRID)
         return;
-    if (pushUndo)
-        m_pDoc->PushUndo();
-    m_pDoc->m_grid.cells[x][y] = state;
-    m_pDoc->TraceBands();
-    Refresh();
+    m_pDoc->SetVertexAt(x, y, state);
     emit commandStatesChanged();
 }
 
@@ -60,19 +55,21 @@ void CPlexoraView::EditVertexAt(QPoint client, bool backwards)
     const int x = hit.step.x, y = hit.step.y;
     if (x < 0 || y < 0 || x >= MAX_GRID || y >= MAX_GRID)
         return;
-    const int state = NextState(m_pDoc->m_grid.cells[x][y], backwards);
-    SetVertexState(x, y, state, true);
+    const int state = NextState(m_pDoc->Grid().cells[x][y], backwards);
+    m_pDoc->BeginVertexDrag(x, y, state);
+    emit commandStatesChanged();
     m_bDragging = true;
-    m_nDragState = state;
     m_lastDragVertex = QPoint(x, y);
     m_lastDragClient = client;
     UpdatePointerInfo(client);
 }
 
 // Every vertex the pointer passed over since the last move takes the state
-// of the first click; the undo snapshot of that click covers the drag.
+// of the first click; the undo snapshot of that click covers the drag. The
+// windows draw them all at once.
 void CPlexoraView::DragOver(QPoint client)
 {
+    CUpdateBatch batch(*m_pDoc);
     SyncMapping();
     const double spacing = m_mapping.VertexSpacing(*m_pDoc);
     const double reach = spacing * kDragReach;
@@ -94,18 +91,13 @@ void CPlexoraView::DragOver(QPoint client)
         m_lastDragVertex = vertex;
         if (vertex.x() < 0 || vertex.y() < 0 || vertex.x() >= MAX_GRID || vertex.y() >= MAX_GRID)
             continue;
-        if (m_pDoc->m_grid.cells[vertex.x()][vertex.y()] == m_nDragState)
-            continue;
-        m_pDoc->m_grid.cells[vertex.x()][vertex.y()] = m_nDragState;
-        // The next sample's hit test needs the bands as they now run.
-        m_pDoc->TraceBands();
-        changed = true;
+        // The next sample's hit test finds the bands as they now run.
+        if (m_pDoc->DragVertex(vertex.x(), vertex.y()))
+            changed = true;
     }
     m_lastDragClient = client;
-    if (changed) {
-        Refresh();
+    if (changed)
         emit commandStatesChanged();
-    }
 }
 
 void CPlexoraView::mousePressEvent(QMouseEvent* event)
@@ -154,7 +146,7 @@ void CPlexoraView::UpdatePointerInfo(QPoint client)
             vertexText = tr("Vertex %1, %2: %3")
                              .arg(hit.step.x + 1)
                              .arg(hit.step.y + 1)
-                             .arg(StateName(m_pDoc->m_grid.cells[hit.step.x][hit.step.y]));
+                             .arg(StateName(m_pDoc->Grid().cells[hit.step.x][hit.step.y]));
             bandText = tr("Band %1 of %2").arg(hit.band + 1).arg(m_pDoc->DrawnBandCount());
         }
     }

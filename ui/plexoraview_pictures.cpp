@@ -44,14 +44,14 @@ void CPlexoraView::OnSaveSvg()
 // transparent frame drawn again the same way.
 QImage CPlexoraView::ExportImage()
 {
-    if (!m_picture.HasImage() && m_picture.CreateImage(m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight))
+    if (!m_picture.HasImage() && m_picture.CreateImage(m_pDoc->FrameWidth(), m_pDoc->FrameHeight()))
         RenderIntoImage();
     const DrawOptions options = ExportOptions();
     if (options.transparent)
         return RenderKnotImage(m_picture, *m_pDoc, options);
     if (!m_picture.HasImage())
         return QImage();
-    return m_picture.Image().copy(0, 0, m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight);
+    return m_picture.Image().copy(0, 0, m_pDoc->FrameWidth(), m_pDoc->FrameHeight());
 }
 
 void CPlexoraView::OnSavePng()

@@ -30,14 +30,14 @@
 // vector editors paste as shapes.
 void CPlexoraView::OnEditCopy()
 {
-    if (!m_picture.HasImage() && m_picture.CreateImage(m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight))
+    if (!m_picture.HasImage() && m_picture.CreateImage(m_pDoc->FrameWidth(), m_pDoc->FrameHeight()))
         RenderIntoImage();
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard || !m_picture.HasImage()) {
         Report(QStringLiteral(" 0 returned by OpenClipBoard"));
         return;
     }
-    const QImage image = m_picture.Image().copy(0, 0, m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight);
+    const QImage image = m_picture.Image().copy(0, 0, m_pDoc->FrameWidth(), m_pDoc->FrameHeight());
     const DrawOptions options = ExportOptions();
     const QImage pasted = options.transparent ? RenderKnotImage(m_picture, *m_pDoc, options) : image;
     auto* data = new QMimeData;
@@ -86,7 +86,7 @@ void CPlexoraView::OnFilePrint(bool preview)
 // confirmed earlier is kept while the printer and the image stay the same.
 bool CPlexoraView::OnBeginPrinting(QPrinter* printer)
 {
-    const double W = m_pDoc->m_nFrameWidth, H = m_pDoc->m_nFrameHeight;
+    const double W = m_pDoc->FrameWidth(), H = m_pDoc->FrameHeight();
     PrintMetrics metrics{};
     metrics[PM_PAGE_WIDTH] = printer->width();
     metrics[PM_PAGE_HEIGHT] = printer->height();

@@ -26,7 +26,7 @@ constexpr int kMinWheelStep = 20;
 
 void CPlexoraView::SyncMapping() const
 {
-    m_mapping.SetFrameSize(QSize(m_pDoc->m_nFrameWidth, m_pDoc->m_nFrameHeight));
+    m_mapping.SetFrameSize(QSize(m_pDoc->FrameWidth(), m_pDoc->FrameHeight()));
     m_mapping.SetZoom(m_dZoom);
     m_mapping.SetDevicePixelRatio(viewport()->devicePixelRatioF());
     m_mapping.SetScroll(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
@@ -72,8 +72,8 @@ void CPlexoraView::ZoomActualSize() { SetZoom(1.0); }
 void CPlexoraView::ZoomFitInWindow()
 {
     const QSize area = maximumViewportSize();
-    const double fit = std::min(double(area.width()) / std::max(1, m_pDoc->m_nFrameWidth),
-                                double(area.height()) / std::max(1, m_pDoc->m_nFrameHeight));
+    const double fit = std::min(double(area.width()) / std::max(1, m_pDoc->FrameWidth()),
+                                double(area.height()) / std::max(1, m_pDoc->FrameHeight()));
     SetZoom(fit, QPoint(0, 0));
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
@@ -85,8 +85,8 @@ void CPlexoraView::PaintPicture(QPainter& painter, const QRect& exposed)
     const QImage& image = m_picture.Image();
     if (m_mapping.IsOneToOne()) {
         // The frame-size picture itself, pixel for pixel.
-        const int w = std::min(image.width(), m_pDoc->m_nFrameWidth);
-        const int h = std::min(image.height(), m_pDoc->m_nFrameHeight);
+        const int w = std::min(image.width(), m_pDoc->FrameWidth());
+        const int h = std::min(image.height(), m_pDoc->FrameHeight());
         painter.drawImage(-m_mapping.Scroll(), image, QRect(0, 0, w, h));
         return;
     }

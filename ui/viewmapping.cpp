@@ -87,7 +87,7 @@ QPoint CViewMapping::MapGeometryPoint(QPoint geometry) const
 
 double CViewMapping::VertexSpacing(const CPlexoraDoc& doc) const
 {
-    return ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, m_frame.width(), m_frame.height(), doc.m_dThickness).spacing;
+    return ComputeKnotLayout(doc.Columns(), doc.Rows(), m_frame.width(), m_frame.height(), doc.Thickness()).spacing;
 }
 
 QPoint CViewMapping::VertexCentre(const CPlexoraDoc& doc, int x, int y) const
@@ -103,7 +103,7 @@ ViewHit CViewMapping::HitTest(CPlexoraDoc& doc, QPoint image) const
     // have left others in the records.
     {
         const KnotLayout layout =
-            ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, m_frame.width(), m_frame.height(), doc.m_dThickness);
+            ComputeKnotLayout(doc.Columns(), doc.Rows(), m_frame.width(), m_frame.height(), doc.Thickness());
         static std::vector<KnotPoint> scratch(MAX_BAND_POINTS);
         int points[MAX_BANDS], steps[MAX_BANDS];
         ComputeDrawnBands(doc, layout.cell, scratch.data(), static_cast<int>(scratch.size()), points, steps, nullptr);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/docinternals.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
 
@@ -34,7 +35,7 @@ inline std::unique_ptr<CPlexoraDoc> TwoBandTestDoc()
 {
     auto doc = MakeTestDoc();
     doc->FillGrid(4, 3, VS_CROSSING);
-    doc->m_crBand[0] = MakeRGB(200, 30, 30);
-    doc->m_crBand[1] = MakeRGB(30, 30, 200);
+    PlexoraDocInternals::BandColor(*doc, 0) = MakeRGB(200, 30, 30);
+    PlexoraDocInternals::BandColor(*doc, 1) = MakeRGB(30, 30, 200);
     return doc;
 }

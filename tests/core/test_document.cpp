@@ -1,3 +1,4 @@
+#include "tests/common/docinternals.h"
 #include "tests/common/testdoc.h"
 
 #include <gtest/gtest.h>
@@ -5,20 +6,20 @@
 TEST(Document, NewDocumentDefaults)
 {
     auto doc = MakeTestDoc();
-    EXPECT_EQ(doc->m_nColumns, 11);
-    EXPECT_EQ(doc->m_nRows, 11);
-    EXPECT_EQ(doc->m_nFrameWidth, 332);
-    EXPECT_EQ(doc->m_nFrameHeight, 332);
-    EXPECT_EQ(doc->m_crEdge, 0u);
-    EXPECT_EQ(doc->m_crBand[0], 0x0050B496u);
-    EXPECT_EQ(doc->m_crBand[1], 0x00C8280Au);
-    EXPECT_EQ(doc->m_crFrame, 0x00642D64u);
-    EXPECT_EQ(doc->m_crBackground, 0x00649664u);
-    EXPECT_EQ(doc->m_dThickness, 1.0);
+    EXPECT_EQ(doc->Columns(), 11);
+    EXPECT_EQ(doc->Rows(), 11);
+    EXPECT_EQ(doc->FrameWidth(), 332);
+    EXPECT_EQ(doc->FrameHeight(), 332);
+    EXPECT_EQ(doc->EdgeColor(), 0u);
+    EXPECT_EQ(doc->BandColor(0), 0x0050B496u);
+    EXPECT_EQ(doc->BandColor(1), 0x00C8280Au);
+    EXPECT_EQ(doc->FrameColor(), 0x00642D64u);
+    EXPECT_EQ(doc->BackgroundColor(), 0x00649664u);
+    EXPECT_EQ(doc->Thickness(), 1.0);
     EXPECT_EQ(doc->TargetSteps(), 524);
     EXPECT_GT(doc->BandLength(0), 0);
     EXPECT_FALSE(doc->IsModified());
-    for (COLORREF c : doc->m_crBand)
+    for (COLORREF c : doc->BandColors())
         EXPECT_EQ(c >> 24, 0u);
 }
 
@@ -28,9 +29,9 @@ TEST(Document, ConstructionIsReproducible)
     const uint32_t stateA = SharedRandom::State();
     auto b = MakeTestDoc(42);
     EXPECT_EQ(SharedRandom::State(), stateA);
-    EXPECT_EQ(a->m_grid, b->m_grid);
+    EXPECT_EQ(a->Grid(), b->Grid());
     for (int k = 0; k < MAX_BANDS; ++k)
-        EXPECT_EQ(a->m_crBand[k], b->m_crBand[k]);
+        EXPECT_EQ(a->BandColor(k), b->BandColor(k));
 }
 
 TEST(RandomKnot, TargetsStartVertexAndFirstBand)
@@ -49,12 +50,12 @@ TEST(RandomKnot, TargetsStartVertexAndFirstBand)
     auto doc = MakeTestDoc();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows);
-        doc->m_nColumns = c.columns;
-        doc->m_nRows = c.rows;
+        PlexoraDocInternals::Columns(*doc) = c.columns;
+        PlexoraDocInternals::Rows(*doc) = c.rows;
         doc->RandomKnot();
         EXPECT_EQ(doc->TargetSteps(), c.target);
-        EXPECT_EQ(doc->m_nStartX, c.startX);
-        EXPECT_EQ(doc->m_nStartY, c.startY);
+        EXPECT_EQ(doc->StartX(), c.startX);
+        EXPECT_EQ(doc->StartY(), c.startY);
         EXPECT_EQ(doc->BandLength(0), c.band0Steps);
     }
 }
@@ -63,22 +64,22 @@ TEST(RandomKnot, UndoBringsBackTheKnotShownBefore)
 {
     // A new document has nothing older to go back to.
     auto doc = MakeTestDoc();
-    const KnotGrid g0 = doc->m_grid;
+    const KnotGrid g0 = doc->Grid();
     EXPECT_EQ(doc->UndoGrid(), g0);
     EXPECT_EQ(doc->OlderUndoGrid(), g0);
 
     // Each search then shifts the snapshots as a vertex edit does.
     doc->RandomKnot();
-    const KnotGrid g1 = doc->m_grid;
+    const KnotGrid g1 = doc->Grid();
     doc->RandomKnot();
     EXPECT_EQ(doc->UndoGrid(), g1);
     EXPECT_EQ(doc->OlderUndoGrid(), g0);
     doc->OnEditUndo();
-    EXPECT_EQ(doc->m_grid, g1);
+    EXPECT_EQ(doc->Grid(), g1);
     doc->OnEditUndo();
-    EXPECT_EQ(doc->m_grid, g0);
+    EXPECT_EQ(doc->Grid(), g0);
     doc->OnEditUndo();
-    EXPECT_EQ(doc->m_grid, g0);
+    EXPECT_EQ(doc->Grid(), g0);
 }
 
 TEST(RandomKnot, EachSearchGivesANewKnot)
@@ -89,12 +90,12 @@ TEST(RandomKnot, EachSearchGivesANewKnot)
     auto doc = MakeTestDoc();
     for (int click = 0; click < 12; ++click) {
         SCOPED_TRACE(click);
-        const KnotGrid before = doc->m_grid;
+        const KnotGrid before = doc->Grid();
         doc->RandomKnot();
         int changed = 0;
-        for (int x = 0; x < doc->m_nColumns; ++x)
-            for (int y = 0; y < doc->m_nRows; ++y)
-                changed += doc->m_grid.cells[x][y] != before.cells[x][y];
+        for (int x = 0; x < doc->Columns(); ++x)
+            for (int y = 0; y < doc->Rows(); ++y)
+                changed += doc->Grid().cells[x][y] != before.cells[x][y];
         EXPECT_GE(changed, 121 / 4);
     }
 }

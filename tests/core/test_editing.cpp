@@ -15,7 +15,7 @@ void Pattern(CPlexoraDoc& doc)
     for (int x = 0; x < MAX_GRID; ++x)
         for (int y = 0; y < MAX_GRID; ++y) {
             state = state * 1103515245u + 12345u;
-            doc.m_grid.cells[x][y] = static_cast<VertexState>((state >> 16) % 3);
+            PlexoraDocInternals::Grid(doc).cells[x][y] = static_cast<VertexState>((state >> 16) % 3);
         }
 }
 
@@ -43,7 +43,7 @@ TEST(Editing, MirrorsMakeTheKnotSymmetricInsideTheCounts)
             Pattern(*doc);
             doc->TraceBands();
             doc->OnNewDocument(); // not modified
-            const KnotGrid before = doc->m_grid;
+            const KnotGrid before = doc->Grid();
             (doc.get()->*mirror.command)();
             // The first half (with the middle row or column of an odd count)
             // stays and is mirrored onto the other; nothing outside the counts
@@ -57,13 +57,13 @@ TEST(Editing, MirrorsMakeTheKnotSymmetricInsideTheCounts)
                         const int sy = mirror.flipY ? std::min(y, R - 1 - y) : y;
                         expected = before.cells[sx][sy];
                     }
-                    ASSERT_EQ(doc->m_grid.cells[x][y], expected) << x << "," << y;
+                    ASSERT_EQ(doc->Grid().cells[x][y], expected) << x << "," << y;
                 }
             EXPECT_TRUE(doc->IsModified());
             // The snapshot is taken before the change: Undo takes the mirror back.
             EXPECT_EQ(doc->UndoGrid(), before);
             doc->OnEditUndo();
-            EXPECT_EQ(doc->m_grid, before);
+            EXPECT_EQ(doc->Grid(), before);
         }
 }
 
@@ -72,36 +72,36 @@ TEST(Editing, UndoAfterSymmetryAndAfterVertexChanges)
     auto doc = MakeTestDoc();
     Pattern(*doc);
     doc->TraceBands();
-    const KnotGrid g0 = doc->m_grid;
+    const KnotGrid g0 = doc->Grid();
     const KnotGrid u1 = doc->UndoGrid();
     doc->OnSymmetryLeftRight();
     doc->OnEditUndo();
-    EXPECT_EQ(doc->m_grid, g0); // first undo: the knot before the mirror
+    EXPECT_EQ(doc->Grid(), g0); // first undo: the knot before the mirror
     doc->OnEditUndo();
-    EXPECT_EQ(doc->m_grid, u1); // second: the undo grid from before the mirror
+    EXPECT_EQ(doc->Grid(), u1); // second: the undo grid from before the mirror
 
     // Two vertex changes, then three undos.
     auto ed = MakeTestDoc();
-    ed->m_nFrameWidth = ed->m_nFrameHeight = 332;
+    PlexoraDocInternals::FrameWidth(*ed) = PlexoraDocInternals::FrameHeight(*ed) = 332;
     std::vector<KnotPoint> pts(3601);
     int length = 0;
     const double cell = 332.0 / 12.0 * 0.25;
     ed->GetBandPoints(cell, pts.data(), 3601, &length, 0);
-    const KnotGrid start = ed->m_grid;
+    const KnotGrid start = ed->Grid();
     const BandStep target = ed->StepList(0).At(5);
     const VertexState other = (start.cells[target.x][target.y] + 1) % 3;
     ed->SetVertexNearest(KnotPoint{target.px, target.py}, other);
-    EXPECT_EQ(ed->m_grid.cells[target.x][target.y], other);
-    const KnotGrid afterFirst = ed->m_grid;
+    EXPECT_EQ(ed->Grid().cells[target.x][target.y], other);
+    const KnotGrid afterFirst = ed->Grid();
     ed->GetBandPoints(cell, pts.data(), 3601, &length, 0);
     const BandStep second = ed->StepList(0).At(9);
     ed->SetVertexNearest(KnotPoint{second.px, second.py}, VS_CROSSING);
     ed->PopUndo();
-    EXPECT_EQ(ed->m_grid, afterFirst);
+    EXPECT_EQ(ed->Grid(), afterFirst);
     ed->PopUndo();
-    EXPECT_EQ(ed->m_grid, start);
+    EXPECT_EQ(ed->Grid(), start);
     ed->PopUndo();
-    EXPECT_EQ(ed->m_grid, start);
+    EXPECT_EQ(ed->Grid(), start);
 }
 
 TEST(Editing, HitTestPicksExactHitsAndLowerBandsOnTies)
@@ -157,24 +157,24 @@ TEST(Editing, HitTestPicksExactHitsAndLowerBandsOnTies)
 TEST(Editing, CrossingCountsShrinkAndGrowBack)
 {
     auto doc = MakeTestDoc();
-    const KnotGrid grid = doc->m_grid;
-    doc->m_nStartX = 9;
-    doc->m_nStartY = 2;
+    const KnotGrid grid = doc->Grid();
+    PlexoraDocInternals::StartX(*doc) = 9;
+    PlexoraDocInternals::StartY(*doc) = 2;
     // The start x is moved inside with one draw (2 for this document's
     // shared source); y = 2 stays.
     EXPECT_TRUE(doc->ApplyCrossingCounts(5, 5));
-    EXPECT_EQ(doc->m_nColumns, 5);
+    EXPECT_EQ(doc->Columns(), 5);
     EXPECT_EQ(doc->StepList(0).At(0).x, 2);
     EXPECT_EQ(doc->StepList(0).At(0).y, 2);
     EXPECT_TRUE(doc->ApplyCrossingCounts(11, 11));
-    EXPECT_EQ(doc->m_grid, grid);
+    EXPECT_EQ(doc->Grid(), grid);
     // Unchanged or out-of-range counts change nothing.
-    const int sx = doc->m_nStartX, sy = doc->m_nStartY;
+    const int sx = doc->StartX(), sy = doc->StartY();
     EXPECT_FALSE(doc->ApplyCrossingCounts(11, 11));
     EXPECT_FALSE(doc->ApplyCrossingCounts(31, 11));
     EXPECT_FALSE(doc->ApplyCrossingCounts(11, 30));
-    EXPECT_EQ(doc->m_nStartX, sx);
-    EXPECT_EQ(doc->m_nStartY, sy);
+    EXPECT_EQ(doc->StartX(), sx);
+    EXPECT_EQ(doc->StartY(), sy);
 }
 
 namespace {

@@ -103,13 +103,13 @@ TEST_F(FileGuard, SpecialFilesAreRefusedAtOnce)
         const std::string kind = c.kind;
         EXPECT_TRUE(InChild([path, kind] {
             auto doc = MakeTestDoc();
-            const KnotGrid grid = doc->m_grid;
+            const KnotGrid grid = doc->Grid();
             std::string error;
             if (doc->OnOpenDocument(path, &error))
                 return 1;
             if (error != "Cannot open the file " + path + ": it is " + kind + ", not a regular file")
                 return 2;
-            return doc->m_grid == grid && doc->GetPathName().empty() ? 0 : 3;
+            return doc->Grid() == grid && doc->GetPathName().empty() ? 0 : 3;
         }));
     }
 }

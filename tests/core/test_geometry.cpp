@@ -1,3 +1,4 @@
+#include "tests/common/docinternals.h"
 #include "tests/common/testdoc.h"
 
 #include <gtest/gtest.h>
@@ -68,8 +69,8 @@ TEST(Geometry, MarkCountOfACompleteTrace)
         int crossings = 0;
         for (int x = 0; x < columns; ++x)
             for (int y = 0; y < rows; ++y) {
-                doc->m_grid.cells[x][y] = SharedRandom::Next() % 3;
-                crossings += doc->m_grid.cells[x][y] == VS_CROSSING;
+                PlexoraDocInternals::Grid(*doc).cells[x][y] = SharedRandom::Next() % 3;
+                crossings += doc->Grid().cells[x][y] == VS_CROSSING;
             }
         doc->SetStartVertex(1, 1);
         if (doc->SumBandSteps(19) != doc->StepCapacity())

@@ -1,3 +1,4 @@
+#include "tests/common/docinternals.h"
 #include "model/bytearchive.h"
 #include "tests/common/tempdirtest.h"
 #include "tests/common/testdoc.h"
@@ -44,14 +45,14 @@ protected:
 TEST_F(KnotFile, RoundTripKeepsEverything)
 {
     auto doc = MakeTestDoc();
-    doc->m_nColumns = 7;
-    doc->m_nRows = 5;
-    doc->m_grid.cells[29][29] = VS_VERTICAL; // outside the counts, still saved
-    doc->m_nFrameWidth = 640;
-    doc->m_nFrameHeight = 480;
-    doc->m_crEdge = MakeRGB(1, 2, 3);
-    doc->m_crBand[7] = MakeRGB(9, 8, 7);
-    doc->m_dThickness = 1.325;
+    PlexoraDocInternals::Columns(*doc) = 7;
+    PlexoraDocInternals::Rows(*doc) = 5;
+    PlexoraDocInternals::Grid(*doc).cells[29][29] = VS_VERTICAL; // outside the counts, still saved
+    PlexoraDocInternals::FrameWidth(*doc) = 640;
+    PlexoraDocInternals::FrameHeight(*doc) = 480;
+    PlexoraDocInternals::EdgeColor(*doc) = MakeRGB(1, 2, 3);
+    PlexoraDocInternals::BandColor(*doc, 7) = MakeRGB(9, 8, 7);
+    PlexoraDocInternals::Thickness(*doc) = 1.325;
     doc->TraceBands();
     const std::string path = Path("round.knot");
     std::string error;
@@ -67,17 +68,17 @@ TEST_F(KnotFile, RoundTripKeepsEverything)
 
     auto back = MakeTestDoc(2);
     ASSERT_TRUE(back->OnOpenDocument(path, &error)) << error;
-    EXPECT_EQ(back->m_grid, doc->m_grid);
-    EXPECT_EQ(back->m_nColumns, 7);
-    EXPECT_EQ(back->m_nRows, 5);
-    EXPECT_EQ(back->m_nFrameWidth, 640);
-    EXPECT_EQ(back->m_nFrameHeight, 480);
-    EXPECT_EQ(back->m_crEdge, doc->m_crEdge);
+    EXPECT_EQ(back->Grid(), doc->Grid());
+    EXPECT_EQ(back->Columns(), 7);
+    EXPECT_EQ(back->Rows(), 5);
+    EXPECT_EQ(back->FrameWidth(), 640);
+    EXPECT_EQ(back->FrameHeight(), 480);
+    EXPECT_EQ(back->EdgeColor(), doc->EdgeColor());
     for (int k = 0; k < MAX_BANDS; ++k)
-        EXPECT_EQ(back->m_crBand[k], doc->m_crBand[k]);
-    EXPECT_EQ(back->m_crFrame, doc->m_crFrame);
-    EXPECT_EQ(back->m_crBackground, doc->m_crBackground);
-    EXPECT_EQ(back->m_dThickness, 1.325);
+        EXPECT_EQ(back->BandColor(k), doc->BandColor(k));
+    EXPECT_EQ(back->FrameColor(), doc->FrameColor());
+    EXPECT_EQ(back->BackgroundColor(), doc->BackgroundColor());
+    EXPECT_EQ(back->Thickness(), 1.325);
     EXPECT_FALSE(back->IsModified());
     EXPECT_GT(back->BandLength(0), 0);
 }
@@ -97,7 +98,7 @@ std::map<std::vector<std::array<int, 3>>, COLORREF> ColourByVisits(const CPlexor
                 visits.push_back({r.x, r.y, r.dir});
         }
         std::sort(visits.begin(), visits.end());
-        bands[visits] = doc.m_crBand[k];
+        bands[visits] = doc.BandColor(k);
     }
     return bands;
 }
@@ -127,18 +128,18 @@ TEST_F(KnotFile, BandsOpenInTheColoursTheyWereSavedWith)
         const int bands = doc->DrawnBandCount();
         ASSERT_GE(bands, 3);
         for (int k = 0; k < MAX_BANDS; ++k)
-            doc->m_crBand[k] = MakeRGB(10 * k, 255 - 10 * k, 7 * k);
+            PlexoraDocInternals::BandColor(*doc, k) = MakeRGB(10 * k, 255 - 10 * k, 7 * k);
         const BandStep later = doc->StepList(bands - 1).At(0);
         doc->SetStartVertex(later.x, later.y);
         const auto saved = ColourByVisits(*doc);
-        const std::vector<COLORREF> inMemory(std::begin(doc->m_crBand), std::end(doc->m_crBand));
-        const int startX = doc->m_nStartX, startY = doc->m_nStartY;
+        const std::vector<COLORREF> inMemory(std::begin(doc->BandColors()), std::end(doc->BandColors()));
+        const int startX = doc->StartX(), startY = doc->StartY();
         std::string error;
         ASSERT_TRUE(doc->OnSaveDocument(Path("bands.knot"), &error)) << error;
         // The document keeps its own numbering.
-        EXPECT_EQ(std::vector<COLORREF>(std::begin(doc->m_crBand), std::end(doc->m_crBand)), inMemory);
-        EXPECT_EQ(doc->m_nStartX, startX);
-        EXPECT_EQ(doc->m_nStartY, startY);
+        EXPECT_EQ(std::vector<COLORREF>(std::begin(doc->BandColors()), std::end(doc->BandColors())), inMemory);
+        EXPECT_EQ(doc->StartX(), startX);
+        EXPECT_EQ(doc->StartY(), startY);
 
         for (uint32_t seed : {2u, 3u}) {
             SCOPED_TRACE(seed);
@@ -163,9 +164,9 @@ TEST_F(KnotFile, BandsOpenInTheColoursTheyWereSavedWith)
                 EXPECT_GE(common, bands / 2);
             }
             // The bands are numbered otherwise than in the saved document.
-            EXPECT_NE(opened->m_crBand[0], doc->m_crBand[0]);
+            EXPECT_NE(opened->BandColor(0), doc->BandColor(0));
             // Every colour is still in the file.
-            std::vector<COLORREF> all(std::begin(opened->m_crBand), std::end(opened->m_crBand));
+            std::vector<COLORREF> all(std::begin(opened->BandColors()), std::end(opened->BandColors()));
             std::vector<COLORREF> want = inMemory;
             std::sort(all.begin(), all.end());
             std::sort(want.begin(), want.end());
@@ -190,17 +191,17 @@ TEST_F(KnotFile, ReaderRules)
     WriteBytes(path, bytes);
 
     auto opened = MakeTestDoc(3);
-    const KnotGrid before = opened->m_grid;
+    const KnotGrid before = opened->Grid();
     std::string error;
     ASSERT_TRUE(opened->OnOpenDocument(path, &error)) << error;
-    EXPECT_EQ(opened->m_grid.cells[0][0], VS_CROSSING);
-    EXPECT_EQ(opened->m_grid.cells[0][1], VS_CROSSING);
-    EXPECT_EQ(opened->m_grid.cells[0][2], VS_HORIZONTAL);
-    EXPECT_EQ(opened->m_crBand[0], 0x222222u);
+    EXPECT_EQ(opened->Grid().cells[0][0], VS_CROSSING);
+    EXPECT_EQ(opened->Grid().cells[0][1], VS_CROSSING);
+    EXPECT_EQ(opened->Grid().cells[0][2], VS_HORIZONTAL);
+    EXPECT_EQ(opened->BandColor(0), 0x222222u);
     // Undo right after opening restores the new document's random knot.
     EXPECT_EQ(opened->UndoGrid(), before);
     opened->OnEditUndo();
-    EXPECT_EQ(opened->m_grid, before);
+    EXPECT_EQ(opened->Grid(), before);
 }
 
 TEST_F(KnotFile, ShortAndEmptyFiles)
@@ -216,14 +217,14 @@ TEST_F(KnotFile, ShortAndEmptyFiles)
     // every other field keeps the new document's value.
     WriteBytes(Path("two.knot"), {'V', 'C'});
     auto two = MakeTestDoc(4);
-    const int columns = two->m_nColumns;
-    const double thickness = two->m_dThickness;
+    const int columns = two->Columns();
+    const double thickness = two->Thickness();
     std::string error;
     ASSERT_TRUE(two->OnOpenDocument(Path("two.knot"), &error));
-    EXPECT_EQ(two->m_grid.cells[0][0], VS_VERTICAL);
-    EXPECT_EQ(two->m_grid.cells[17][3], VS_CROSSING);
-    EXPECT_EQ(two->m_nColumns, columns);
-    EXPECT_EQ(two->m_dThickness, thickness);
+    EXPECT_EQ(two->Grid().cells[0][0], VS_VERTICAL);
+    EXPECT_EQ(two->Grid().cells[17][3], VS_CROSSING);
+    EXPECT_EQ(two->Columns(), columns);
+    EXPECT_EQ(two->Thickness(), thickness);
 
     // A file that stops inside the column count keeps the missing bytes.
     bytes.resize(902);
@@ -232,15 +233,15 @@ TEST_F(KnotFile, ShortAndEmptyFiles)
     WriteBytes(Path("cut.knot"), bytes);
     auto cut = MakeTestDoc(5);
     ASSERT_TRUE(cut->OnOpenDocument(Path("cut.knot"), &error));
-    EXPECT_EQ(cut->m_nColumns, 5); // low bytes 5, 0 from the file, high bytes 0 from 11
-    EXPECT_EQ(cut->m_nRows, 11);
+    EXPECT_EQ(cut->Columns(), 5); // low bytes 5, 0 from the file, high bytes 0 from 11
+    EXPECT_EQ(cut->Rows(), 11);
 
     // An empty file is not read: the new document's knot stays.
     WriteBytes(Path("empty.knot"), {});
     auto empty = MakeTestDoc(6);
-    const KnotGrid grid = empty->m_grid;
+    const KnotGrid grid = empty->Grid();
     ASSERT_TRUE(empty->OnOpenDocument(Path("empty.knot"), &error));
-    EXPECT_EQ(empty->m_grid, grid);
+    EXPECT_EQ(empty->Grid(), grid);
     EXPECT_FALSE(empty->IsModified());
 }
 
@@ -272,17 +273,17 @@ TEST_F(KnotFile, OutOfRangeValuesAreClampedAndTheStartMovesInside)
         WriteBytes(Path("bad.knot"), bytes);
 
         auto opened = MakeTestDoc(8);
-        opened->m_nStartX = 9; // beyond a 4 x 4 knot
-        opened->m_nStartY = 9;
+        PlexoraDocInternals::StartX(*opened) = 9; // beyond a 4 x 4 knot
+        PlexoraDocInternals::StartY(*opened) = 9;
         std::string error;
         ASSERT_TRUE(opened->OnOpenDocument(Path("bad.knot"), &error));
-        EXPECT_EQ(opened->m_nColumns, c.wantColumns);
-        EXPECT_EQ(opened->m_nRows, c.wantRows);
-        EXPECT_EQ(opened->m_nFrameWidth, c.wantWidth);
-        EXPECT_EQ(opened->m_nFrameHeight, c.wantHeight);
-        EXPECT_EQ(opened->m_dThickness, c.wantThickness);
-        EXPECT_LT(opened->m_nStartX, opened->m_nColumns);
-        EXPECT_LT(opened->m_nStartY, opened->m_nRows);
+        EXPECT_EQ(opened->Columns(), c.wantColumns);
+        EXPECT_EQ(opened->Rows(), c.wantRows);
+        EXPECT_EQ(opened->FrameWidth(), c.wantWidth);
+        EXPECT_EQ(opened->FrameHeight(), c.wantHeight);
+        EXPECT_EQ(opened->Thickness(), c.wantThickness);
+        EXPECT_LT(opened->StartX(), opened->Columns());
+        EXPECT_LT(opened->StartY(), opened->Rows());
         EXPECT_LE(opened->SumBandSteps(19), opened->StepCapacity());
         EXPECT_GT(opened->BandLength(0), 0);
     }
@@ -291,12 +292,12 @@ TEST_F(KnotFile, OutOfRangeValuesAreClampedAndTheStartMovesInside)
 TEST_F(KnotFile, FailuresLeaveDocumentAndPreviousFileAlone)
 {
     auto doc = MakeTestDoc();
-    const KnotGrid grid = doc->m_grid;
+    const KnotGrid grid = doc->Grid();
     std::string error;
     EXPECT_FALSE(doc->OnOpenDocument(Path("missing.knot"), &error));
     EXPECT_NE(error.find("missing.knot"), std::string::npos);
     EXPECT_FALSE(doc->OnOpenDocument(m_dir, &error)); // a folder
-    EXPECT_EQ(doc->m_grid, grid);
+    EXPECT_EQ(doc->Grid(), grid);
     EXPECT_TRUE(doc->GetPathName().empty());
 
     // Saving into a folder that does not exist fails and names the path.

@@ -60,7 +60,7 @@ TEST(KnotRandom, TheFractionOfTheSecondMovesTheSeed)
         digits.insert(r.m_szDigits);
         SharedRandom::Seed(7);
         CPlexoraDoc doc(&env);
-        grids.insert(std::vector<int>(&doc.m_grid.cells[0][0], &doc.m_grid.cells[0][0] + MAX_GRID * MAX_GRID));
+        grids.insert(std::vector<int>(&doc.Grid().cells[0][0], &doc.Grid().cells[0][0] + MAX_GRID * MAX_GRID));
     }
     EXPECT_EQ(digits.size(), 4u);
     EXPECT_EQ(grids.size(), 4u);

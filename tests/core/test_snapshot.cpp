@@ -1,4 +1,5 @@
 // The document snapshot a picture is drawn from on another thread.
+#include "tests/common/docinternals.h"
 #include "tests/common/testdoc.h"
 
 #include <gtest/gtest.h>
@@ -50,14 +51,14 @@ TEST(Snapshot, DrawsLikeItsSourceAndOnItsOwn)
     auto doc = MakeTestDoc(7);
     doc->FillGrid(30, 29, VS_CROSSING, 3, 2);
     doc->SetVertexAt(4, 5, VS_HORIZONTAL);
-    doc->m_dThickness = 1.4;
+    PlexoraDocInternals::Thickness(*doc) = 1.4;
     const Geometry source = DrawnGeometry(*doc, 12.0);
 
     const uint32_t random = SharedRandom::State();
     auto snapshot = doc->Snapshot();
     EXPECT_EQ(SharedRandom::State(), random);
-    EXPECT_EQ(snapshot->m_grid, doc->m_grid);
-    EXPECT_EQ(snapshot->m_dThickness, 1.4);
+    EXPECT_EQ(snapshot->Grid(), doc->Grid());
+    EXPECT_EQ(snapshot->Thickness(), 1.4);
     EXPECT_EQ(snapshot->DrawnBandCount(), doc->DrawnBandCount());
     EXPECT_TRUE(snapshot->Views().empty());
     ExpectSameGeometry(DrawnGeometry(*snapshot, 12.0), source);
@@ -66,7 +67,7 @@ TEST(Snapshot, DrawsLikeItsSourceAndOnItsOwn)
     DrawnGeometry(*snapshot, 40.0);
     snapshot->SetVertexAt(10, 10, VS_VERTICAL);
     EXPECT_EQ(doc->SaveDrawingPositions(), source.positions);
-    EXPECT_NE(doc->m_grid, snapshot->m_grid);
+    EXPECT_NE(doc->Grid(), snapshot->Grid());
 
     // The edited snapshot traces like a document given the same edit, with
     // its source destroyed.

@@ -42,8 +42,8 @@ TEST(Tracer, FourByThreeCrossingsFromOneOne)
     // 32 of 64 records traced; the start vertex is the last band's.
     EXPECT_EQ(doc->SumBandSteps(19), 32);
     EXPECT_EQ(doc->StepCapacity(), 64);
-    EXPECT_EQ(doc->m_nStartX, 0);
-    EXPECT_EQ(doc->m_nStartY, 1);
+    EXPECT_EQ(doc->StartX(), 0);
+    EXPECT_EQ(doc->StartY(), 1);
     EXPECT_TRUE(doc->IsModified());
 }
 
@@ -72,7 +72,7 @@ TEST(Tracer, TurnsAndBorderRuns)
     // A Horizontal vertex joins NE with NW: entering through SE (from the
     // NW diagonal) leaves through SW, entering NW leaves NE.
     doc->FillGrid(5, 5, VS_CROSSING, 2, 2);
-    doc->m_grid.cells[1][1] = VS_HORIZONTAL;
+    PlexoraDocInternals::Grid(*doc).cells[1][1] = VS_HORIZONTAL;
     doc->SetStartVertex(2, 2);
     const BandStep& entry = doc->StepList(0).At(1);
     const BandStep& exit = doc->StepList(0).At(2);
@@ -140,16 +140,17 @@ TEST(Tracer, MatchesTheLiteralTraceOnRandomGrids)
         const int columns = sizes[round % 7][0], rows = sizes[round % 7][1];
         for (int x = 0; x < MAX_GRID; ++x)
             for (int y = 0; y < MAX_GRID; ++y)
-                doc->m_grid.cells[x][y] = SharedRandom::Next() % 3;
+                PlexoraDocInternals::Grid(*doc).cells[x][y] = SharedRandom::Next() % 3;
         if (round % 5 == 0)
             for (int x = 0; x < MAX_GRID; ++x)
                 for (int y = 0; y < MAX_GRID; ++y)
-                    doc->m_grid.cells[x][y] = (x * 7 + y * 3 + round) % 4 == 0 ? VS_HORIZONTAL : VS_CROSSING;
-        doc->m_nColumns = ref->m_nColumns = columns;
-        doc->m_nRows = ref->m_nRows = rows;
-        doc->m_nStartX = ref->m_nStartX = SharedRandom::Next() % columns;
-        doc->m_nStartY = ref->m_nStartY = SharedRandom::Next() % rows;
-        ref->m_grid = doc->m_grid;
+                    PlexoraDocInternals::Grid(*doc).cells[x][y] = (x * 7 + y * 3 + round) % 4 == 0 ? VS_HORIZONTAL
+                                                                                                   : VS_CROSSING;
+        PlexoraDocInternals::Columns(*doc) = PlexoraDocInternals::Columns(*ref) = columns;
+        PlexoraDocInternals::Rows(*doc) = PlexoraDocInternals::Rows(*ref) = rows;
+        PlexoraDocInternals::StartX(*doc) = PlexoraDocInternals::StartX(*ref) = SharedRandom::Next() % columns;
+        PlexoraDocInternals::StartY(*doc) = PlexoraDocInternals::StartY(*ref) = SharedRandom::Next() % rows;
+        PlexoraDocInternals::Grid(*ref) = PlexoraDocInternals::Grid(*doc);
         SCOPED_TRACE(testing::Message() << "round " << round << " " << columns << "x" << rows);
 
         doc->TraceBands();
@@ -163,7 +164,7 @@ TEST(Tracer, MatchesTheLiteralTraceOnRandomGrids)
             In::StepList(*ref, k).GrowTo(30);
             In::BandPath(*ref, k).Clear();
         }
-        In::BandLength(*ref, 0) = In::BandPath(*ref, 0).Trace(ref->m_nStartX, ref->m_nStartY, DIR_NW, columns, rows);
+        In::BandLength(*ref, 0) = In::BandPath(*ref, 0).Trace(ref->StartX(), ref->StartY(), DIR_NW, columns, rows);
         for (int i = 1; i < MAX_BANDS; ++i) {
             if (ref->CountUncovered(i - 1) == 0)
                 break;
@@ -173,14 +174,14 @@ TEST(Tracer, MatchesTheLiteralTraceOnRandomGrids)
             const KnotVertex v = ref->FindBandStart(i - 1);
             if (!v.found)
                 break;
-            ref->m_nStartX = v.x;
-            ref->m_nStartY = v.y;
+            PlexoraDocInternals::StartX(*ref) = v.x;
+            PlexoraDocInternals::StartY(*ref) = v.y;
             In::StepList(*ref, i).GrowTo(2 * left + 100);
             In::BandLength(*ref, i) = In::BandPath(*ref, i).Trace(v.x, v.y, DIR_NW, columns, rows);
         }
 
-        EXPECT_EQ(doc->m_nStartX, ref->m_nStartX);
-        EXPECT_EQ(doc->m_nStartY, ref->m_nStartY);
+        EXPECT_EQ(doc->StartX(), ref->StartX());
+        EXPECT_EQ(doc->StartY(), ref->StartY());
         for (int k = 0; k < MAX_BANDS; ++k) {
             ASSERT_EQ(doc->BandLength(k), ref->BandLength(k)) << "band " << k;
             ASSERT_EQ(Records(*doc, k), Records(*ref, k)) << "band " << k;

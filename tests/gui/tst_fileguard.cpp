@@ -15,6 +15,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tests/common/docinternals.h"
 #include "app/doctemplate.h"
 #include "app/mainframe.h"
 #include "app/plexoraapp.h"
@@ -194,7 +195,7 @@ void CFileGuardTest::nonUtf8NameOpensAndSaves()
     CPlexoraDoc* pDoc = m_pApp->OpenDocumentFile(path);
     QVERIFY(pDoc);
     QCOMPARE(QByteArray::fromStdString(pDoc->GetPathName()), name);
-    QCOMPARE(pDoc->m_grid, source.m_grid);
+    QCOMPARE(pDoc->Grid(), source.Grid());
     QVERIFY(Template()->DoSave(pDoc, PathFromLocalBytes(copy)));
     struct stat st {};
     QCOMPARE(stat(copy.constData(), &st), 0);
@@ -272,9 +273,9 @@ void CFileGuardTest::editorSurvivesTooLittleMemory()
 #endif
     CPlexoraDoc doc;
     doc.ApplyCrossingCounts(30, 29);
-    doc.m_nFrameWidth = 5000;
-    doc.m_nFrameHeight = 5000;
-    doc.m_dThickness = 100.0;
+    PlexoraDocInternals::FrameWidth(doc) = 5000;
+    PlexoraDocInternals::FrameHeight(doc) = 5000;
+    PlexoraDocInternals::Thickness(doc) = 100.0;
     std::string error;
     const std::string knot = Local(QStringLiteral("heavy.knot"));
     QVERIFY(doc.OnSaveDocument(knot, &error));

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "tests/common/docinternals.h"
 #include "app/childframe.h"
 #include "app/commandline.h"
 #include "app/doctemplate.h"
@@ -110,9 +111,9 @@ QString CShellTest::WriteKnot(const QString& name, CPlexoraDoc* pSaved)
     if (!doc.OnSaveDocument(QFile::encodeName(path).toStdString(), &error))
         return QString();
     if (pSaved) {
-        pSaved->m_grid = doc.m_grid;
-        pSaved->m_nColumns = doc.m_nColumns;
-        pSaved->m_nRows = doc.m_nRows;
+        PlexoraDocInternals::Grid(*pSaved) = PlexoraDocInternals::Grid(doc);
+        PlexoraDocInternals::Columns(*pSaved) = PlexoraDocInternals::Columns(doc);
+        PlexoraDocInternals::Rows(*pSaved) = PlexoraDocInternals::Rows(doc);
     }
     return path;
 }
@@ -462,8 +463,8 @@ void CShellTest::modifiedMarkInEveryWindowState()
 void CShellTest::saveCloseReopen()
 {
     CPlexoraDoc* pDoc = Frame()->ActiveDocument();
-    const KnotGrid grid = pDoc->m_grid;
-    const COLORREF band0 = pDoc->m_crBand[0];
+    const KnotGrid grid = pDoc->Grid();
+    const COLORREF band0 = pDoc->BandColor(0);
     const QString path = m_dir.filePath(QStringLiteral("roundtrip.knot"));
 
     // Save of a document without a file asks for a name, proposing the title.
@@ -501,8 +502,8 @@ void CShellTest::saveCloseReopen()
     }
     CPlexoraDoc* pOpened = Frame()->ActiveDocument();
     QVERIFY(pOpened);
-    QVERIFY(pOpened->m_grid == grid);
-    QCOMPARE(pOpened->m_crBand[0], band0);
+    QVERIFY(pOpened->Grid() == grid);
+    QCOMPARE(pOpened->BandColor(0), band0);
     QVERIFY(!pOpened->IsModified());
     QCOMPARE(Frame()->ActiveChild()->windowTitle(), QStringLiteral("roundtrip.knot"));
 }

@@ -187,22 +187,22 @@ private slots:
 
         // An edit with the left button, taken back and put back again.
         Keys(QKeySequence(QStringLiteral("Ctrl+0")));
-        const KnotGrid start = doc->m_grid;
+        const KnotGrid start = doc->Grid();
         const BandStep r = doc->StepList(0).At(3);
         const QPoint at = view->Mapping().ImageToClient(QPointF(r.px, r.py)).toPoint();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        const KnotGrid edited = doc->m_grid;
+        const KnotGrid edited = doc->Grid();
         QVERIFY(edited != start);
         QVERIFY(!Frame()->Action(ID_EDIT_REDO)->isEnabled());
         Keys(QKeySequence(QStringLiteral("Ctrl+Z")));
-        QCOMPARE(doc->m_grid, start);
+        QCOMPARE(doc->Grid(), start);
         QVERIFY(Frame()->Action(ID_EDIT_REDO)->isEnabled());
         Keys(QKeySequence(QStringLiteral("Ctrl+Y")));
-        QCOMPARE(doc->m_grid, edited);
+        QCOMPARE(doc->Grid(), edited);
         QVERIFY(!Frame()->Action(ID_EDIT_REDO)->isEnabled());
         Keys(QKeySequence(QStringLiteral("Ctrl+Z")));
         Keys(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
-        QCOMPARE(doc->m_grid, edited);
+        QCOMPARE(doc->Grid(), edited);
     }
 
     void keyboardRoutesBetweenWindows()

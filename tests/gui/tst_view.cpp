@@ -25,6 +25,7 @@
 #include <vector>
 #include <memory>
 
+#include "tests/common/docinternals.h"
 #include "export/packeddib.h"
 #include "helpers/knotviewfixture.h"
 #include "helpers/whenmodal.h"
@@ -80,9 +81,9 @@ private slots:
     {
         // A drawn step position, in image coordinates (the view is not scrolled).
         const BandStep target = m_doc->StepList(0).At(7);
-        const int before = m_doc->m_grid.cells[target.x][target.y];
+        const int before = m_doc->Grid().cells[target.x][target.y];
         const VertexState wanted = before == VS_CROSSING ? VS_HORIZONTAL : VS_CROSSING;
-        const KnotGrid grid = m_doc->m_grid;
+        const KnotGrid grid = m_doc->Grid();
         QVERIFY(!m_doc->IsModified());
         const QImage picture = m_view->Picture().Image().copy();
 
@@ -92,7 +93,7 @@ private slots:
 
         for (int x = 0; x < MAX_GRID; ++x)
             for (int y = 0; y < MAX_GRID; ++y)
-                QCOMPARE(m_doc->m_grid.cells[x][y], (x == target.x && y == target.y) ? wanted : grid.cells[x][y]);
+                QCOMPARE(m_doc->Grid().cells[x][y], (x == target.x && y == target.y) ? wanted : grid.cells[x][y]);
         QCOMPARE(m_doc->UndoGrid(), grid); // undo snapshot pushed
         QVERIFY(m_doc->IsModified());
         QVERIFY(m_view->Picture().Image() != picture); // re-rendered
@@ -134,7 +135,7 @@ private slots:
         };
         switch (change) {
         case 0:
-            ChoosePopupItem(m_doc->m_grid.cells[target.x][target.y] == VS_CROSSING ? "Set Vertical" : "Set Crossing");
+            ChoosePopupItem(m_doc->Grid().cells[target.x][target.y] == VS_CROSSING ? "Set Vertical" : "Set Crossing");
             RightClickAt(QPoint(target.px, target.py));
             break;
         case 1: m_view->OnCommand(ID_KNOT_RANDOM); break;
@@ -221,14 +222,14 @@ private slots:
             }
         }
         QVERIFY(chosen);
-        const KnotGrid grid = m_doc->m_grid;
+        const KnotGrid grid = m_doc->Grid();
         const int vx = chosen->r.x, vy = chosen->r.y;
         const VertexState wanted = grid.cells[vx][vy] == VS_CROSSING ? VS_VERTICAL : VS_CROSSING;
         ChoosePopupItem(wanted == VS_CROSSING ? "Set Crossing" : "Set Vertical");
         RightClickAt(chosen->at);
         for (int x = 0; x < MAX_GRID; ++x)
             for (int y = 0; y < MAX_GRID; ++y)
-                QCOMPARE(m_doc->m_grid.cells[x][y], (x == vx && y == vy) ? wanted : grid.cells[x][y]);
+                QCOMPARE(m_doc->Grid().cells[x][y], (x == vx && y == vy) ? wanted : grid.cells[x][y]);
     }
 
     // A print draws at printer scale; the next right click still finds the
@@ -236,10 +237,10 @@ private slots:
     void rightClickAfterPrintingChangesTheVertexUnderIt()
     {
         const BandStep target = m_doc->StepList(0).At(9);
-        const VertexState first = m_doc->m_grid.cells[target.x][target.y] == VS_VERTICAL ? VS_HORIZONTAL : VS_VERTICAL;
+        const VertexState first = m_doc->Grid().cells[target.x][target.y] == VS_VERTICAL ? VS_HORIZONTAL : VS_VERTICAL;
         ChoosePopupItem(first == VS_VERTICAL ? "Set Vertical" : "Set Horizontal");
         RightClickAt(QPoint(target.px, target.py));
-        QCOMPARE(m_doc->m_grid.cells[target.x][target.y], first);
+        QCOMPARE(m_doc->Grid().cells[target.x][target.y], first);
         // The same vertex is still drawn at the same point after the trace.
         const BandStep again = m_doc->HitTestStep(KnotPoint{target.px, target.py});
         QCOMPARE(QPoint(again.x, again.y), QPoint(target.x, target.y));
@@ -252,28 +253,28 @@ private slots:
         QVERIFY(m_view->OnBeginPrinting(&printer));
         m_view->PrintTo(&printer);
 
-        const KnotGrid grid = m_doc->m_grid;
+        const KnotGrid grid = m_doc->Grid();
         ChoosePopupItem("Set Crossing");
         RightClickAt(QPoint(target.px, target.py));
         for (int x = 0; x < MAX_GRID; ++x)
             for (int y = 0; y < MAX_GRID; ++y)
-                QCOMPARE(m_doc->m_grid.cells[x][y], (x == target.x && y == target.y) ? VS_CROSSING : grid.cells[x][y]);
+                QCOMPARE(m_doc->Grid().cells[x][y], (x == target.x && y == target.y) ? VS_CROSSING : grid.cells[x][y]);
     }
 
     void popupUndoThreeTimesAfterTwoChanges()
     {
-        const KnotGrid start = m_doc->m_grid;
+        const KnotGrid start = m_doc->Grid();
         const BandStep a = m_doc->StepList(0).At(3);
         ChoosePopupItem("Set Vertical");
         RightClickAt(QPoint(a.px, a.py));
-        const KnotGrid afterFirst = m_doc->m_grid;
+        const KnotGrid afterFirst = m_doc->Grid();
         const BandStep b = m_doc->StepList(0).At(11);
         ChoosePopupItem("Set Crossing");
         RightClickAt(QPoint(b.px, b.py));
         for (const KnotGrid* expected : {&afterFirst, &start, &start}) {
             ChoosePopupItem("UNDO");
             RightClickAt(QPoint(5, 5));
-            QCOMPARE(m_doc->m_grid, *expected);
+            QCOMPARE(m_doc->Grid(), *expected);
         }
     }
 
@@ -287,7 +288,7 @@ private slots:
         m_doc->PopUndo();
         m_doc->TraceBands();
         const int vx = target.x, vy = target.y;
-        m_doc->m_grid.cells[vx][vy] = VS_HORIZONTAL;
+        PlexoraDocInternals::Grid(*m_doc).cells[vx][vy] = VS_HORIZONTAL;
         m_doc->TraceBands();
         QPoint popupAt;
         WhenPopup([&](QWidget* w) {
@@ -300,7 +301,7 @@ private slots:
         });
         QTest::keyClick(m_view.get(), Qt::Key_F10, Qt::ShiftModifier);
         QCOMPARE(m_view->m_ptRightClick, QPoint(target.px, target.py));
-        QCOMPARE(m_doc->m_grid.cells[vx][vy], VS_CROSSING);
+        QCOMPARE(m_doc->Grid().cells[vx][vy], VS_CROSSING);
         const QPoint corner = m_view->viewport()->mapToGlobal(QPoint(5, 5));
         QVERIFY((popupAt - corner).manhattanLength() <= 2);
     }
@@ -308,23 +309,23 @@ private slots:
     void symmetryAndRandomKnotThenUndo()
     {
         // Undo takes back a mirror and a random knot like any other change.
-        const KnotGrid g0 = m_doc->m_grid;
+        const KnotGrid g0 = m_doc->Grid();
         m_view->OnCommand(ID_KNOT_SYMMETRY_LR);
-        const KnotGrid mirrored = m_doc->m_grid;
+        const KnotGrid mirrored = m_doc->Grid();
         for (int y = 0; y < 11; ++y)
             QCOMPARE(mirrored.cells[10][y], mirrored.cells[0][y]);
         m_view->OnCommand(ID_KNOT_RANDOM);
-        QVERIFY(m_doc->m_grid != mirrored);
+        QVERIFY(m_doc->Grid() != mirrored);
         m_view->OnCommand(ID_EDIT_UNDO);
-        QCOMPARE(m_doc->m_grid, mirrored);
+        QCOMPARE(m_doc->Grid(), mirrored);
         m_view->OnCommand(ID_EDIT_UNDO);
-        QCOMPARE(m_doc->m_grid, g0);
+        QCOMPARE(m_doc->Grid(), g0);
     }
 
     void bandColoursCancelAndOk()
     {
         COLORREF before[MAX_BANDS];
-        std::copy(std::begin(m_doc->m_crBand), std::end(m_doc->m_crBand), before);
+        std::copy(std::begin(m_doc->BandColors()), std::end(m_doc->BandColors()), before);
         auto pickRed = [](QWidget* dlg, bool ok) {
             auto* swatch = dlg->findChild<QAbstractButton*>("swatch1092"); // slot 10
             QVERIFY(swatch);
@@ -345,13 +346,13 @@ private slots:
         WhenModal([&](QWidget* w) { pickRed(w, false); });
         m_view->OnCommand(ID_KNOT_BAND_COLORS);
         for (int k = 0; k < MAX_BANDS; ++k)
-            QCOMPARE(m_doc->m_crBand[k], before[k]);
+            QCOMPARE(m_doc->BandColor(k), before[k]);
         QVERIFY(!m_doc->IsModified());
 
         WhenModal([&](QWidget* w) { pickRed(w, true); });
         m_view->OnCommand(ID_TOOLBAR_BAND_COLORS);
-        QCOMPARE(m_doc->m_crBand[10], MakeRGB(255, 0, 0));
-        QCOMPARE(m_doc->m_crBand[9], before[9]);
+        QCOMPARE(m_doc->BandColor(10), MakeRGB(255, 0, 0));
+        QCOMPARE(m_doc->BandColor(9), before[9]);
         QVERIFY(m_doc->IsModified());
     }
 
@@ -382,7 +383,7 @@ private slots:
                 qobject_cast<QDialog*>(w)->accept();
         });
         m_view->OnCommand(ID_KNOT_THICKNESS);
-        QCOMPARE(m_doc->m_dThickness, expected);
+        QCOMPARE(m_doc->Thickness(), expected);
     }
 
     void frameSizeBounds_data()
@@ -418,7 +419,7 @@ private slots:
         });
         m_view->OnCommand(ID_KNOT_IMAGE_SIZE);
         if (accepted) {
-            QCOMPARE(m_doc->m_nFrameWidth, width.toInt());
+            QCOMPARE(m_doc->FrameWidth(), width.toInt());
             QCOMPARE(m_view->Picture().Image().width(), width.toInt());
             QCOMPARE(m_view->horizontalScrollBar()->maximum(),
                      std::max(0, width.toInt() - m_view->viewport()->width()));
@@ -426,7 +427,7 @@ private slots:
             QCOMPARE(m_doc->IsModified(), width.toInt() != 332);
         } else {
             QCOMPARE(*message, QStringLiteral("Please enter an integer between 30 and 5000."));
-            QCOMPARE(m_doc->m_nFrameWidth, 332);
+            QCOMPARE(m_doc->FrameWidth(), 332);
         }
     }
 

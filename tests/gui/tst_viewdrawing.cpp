@@ -17,6 +17,7 @@
 #include <qpa/qwindowsysteminterface.h>
 #endif
 
+#include "tests/common/docinternals.h"
 #include "helpers/knotviewfixture.h"
 #include "render/backgroundrender.h"
 #include "render/knotpicture.h"
@@ -85,8 +86,8 @@ QRgb RgbOf(COLORREF c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 void MakeThick(CPlexoraDoc& doc, int frame)
 {
     doc.FillGrid(30, 29, VS_CROSSING);
-    doc.m_nFrameWidth = doc.m_nFrameHeight = frame;
-    doc.m_dThickness = 100.0;
+    PlexoraDocInternals::FrameWidth(doc) = PlexoraDocInternals::FrameHeight(doc) = frame;
+    PlexoraDocInternals::Thickness(doc) = 100.0;
 }
 
 } // namespace
@@ -132,7 +133,7 @@ private slots:
         // but the background.
         QImage expected(50, 50, QImage::Format_RGB32);
         if (firstDrawing)
-            expected.fill(RgbOf(doc.m_crBackground));
+            expected.fill(RgbOf(doc.BackgroundColor()));
         else
             expected = view->Picture().Image().copy(0, 0, 50, 50);
         const QImage oldPicture = view->Picture().Image().copy();
@@ -147,7 +148,7 @@ private slots:
         view->viewport()->installEventFilter(&counter);
 
         const QPoint vertex = f.TracedVertex(3, 3);
-        const KnotGrid before = doc.m_grid;
+        const KnotGrid before = doc.Grid();
 
         WorkerGate gate;
         bool sawDrawing = false, clicked = false;
@@ -190,7 +191,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(view));
             QTRY_VERIFY_WITH_TIMEOUT(view->Picture().IsDrawn() && !view->IsDrawing(), 30000);
         } else {
-            doc.m_crEdge = MakeRGB(10, 200, 30);
+            PlexoraDocInternals::EdgeColor(doc) = MakeRGB(10, 200, 30);
             view->Refresh();
         }
         tick.stop();
@@ -201,7 +202,7 @@ private slots:
         QVERIFY(counter.paintsWhileDrawing >= 3);
         QCOMPARE(shown, expected);
         QCOMPARE(counter.inputWhileDrawing, 0);
-        QVERIFY(doc.m_grid == before);
+        QVERIFY(doc.Grid() == before);
         QVERIFY(view->Picture().IsDrawn());
         QVERIFY(view->Picture().Image() != oldPicture);
 
@@ -210,7 +211,7 @@ private slots:
         if (!clicked)
             QSKIP("Qt's platform headers are not installed: no queued click to hold back");
         // The click comes after the drawing and edits a vertex (drawing once more).
-        QTRY_VERIFY_WITH_TIMEOUT(doc.m_grid != before, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(doc.Grid() != before, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!view->IsDrawing(), 30000);
     }
 
@@ -245,8 +246,8 @@ private slots:
         view.Picture().m_bSmooth = smooth;
         view.Picture().m_transform.SetEllipseAxes(1.3, 0.6);
         view.Picture().m_transform.SetMode(mode);
-        doc.m_nFrameWidth = doc.m_nFrameHeight = frame;
-        doc.m_dThickness = thickness;
+        PlexoraDocInternals::FrameWidth(doc) = PlexoraDocInternals::FrameHeight(doc) = frame;
+        PlexoraDocInternals::Thickness(doc) = thickness;
         CKnotPicture spot;
         spot.m_bSmooth = smooth;
         spot.m_transform = view.Picture().m_transform;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScrollBar>
 
+#include "tests/common/docinternals.h"
 #include "helpers/knotviewfixture.h"
 #include "helpers/whenmodal.h"
 #include "ui/commandids.h"
@@ -14,7 +15,7 @@
 class TestViewEditing : public QObject, public KnotViewFixture {
     Q_OBJECT
 
-    int Cell(QPoint v) const { return m_doc->m_grid.cells[v.x()][v.y()]; }
+    int Cell(QPoint v) const { return m_doc->Grid().cells[v.x()][v.y()]; }
 
 private slots:
     void init() { Open(); }
@@ -31,7 +32,7 @@ private slots:
         const QPoint v = TracedVertex(4, 5);
         const int start = Cell(v);
         for (int i = 1; i <= 4; ++i) {
-            const KnotGrid before = m_doc->m_grid;
+            const KnotGrid before = m_doc->Grid();
             const QImage picture = m_view->Picture().Image().copy();
             LeftClick(ClientOfVertex(v.x(), v.y()));
             QCOMPARE(Cell(v), (start + i) % 3);
@@ -41,7 +42,7 @@ private slots:
             // Nothing else changed.
             KnotGrid expected = before;
             expected.cells[v.x()][v.y()] = Cell(v);
-            QCOMPARE(m_doc->m_grid, expected);
+            QCOMPARE(m_doc->Grid(), expected);
         }
         LeftClick(ClientOfVertex(v.x(), v.y()), Qt::ShiftModifier);
         QCOMPARE(Cell(v), (start + 3) % 3);
@@ -53,18 +54,18 @@ private slots:
     // say to bring the window forward, changes nothing.
     void clickBesideThePictureEditsNothing()
     {
-        const KnotGrid grid = m_doc->m_grid, undo = m_doc->UndoGrid();
+        const KnotGrid grid = m_doc->Grid(), undo = m_doc->UndoGrid();
         const QPoint beside(400, 200), below(200, 400);
         LeftClick(beside);
         Mouse(QEvent::MouseButtonPress, below, Qt::LeftButton, Qt::LeftButton);
         Mouse(QEvent::MouseMove, QPoint(380, 380), Qt::NoButton, Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, QPoint(380, 380), Qt::LeftButton, Qt::NoButton);
-        QCOMPARE(m_doc->m_grid, grid);
+        QCOMPARE(m_doc->Grid(), grid);
         QCOMPARE(m_doc->UndoGrid(), undo);
         // Zoomed in, the same window point lies on the picture again.
         m_view->SetZoom(1.5);
         LeftClick(beside);
-        QVERIFY(m_doc->m_grid != grid);
+        QVERIFY(m_doc->Grid() != grid);
     }
 
     // Every vertex the drag passes takes the state of the first click, and
@@ -72,7 +73,7 @@ private slots:
     void dragPaintsOneStateWithOneUndoStep()
     {
         const int row = 5;
-        const KnotGrid before = m_doc->m_grid;
+        const KnotGrid before = m_doc->Grid();
         const QPoint first(2, row);
         const int state = (Cell(first) + 1) % 3;
         Mouse(QEvent::MouseButtonPress, ClientOfVertex(2, row), Qt::LeftButton, Qt::LeftButton);
@@ -84,15 +85,15 @@ private slots:
         for (int x = 0; x < MAX_GRID; ++x)
             for (int y = 0; y < MAX_GRID; ++y) {
                 const bool passed = y == row && x >= 2 && x <= 7;
-                QCOMPARE(m_doc->m_grid.cells[x][y], passed ? state : before.cells[x][y]);
+                QCOMPARE(m_doc->Grid().cells[x][y], passed ? state : before.cells[x][y]);
             }
         QCOMPARE(m_doc->UndoGrid(), before);
         // Moving afterwards without the button edits nothing.
-        const KnotGrid after = m_doc->m_grid;
+        const KnotGrid after = m_doc->Grid();
         Hover(ClientOfVertex(8, row + 2));
-        QCOMPARE(m_doc->m_grid, after);
+        QCOMPARE(m_doc->Grid(), after);
         m_view->OnCommand(ID_EDIT_UNDO);
-        QCOMPARE(m_doc->m_grid, before);
+        QCOMPARE(m_doc->Grid(), before);
     }
 
     void cursorKeysMoveTheMarkerAndSetItsVertex()
@@ -100,7 +101,7 @@ private slots:
         QVERIFY(!m_view->IsCursorShown());
         Key(Qt::Key_Right); // the first arrow only shows the cursor
         QVERIFY(m_view->IsCursorShown());
-        const QPoint centre(m_doc->m_nColumns / 2, m_doc->m_nRows / 2);
+        const QPoint centre(m_doc->Columns() / 2, m_doc->Rows() / 2);
         QCOMPARE(m_view->CursorVertex(), centre);
         Key(Qt::Key_Right);
         Key(Qt::Key_Down);
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(m_view->CursorVertex().x(), 0); // stops at the border
         for (int i = 0; i < 40; ++i)
             Key(Qt::Key_Down);
-        QCOMPARE(m_view->CursorVertex().y(), m_doc->m_nRows - 1);
+        QCOMPARE(m_view->CursorVertex().y(), m_doc->Rows() - 1);
 
         const struct {
             int key;
@@ -125,7 +126,7 @@ private slots:
                      {Qt::Key_V, Qt::NoModifier, VS_VERTICAL}};
         const QPoint v = m_view->CursorVertex();
         for (const auto& c : cases) {
-            const KnotGrid before = m_doc->m_grid;
+            const KnotGrid before = m_doc->Grid();
             const int old = Cell(v);
             Key(c.key, c.mods);
             const int want = c.expected == -1 ? (old + 1) % 3 : c.expected == -2 ? (old + 2) % 3 : c.expected;
@@ -134,9 +135,9 @@ private slots:
         }
         Key(Qt::Key_Escape);
         QVERIFY(!m_view->IsCursorShown());
-        const KnotGrid grid = m_doc->m_grid;
+        const KnotGrid grid = m_doc->Grid();
         Key(Qt::Key_C); // without the cursor the letters do nothing
-        QCOMPARE(m_doc->m_grid, grid);
+        QCOMPARE(m_doc->Grid(), grid);
     }
 
     // When the grid shrinks under the cursor, the cursor moves onto the
@@ -149,17 +150,17 @@ private slots:
             Key(Qt::Key_Right);
             Key(Qt::Key_Down);
         }
-        QCOMPARE(m_view->CursorVertex(), QPoint(m_doc->m_nColumns - 1, m_doc->m_nRows - 1));
+        QCOMPARE(m_view->CursorVertex(), QPoint(m_doc->Columns() - 1, m_doc->Rows() - 1));
         QVERIFY(m_doc->ApplyCrossingCounts(4, 5));
         m_view->Refresh();
         QCOMPARE(m_view->CursorVertex(), QPoint(3, 4));
         QVERIFY(m_view->IsCursorShown());
-        const KnotGrid before = m_doc->m_grid;
+        const KnotGrid before = m_doc->Grid();
         Key(Qt::Key_Space);
         for (int x = 0; x < MAX_GRID; ++x)
             for (int y = 0; y < MAX_GRID; ++y)
                 if (x != 3 || y != 4)
-                    QCOMPARE(m_doc->m_grid.cells[x][y], before.cells[x][y]);
+                    QCOMPARE(m_doc->Grid().cells[x][y], before.cells[x][y]);
         QCOMPARE(Cell(QPoint(3, 4)), (before.cells[3][4] + 1) % 3);
     }
 
@@ -206,40 +207,40 @@ private slots:
     void redoAfterUndo()
     {
         const QPoint a = TracedVertex(3, 3), b = TracedVertex(7, 6);
-        const KnotGrid g0 = m_doc->m_grid;
+        const KnotGrid g0 = m_doc->Grid();
         LeftClick(ClientOfVertex(a.x(), a.y()));
-        const KnotGrid g1 = m_doc->m_grid;
+        const KnotGrid g1 = m_doc->Grid();
         LeftClick(ClientOfVertex(b.x(), b.y()));
-        const KnotGrid g2 = m_doc->m_grid;
+        const KnotGrid g2 = m_doc->Grid();
         QVERIFY(!m_view->CanRedo());
         QVERIFY(!m_view->IsCommandEnabled(ID_EDIT_REDO));
 
         m_view->OnCommand(ID_EDIT_UNDO);
-        QCOMPARE(m_doc->m_grid, g1);
+        QCOMPARE(m_doc->Grid(), g1);
         m_view->OnCommand(ID_POPUP_UNDO); // the popup's UNDO counts the same
-        QCOMPARE(m_doc->m_grid, g0);
+        QCOMPARE(m_doc->Grid(), g0);
         QVERIFY(m_view->IsCommandEnabled(ID_EDIT_REDO));
         m_view->OnCommand(ID_EDIT_REDO);
-        QCOMPARE(m_doc->m_grid, g1);
+        QCOMPARE(m_doc->Grid(), g1);
         m_view->OnCommand(ID_EDIT_REDO);
-        QCOMPARE(m_doc->m_grid, g2);
+        QCOMPARE(m_doc->Grid(), g2);
         QCOMPARE(m_doc->UndoGrid(), g1);
         QCOMPARE(m_doc->OlderUndoGrid(), g0);
         QVERIFY(!m_view->CanRedo());
         // Undo works on as if it had never been taken back.
         m_view->OnCommand(ID_EDIT_UNDO);
         m_view->OnCommand(ID_EDIT_UNDO);
-        QCOMPARE(m_doc->m_grid, g0);
+        QCOMPARE(m_doc->Grid(), g0);
         m_view->OnCommand(ID_EDIT_UNDO);
-        QCOMPARE(m_doc->m_grid, g0);
+        QCOMPARE(m_doc->Grid(), g0);
 
         // Any other change in between ends what can be redone.
         QVERIFY(m_view->CanRedo());
         m_view->OnCommand(ID_KNOT_SYMMETRY_LR);
         QVERIFY(!m_view->CanRedo());
-        const KnotGrid mirrored = m_doc->m_grid;
+        const KnotGrid mirrored = m_doc->Grid();
         m_view->OnCommand(ID_EDIT_REDO);
-        QCOMPARE(m_doc->m_grid, mirrored);
+        QCOMPARE(m_doc->Grid(), mirrored);
     }
 
     void statusTextFollowsThePointer()
@@ -249,14 +250,14 @@ private slots:
         static const char* const names[] = {"Horizontal", "Vertical", "Crossing"};
         QCOMPARE(
             m_view->PointerVertexText(),
-            QStringLiteral("Vertex %1, %2: %3").arg(r.x + 1).arg(r.y + 1).arg(names[m_doc->m_grid.cells[r.x][r.y]]));
+            QStringLiteral("Vertex %1, %2: %3").arg(r.x + 1).arg(r.y + 1).arg(names[m_doc->Grid().cells[r.x][r.y]]));
         int bands = 0;
         for (int k = 0; k < MAX_BANDS; ++k)
             bands += m_doc->BandPath(k).m_nLength > 0;
         QCOMPARE(m_view->PointerBandText(), QStringLiteral("Band 1 of %1").arg(bands));
         // A change under a pointer that stays put shows at once.
-        const int other = (m_doc->m_grid.cells[r.x][r.y] + 1) % 3;
-        m_doc->m_grid.cells[r.x][r.y] = other;
+        const int other = (m_doc->Grid().cells[r.x][r.y] + 1) % 3;
+        PlexoraDocInternals::Grid(*m_doc).cells[r.x][r.y] = other;
         m_doc->TraceBands();
         m_doc->UpdateAllViews(nullptr, 0);
         QVERIFY(m_view->PointerVertexText().endsWith(QLatin1String(names[other])));

@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(knot, expected);
         // Beside a picture smaller than the window: the background.
         if (side < shown.width())
-            QCOMPARE(QColor(shown.pixel(side + 2, 10)), ColorFromColorRef(m_doc->m_crBackground));
+            QCOMPARE(QColor(shown.pixel(side + 2, 10)), ColorFromColorRef(m_doc->BackgroundColor()));
         if (zoom != 1.0)
             return;
         // A picture blown up from logical pixels changes colour only between
@@ -87,9 +87,9 @@ private slots:
         });
         QApplication::sendEvent(Viewport(), &release);
         QCOMPARE(m_view->m_ptRightClick, client);
-        const int before = m_doc->m_grid.cells[r.x][r.y];
+        const int before = m_doc->Grid().cells[r.x][r.y];
         LeftClick(client);
-        QCOMPARE(m_doc->m_grid.cells[r.x][r.y], (before + 1) % 3);
+        QCOMPARE(m_doc->Grid().cells[r.x][r.y], (before + 1) % 3);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QScrollBar>
 
+#include "tests/common/docinternals.h"
 #include "helpers/knotviewfixture.h"
 #include "helpers/whenmodal.h"
 #include "render/knotpicture.h"
@@ -194,9 +195,9 @@ private slots:
         // still the nearest vertex to what the click covers.
         const ViewHit hit = m_view->Mapping().HitTest(*m_doc, m_view->Mapping().ClientToImage(client));
         QCOMPARE(QPoint(hit.step.x, hit.step.y), QPoint(r.x, r.y));
-        const int before = m_doc->m_grid.cells[r.x][r.y];
+        const int before = m_doc->Grid().cells[r.x][r.y];
         LeftClick(client);
-        QCOMPARE(m_doc->m_grid.cells[r.x][r.y], (before + 1) % 3);
+        QCOMPARE(m_doc->Grid().cells[r.x][r.y], (before + 1) % 3);
         // The records keep their frame-size positions for the popup.
         QCOMPARE(m_doc->StepList(0).At(13).px, r.px);
     }
@@ -238,11 +239,11 @@ private slots:
         }
         QVERIFY(chosen >= 0);
         const BandStep r = m_doc->StepList(0).At(chosen);
-        const int before = m_doc->m_grid.cells[r.x][r.y];
+        const int before = m_doc->Grid().cells[r.x][r.y];
         LeftClick(ClientOfStep(r));
-        QCOMPARE(m_doc->m_grid.cells[r.x][r.y], (before + 1) % 3);
+        QCOMPARE(m_doc->Grid().cells[r.x][r.y], (before + 1) % 3);
         // The popup's commands hit the same vertex from a right click there.
-        const bool crossing = m_doc->m_grid.cells[r.x][r.y] != VS_CROSSING;
+        const bool crossing = m_doc->Grid().cells[r.x][r.y] != VS_CROSSING;
         WhenPopup([crossing](QWidget* w) {
             for (QAction* a : static_cast<QMenu*>(w)->actions())
                 if (a->text() == (crossing ? "Set Crossing" : "Set Horizontal"))
@@ -252,7 +253,7 @@ private slots:
         const QPoint client = ClientOfStep(r);
         Mouse(QEvent::MouseButtonPress, client, Qt::RightButton, Qt::RightButton);
         Mouse(QEvent::MouseButtonRelease, client, Qt::RightButton, Qt::NoButton);
-        QCOMPARE(m_doc->m_grid.cells[r.x][r.y], crossing ? VS_CROSSING : VS_HORIZONTAL);
+        QCOMPARE(m_doc->Grid().cells[r.x][r.y], crossing ? VS_CROSSING : VS_HORIZONTAL);
     }
 
     // A zoomed view is the renderer's picture at the zoomed size, not the
@@ -284,7 +285,7 @@ private slots:
     // A large zoomed picture is rendered only where the window shows it.
     void largeZoomRendersOnlyTheExposedPart()
     {
-        m_doc->m_nFrameWidth = m_doc->m_nFrameHeight = 5000;
+        PlexoraDocInternals::FrameWidth(*m_doc) = PlexoraDocInternals::FrameHeight(*m_doc) = 5000;
         m_view->Picture().CreateImage(5000, 5000);
         m_view->OnDocumentUpdate(nullptr, 0);
         m_view->SetZoom(8.0);

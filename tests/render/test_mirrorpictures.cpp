@@ -94,9 +94,9 @@ TEST(MirrorPictures, RibbonAreaEqualsItsFlipWithinTwoPixels)
             }
             ASSERT_TRUE(whole);
             CKnotPicture picture;
-            ASSERT_TRUE(picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight));
+            ASSERT_TRUE(picture.CreateImage(doc->FrameWidth(), doc->FrameHeight()));
             ASSERT_TRUE(picture.RenderKnot(*doc));
-            const RibbonArea area(picture.Image(), doc->m_crFrame);
+            const RibbonArea area(picture.Image(), doc->FrameColor());
             ASSERT_GT(area.right, area.left);
             EXPECT_EQ(mirror.flipX ? area.Asymmetric(true, false, 2) : 0, 0) << "left to right";
             EXPECT_EQ(mirror.flipY ? area.Asymmetric(false, true, 2) : 0, 0) << "top to bottom";

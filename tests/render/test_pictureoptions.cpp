@@ -9,6 +9,7 @@
 
 #include <set>
 
+#include "tests/common/docinternals.h"
 #include "export/exactpalette.h"
 #include "export/pngexport.h"
 #include "model/plexoradoc.h"
@@ -24,14 +25,14 @@ QRgb Rgb(COLORREF c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 std::unique_ptr<CPlexoraDoc> ThreeBandKnot()
 {
     auto doc = TwoBandTestDoc();
-    doc->m_nFrameWidth = 300;
-    doc->m_nFrameHeight = 220;
+    PlexoraDocInternals::FrameWidth(*doc) = 300;
+    PlexoraDocInternals::FrameHeight(*doc) = 220;
     return doc;
 }
 
 QImage Exact(CKnotPicture& picture, CPlexoraDoc& doc, int mode = TM_NONE)
 {
-    EXPECT_TRUE(picture.CreateImage(doc.m_nFrameWidth, doc.m_nFrameHeight));
+    EXPECT_TRUE(picture.CreateImage(doc.FrameWidth(), doc.FrameHeight()));
     picture.m_transform.SetMode(mode);
     picture.RenderKnot(doc);
     return picture.Image();
@@ -65,7 +66,7 @@ TEST(PictureOptions, TransparentFrameLeavesTheBandsExact)
         const QImage transparent = RenderKnotImage(picture, *doc, options);
         ASSERT_EQ(transparent.size(), exact.size());
         ASSERT_TRUE(transparent.hasAlphaChannel());
-        const QRgb frame = Rgb(doc->m_crFrame);
+        const QRgb frame = Rgb(doc->FrameColor());
         int clear = 0;
         for (int y = 0; y < exact.height(); ++y) {
             for (int x = 0; x < exact.width(); ++x) {
@@ -99,8 +100,8 @@ TEST(PictureOptions, SmoothIsTheSameDrawingAntiAliased)
     const QImage smooth = Smooth(picture, *doc);
     EXPECT_LE(ColourCount(exact), 5);
     EXPECT_GT(ColourCount(smooth), 20);
-    const std::set<QRgb> palette = {Rgb(doc->m_crFrame), Rgb(doc->m_crEdge), Rgb(doc->m_crBand[0]),
-                                    Rgb(doc->m_crBand[1])};
+    const std::set<QRgb> palette = {Rgb(doc->FrameColor()), Rgb(doc->EdgeColor()), Rgb(doc->BandColor(0)),
+                                    Rgb(doc->BandColor(1))};
     qint64 same = 0;
     for (int y = 0; y < exact.height(); ++y) {
         for (int x = 0; x < exact.width(); ++x) {

@@ -49,16 +49,16 @@ TEST(Renderer, LayoutNumbers)
 
 TEST(Renderer, DrawsOnlyTheKnotsColoursAndOverCrossingsOnTop)
 {
-    auto doc = TwoBandTestDoc(); // two bands of 16 records
-    doc->m_nFrameWidth = 400;    // height-limited, so the whole knot is inside
+    auto doc = TwoBandTestDoc();                 // two bands of 16 records
+    PlexoraDocInternals::FrameWidth(*doc) = 400; // height-limited, so the whole knot is inside
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(400, 332));
     picture.RenderKnot(*doc);
     const QImage& image = picture.Image();
 
     // No anti-aliasing: every pixel is the frame, the edge or a band colour.
-    const std::set<QRgb> allowed = {Rgb(doc->m_crFrame), Rgb(doc->m_crEdge), Rgb(doc->m_crBand[0]),
-                                    Rgb(doc->m_crBand[1])};
+    const std::set<QRgb> allowed = {Rgb(doc->FrameColor()), Rgb(doc->EdgeColor()), Rgb(doc->BandColor(0)),
+                                    Rgb(doc->BandColor(1))};
     std::set<QRgb> seen;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -66,7 +66,7 @@ TEST(Renderer, DrawsOnlyTheKnotsColoursAndOverCrossingsOnTop)
     for (QRgb c : seen)
         EXPECT_TRUE(allowed.count(c)) << std::hex << c;
     EXPECT_EQ(seen.size(), allowed.size());
-    EXPECT_EQ(image.pixel(0, 0) | 0xff000000u, Rgb(doc->m_crFrame));
+    EXPECT_EQ(image.pixel(0, 0) | 0xff000000u, Rgb(doc->FrameColor()));
 
     // At every Crossing vertex the band whose falling diagonal (NW to SE)
     // passes there lies on top.
@@ -79,7 +79,7 @@ TEST(Renderer, DrawsOnlyTheKnotsColoursAndOverCrossingsOnTop)
             const BandStep& q = list.At(j + 1);
             if (r.dir == DIR_NW && q.dir == DIR_SE && r.x == q.x && r.y == q.y) {
                 const int cx = static_cast<int>(d * (r.x + 1)), cy = static_cast<int>(d * (r.y + 1));
-                EXPECT_EQ(image.pixel(cx, cy) | 0xff000000u, Rgb(doc->m_crBand[band]))
+                EXPECT_EQ(image.pixel(cx, cy) | 0xff000000u, Rgb(doc->BandColor(band)))
                     << "vertex " << r.x << "," << r.y;
                 ++checked;
             }
@@ -143,7 +143,7 @@ TEST(Renderer, PrinterTargetUsesThePrintSizeButTheFrameForTheTransform)
         CDrawSurface surface(&page, true);
         picture.RenderKnot(*doc, surface);
     }
-    EXPECT_EQ(page.pixel(599, 599) | 0xff000000u, Rgb(doc->m_crFrame));
+    EXPECT_EQ(page.pixel(599, 599) | 0xff000000u, Rgb(doc->FrameColor()));
     EXPECT_EQ(page.pixel(600, 600) | 0xff000000u, qRgb(255, 255, 255));
     EXPECT_NEAR(picture.m_lastLayout.spacing, 600.0 / 12.0, 1e-9);
     EXPECT_EQ(picture.m_transform.GetWidth(), 332.0);
@@ -187,14 +187,14 @@ TEST(Renderer, WideAndTallKnotsHaveEqualMarginsOnBothSides)
         SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " at " << c.w << "x" << c.h);
         auto doc = MakeTestDoc();
         doc->FillGrid(c.columns, c.rows, VS_CROSSING);
-        doc->m_nFrameWidth = c.w;
-        doc->m_nFrameHeight = c.h;
+        PlexoraDocInternals::FrameWidth(*doc) = c.w;
+        PlexoraDocInternals::FrameHeight(*doc) = c.h;
         doc->TraceBands();
         CKnotPicture picture;
         ASSERT_TRUE(picture.CreateImage(c.w, c.h));
         picture.RenderKnot(*doc);
         const QImage& image = picture.Image();
-        const QRgb frame = Rgb(doc->m_crFrame);
+        const QRgb frame = Rgb(doc->FrameColor());
         int left = c.w, right = -1, top = c.h, bottom = -1;
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x)
@@ -221,7 +221,7 @@ TEST(Renderer, WideAndTallKnotsHaveEqualMarginsOnBothSides)
 TEST(Renderer, FailedPensAreReportedAndRefusedImagesFail)
 {
     auto doc = MakeTestDoc();
-    doc->m_dThickness = 1e12; // beyond any pen the surface takes
+    PlexoraDocInternals::Thickness(*doc) = 1e12; // beyond any pen the surface takes
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(332, 332));
     int reports = 0;
@@ -256,7 +256,7 @@ TEST(Renderer, TransformedPrintIsTheViewEnlarged)
         picture.RenderKnot(*doc);
         picture.m_transform.SetMode(mode);
         picture.RenderKnot(*doc);
-        const QRect view = bounds(picture.Image(), Rgb(doc->m_crFrame));
+        const QRect view = bounds(picture.Image(), Rgb(doc->FrameColor()));
 
         picture.m_nPrintWidth = picture.m_nPrintHeight = 664;
         QImage page(664, 664, QImage::Format_RGB32);
@@ -264,7 +264,7 @@ TEST(Renderer, TransformedPrintIsTheViewEnlarged)
             CDrawSurface surface(&page, true);
             picture.RenderKnot(*doc, surface);
         }
-        const QRect print = bounds(page, Rgb(doc->m_crFrame));
+        const QRect print = bounds(page, Rgb(doc->FrameColor()));
         EXPECT_NEAR(print.left(), 2 * view.left(), 6);
         EXPECT_NEAR(print.top(), 2 * view.top(), 6);
         EXPECT_NEAR(print.width(), 2 * view.width(), 8);

@@ -60,7 +60,7 @@ TEST(ScaledRender, LeavesTheFrameSizeStateAlone)
     EXPECT_EQ(after.px, before.px);
     EXPECT_EQ(after.py, before.py);
     // The enlarged geometry really was drawn: bands over the frame colour.
-    const QRgb fill = qRgb(RedOf(doc->m_crFrame), GreenOf(doc->m_crFrame), BlueOf(doc->m_crFrame));
+    const QRgb fill = qRgb(RedOf(doc->FrameColor()), GreenOf(doc->FrameColor()), BlueOf(doc->FrameColor()));
     int frameColour = 0;
     for (int y = 0; y < big.height(); y += 7)
         for (int x = 0; x < big.width(); x += 7)

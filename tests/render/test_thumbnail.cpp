@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/common/docinternals.h"
 #include "model/plexoradoc.h"
 
 namespace {
@@ -34,8 +35,8 @@ protected:
     QString KnotWithFrame(int w, int h)
     {
         CPlexoraDoc doc;
-        doc.m_nFrameWidth = w;
-        doc.m_nFrameHeight = h;
+        PlexoraDocInternals::FrameWidth(doc) = w;
+        PlexoraDocInternals::FrameHeight(doc) = h;
         const QString path = Path(QStringLiteral("frame-%1x%2.knot").arg(w).arg(h));
         std::string error;
         EXPECT_TRUE(doc.OnSaveDocument(QFile::encodeName(path).toStdString(), &error)) << error;

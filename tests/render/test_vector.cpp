@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 
+#include "tests/common/docinternals.h"
 #include "model/plexoradoc.h"
 #include "render/knotexport.h"
 #include "render/knotpicture.h"
@@ -95,15 +96,15 @@ std::unique_ptr<CPlexoraDoc> LargeKnot()
     auto doc = MakeTestDoc();
     std::string error;
     EXPECT_TRUE(doc->OnOpenDocument(PLEXORA_TEST_DATA "/large-30x29.knot", &error)) << error;
-    doc->m_nFrameWidth = doc->m_nFrameHeight = 1000;
+    PlexoraDocInternals::FrameWidth(*doc) = PlexoraDocInternals::FrameHeight(*doc) = 1000;
     return doc;
 }
 
 std::unique_ptr<CPlexoraDoc> TwoBands()
 {
     auto doc = TwoBandTestDoc();
-    doc->m_nFrameWidth = 400;
-    doc->m_nFrameHeight = 250;
+    PlexoraDocInternals::FrameWidth(*doc) = 400;
+    PlexoraDocInternals::FrameHeight(*doc) = 250;
     return doc;
 }
 
@@ -121,7 +122,7 @@ protected:
     // Renders the exact picture into `picture` as the view would.
     static void Exact(CKnotPicture& picture, CPlexoraDoc& doc, int mode)
     {
-        ASSERT_TRUE(picture.CreateImage(doc.m_nFrameWidth, doc.m_nFrameHeight));
+        ASSERT_TRUE(picture.CreateImage(doc.FrameWidth(), doc.FrameHeight()));
         picture.m_transform.SetMode(mode);
         picture.RenderKnot(doc);
     }
@@ -145,8 +146,8 @@ TEST_F(VectorPictures, SvgDocumentShape)
         Exact(picture, *doc, k.mode);
         const QString svg = QString::fromUtf8(RenderKnotSvg(picture, *doc, {}, QStringLiteral("a & b")));
         const QString size = QStringLiteral("width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\"")
-                                 .arg(doc->m_nFrameWidth)
-                                 .arg(doc->m_nFrameHeight);
+                                 .arg(doc->FrameWidth())
+                                 .arg(doc->FrameHeight());
         EXPECT_TRUE(svg.contains(QStringLiteral("version=\"1.1\" "))) << svg.left(300).toStdString();
         EXPECT_TRUE(svg.contains(size)) << svg.left(300).toStdString();
         EXPECT_TRUE(svg.contains("<title>a &amp; b</title>"));
@@ -181,7 +182,7 @@ TEST_F(VectorPictures, SvgDocumentShape)
             QRegularExpression::DotMatchesEverythingOption);
         EXPECT_TRUE(piece.match(svg).hasMatch());
         EXPECT_TRUE(svg.contains("shape-rendering=\"crispEdges\""));
-        EXPECT_TRUE(svg.contains(QStringLiteral("fill=\"%1\"").arg(QColor(Rgb(doc->m_crFrame)).name())));
+        EXPECT_TRUE(svg.contains(QStringLiteral("fill=\"%1\"").arg(QColor(Rgb(doc->FrameColor())).name())));
     }
 }
 
@@ -195,7 +196,7 @@ TEST_F(VectorPictures, SvgRasterisedByLibrsvgMatchesTheBitmap)
         CKnotPicture picture;
         Exact(picture, *doc, k.mode);
         Save("knot.svg", RenderKnotSvg(picture, *doc, {}));
-        const QString w = QString::number(doc->m_nFrameWidth), h = QString::number(doc->m_nFrameHeight);
+        const QString w = QString::number(doc->FrameWidth()), h = QString::number(doc->FrameHeight());
         ASSERT_EQ(Tool("rsvg-convert", {"-w", w, "-h", h, Path("knot.svg"), "-o", Path("svg.png")}).status, 0);
         const QImage rasterised(Path("svg.png"));
         ASSERT_EQ(rasterised.size(), picture.Image().size());
@@ -227,7 +228,7 @@ TEST_F(VectorPictures, PdfPageIsThePictureInVector)
         const QRegularExpressionMatch m = pageSize.match(QString::fromUtf8(info.out));
         ASSERT_TRUE(m.hasMatch()) << info.out.toStdString();
         EXPECT_NEAR(m.captured(1).toDouble(), 510.24, 0.005);
-        EXPECT_NEAR(m.captured(2).toDouble(), 510.24 * doc->m_nFrameHeight / doc->m_nFrameWidth, 0.005);
+        EXPECT_NEAR(m.captured(2).toDouble(), 510.24 * doc->FrameHeight() / doc->FrameWidth(), 0.005);
         EXPECT_TRUE(QString::fromUtf8(info.out).contains(QRegularExpression("Pages:\\s+1\\n")))
             << info.out.toStdString();
 
@@ -236,7 +237,7 @@ TEST_F(VectorPictures, PdfPageIsThePictureInVector)
         ASSERT_EQ(images.status, 0);
         EXPECT_EQ(images.out.trimmed().count('\n'), 1) << images.out.toStdString();
 
-        const QString w = QString::number(doc->m_nFrameWidth), h = QString::number(doc->m_nFrameHeight);
+        const QString w = QString::number(doc->FrameWidth()), h = QString::number(doc->FrameHeight());
         ASSERT_EQ(Tool("pdftoppm",
                        {"-png", "-singlefile", "-scale-to-x", w, "-scale-to-y", h, Path("knot.pdf"), Path("page")})
                       .status,

@@ -86,9 +86,9 @@ public:
     // A vertex some band passes through, away from the knot's border.
     QPoint TracedVertex(int x, int y) const
     {
-        for (int dx = 0; dx < m_doc->m_nColumns; ++dx)
-            for (int dy = 0; dy < m_doc->m_nRows; ++dy) {
-                const int vx = (x + dx) % m_doc->m_nColumns, vy = (y + dy) % m_doc->m_nRows;
+        for (int dx = 0; dx < m_doc->Columns(); ++dx)
+            for (int dy = 0; dy < m_doc->Rows(); ++dy) {
+                const int vx = (x + dx) % m_doc->Columns(), vy = (y + dy) % m_doc->Rows();
                 if (m_doc->FindBandAtVertex(vx, vy) != -1)
                     return QPoint(vx, vy);
             }

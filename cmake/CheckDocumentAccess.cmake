@@ -2,8 +2,9 @@
 # state (grid, counts, frame size, start vertex, colours, thickness) only
 # through its accessors and operations: no member access to a stored field
 # (reads included: such a line compiles only where the field was made
-# reachable again), no const_cast of what an accessor returns, no use of the
-# tests' PlexoraDocInternals. Run as: cmake -DROOT=<tree> -P CheckDocumentAccess.cmake
+# reachable again), no const_cast of what an accessor returns, no bare undo
+# snapshot (PushUndo, PopUndo: the grid without its trace and update), no use
+# of the tests' PlexoraDocInternals. Run as: cmake -DROOT=<tree> -P CheckDocumentAccess.cmake
 # Fails, naming each line, when one is found.
 if(NOT ROOT)
   message(FATAL_ERROR "CheckDocumentAccess.cmake: pass -DROOT=<source tree>")
@@ -30,6 +31,7 @@ string(REPLACE ";" "|" names "${fields}")
 set(field_access "(\\.|->|::)[ \t]*(${names})([^A-Za-z0-9_]|$)")
 set(cast_away "const_cast[ \t]*<[^>]*(KnotGrid|COLORREF|BandColorTable|CPlexoraDoc)")
 set(internals "PlexoraDocInternals|docinternals\\.h")
+set(bare_undo "(\\.|->)[ \t]*(PushUndo|PopUndo)[ \t]*\\(")
 
 set(bad 0)
 set(checked 0)
@@ -37,7 +39,7 @@ foreach(folder ${folders})
   file(GLOB_RECURSE sources ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
   foreach(source ${sources})
     math(EXPR checked "${checked} + 1")
-    file(STRINGS ${source} lines REGEX "${field_access}|${cast_away}|${internals}")
+    file(STRINGS ${source} lines REGEX "${field_access}|${cast_away}|${bare_undo}|${internals}")
     foreach(line ${lines})
       file(RELATIVE_PATH rel ${ROOT} ${source})
       string(STRIP "${line}" line)

@@ -58,7 +58,8 @@ public:
     // vertex edit.
     void RandomKnot();
 
-    // Undo snapshots.
+    // Undo snapshots: the grid alone, no trace, no update (the parts the
+    // operations below are made of).
     void PushUndo();
     void PopUndo();
 
@@ -131,9 +132,6 @@ public:
     using DrawingPositions = std::vector<std::vector<KnotPoint>>;
     DrawingPositions SaveDrawingPositions() const;
     void RestoreDrawingPositions(const DrawingPositions& positions);
-
-    // Clamps stored values that the rest of the program cannot work with.
-    void SanitizeSettings();
 
     // A copy of the knot, its settings and its traced state that can be drawn
     // and hit-tested on its own (on another thread) while this document goes
@@ -217,6 +215,8 @@ private:
     struct SnapshotTag {};
     CPlexoraDoc(const CPlexoraDoc& source, SnapshotTag);
 
+    // Clamps stored values that the rest of the program cannot work with.
+    void SanitizeSettings();
     void AddCoverage(int band, int& uncovered);
     void MoveStartInside();
     // The random knot search: leaves the knot it found in m_grid, traced,

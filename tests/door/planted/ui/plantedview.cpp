@@ -1,5 +1,6 @@
-// A view that writes the thickness past the document's operation and names
-// a stored field for a handler: both must be reported. Reading through the
+// A view that writes the thickness past the document's operation, names a
+// stored field for a handler and pops an undo snapshot by itself: all must
+// be reported. Reading through the
 // accessor and changing through the operation is fine.
 #include "model/plexoradoc.h"
 
@@ -8,6 +9,7 @@ void PlantedThickness(CPlexoraDoc* doc, double thickness)
     if (doc->Thickness() != thickness)
         doc->SetThickness(thickness);
     doc->m_dThickness = thickness;
+    doc->PopUndo();
 }
 
 auto plantedEdge = &CPlexoraDoc::m_crEdge;

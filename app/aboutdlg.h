@@ -1,4 +1,5 @@
-// CAboutDlg: "About Plexora": the application icon, the version line and OK.
+// CAboutDlg: "About Plexora": the application icon, the version line, the
+// licence line and OK.
 #pragma once
 #include <QDialog>
 

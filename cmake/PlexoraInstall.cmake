@@ -24,6 +24,11 @@ foreach(_size 16 32 48 64 128 256)
   install(FILES ${_plexora_res}/icons/hicolor/${_size}x${_size}/apps/plexora.png
     DESTINATION ${_plexora_icons}/${_size}x${_size}/apps)
 endforeach()
+# File managers that show no SVG icons read the .knot type's bitmaps.
+foreach(_size 16 22 24 32 48 64 128 256)
+  install(FILES ${_plexora_res}/icons/hicolor/${_size}x${_size}/mimetypes/application-x-plexora-knot.png
+    DESTINATION ${_plexora_icons}/${_size}x${_size}/mimetypes)
+endforeach()
 
 unset(_size)
 unset(_plexora_icons)

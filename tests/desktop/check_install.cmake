@@ -20,6 +20,8 @@ set(_expected
   share/icons/hicolor/scalable/apps/plexora.svg
   share/icons/hicolor/scalable/mimetypes/application-x-plexora-knot.svg
   share/icons/hicolor/256x256/apps/plexora.png
+  share/icons/hicolor/16x16/mimetypes/application-x-plexora-knot.png
+  share/icons/hicolor/256x256/mimetypes/application-x-plexora-knot.png
   share/doc/plexora/manual/index.html
   share/doc/plexora/manual/editing.html
   share/doc/plexora/manual/style.css

@@ -50,14 +50,17 @@ if [ -z "$build" ]; then
   build=$root/build-deb
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   cflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)"
-  cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+  # _FORTIFY_SOURCE marks fchown's result as one to use; the safe write
+  # ignores it on purpose (keeping the owner is best effort), which -Werror
+  # would otherwise stop at.
+  cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) -Wno-unused-result"
   ldflags=$(dpkg-buildflags --get LDFLAGS)
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   generator=()
   [ -f "$build/CMakeCache.txt" ] || ! command -v ninja >/dev/null || generator=(-G Ninja)
-  CFLAGS=$cflags CXXFLAGS=$cxxflags LDFLAGS=$ldflags \
-    cmake -S "$root" -B "$build" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$root" -B "$build" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_C_FLAGS=$cflags" "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" \
     -DCMAKE_INSTALL_PREFIX=/usr -DPLEXORA_TESTS=OFF -DPLEXORA_BENCH=OFF -DPLEXORA_FUZZ=OFF >/dev/null
   cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
 fi

@@ -18,7 +18,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=""
 out=""
 
-usage() { sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; }
+# The comment at the top, from its first line to the code.
+usage() { sed -n '/^# Builds the Debian package/,/^set /p' "$0" | sed '$d; s/^# \{0,1\}//'; }
 while [ $# -gt 0 ]; do
   case $1 in
     --build-dir) build=${2:?--build-dir needs a folder}; shift 2 ;;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CAboutDlg: "About Plexora": the application icon, the version line, the
 // licence line and OK.
 #pragma once

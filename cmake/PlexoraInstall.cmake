@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install rules: the programs, the desktop entry, the .knot MIME type and the
 # hicolor icons, laid out as freedesktop menus and file managers expect them.
 include(GNUInstallDirs)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the committed bitmaps from their SVG sources with Qt's SVG
 # renderer: the hicolor PNGs of the application icon and of the .knot file
 # type's icon, and the start-up picture, which carries the version from the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package plexora_VERSION_ARCH.deb.
 #
 #   scripts/package.sh                  build from the source tree into build-deb/

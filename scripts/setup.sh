@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Plexora needs (Debian 12 packages) when it is missing, then
 # configures and builds into build/. Usage: scripts/setup.sh [--tests]
 set -euo pipefail

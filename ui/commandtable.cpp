@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command table: menu texts, status-bar prompts, tooltips and
 // accelerators. Where a prompt string has a line break, the text before it
 // is the status-bar prompt and the text after it the tooltip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one table of the editor's commands: menu text (with its accelerator
 // after a tab), status-bar prompt, tooltip and accelerator keys. Menus, the
 // toolbar and the view's popup all read it.

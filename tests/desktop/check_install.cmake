@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh folder and checks that everything a
 # desktop needs is there, and that the installed editor finds its manual
 # where it looks for it.

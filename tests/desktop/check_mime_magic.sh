@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds a private shared-mime-info database from the system's own types and
 # the .knot type, then asks GLib (gio info, what GNOME and xdg-mime read) for
 # the type of a set of files: knots with and without their suffix, plain

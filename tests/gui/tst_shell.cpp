@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the editor's shell: start-up, menus and toolbar, knot windows and
 // their titles, save / close / open, the save-changes question, the
 // recent-file list, the status bar panes, About and the command line.

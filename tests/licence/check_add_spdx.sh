@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The licence-line script on a small tree of its own: --check fails and names
 # every source file without the line, adding puts the line in each file's
 # comment form (after "#!" and a Python coding line), leaves data files and

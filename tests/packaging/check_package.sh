@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the programs of a build folder, then checks
 # its control fields (dpkg-deb --info) and its file list: everything that
 # `cmake --install` installs under /usr is there (manual pages compressed),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document template: asking to save changes, Save and Save As.
 #include <QDir>
 #include <QFile>

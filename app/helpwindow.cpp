@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: a QTextBrowser on the manual's pages. Links to other
 // pages stay in the window; links that leave the manual (web addresses)
 // go to the desktop's browser.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CHelpWindow: the editor's own help window: the HTML manual in a text
 // browser with Back, Forward and Home, titled with the page shown.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CMainFrame: the main window: an MDI area of knot windows, the menus (one
 // set without a knot window, one with), the toolbar and the status bar,
 // and the routing of every command to the active view, the frame or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command routing of the main window: the active view's commands, the
 // frame's own (document, window and bar commands) and the application's.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window and the knot views: first size and remembered geometry,
 // the view's panes in the status bar, Cascade that keeps pictures visible,
 // and the keyboard routes (F10 to the menu bar).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: start-up and the application's own commands.
 #include "app/plexoraapp.h"
 

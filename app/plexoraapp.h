@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraApp: the application object: start-up, the recent-file list, the
 // application's own commands (new, open, print setup, about, exit, help)
 // and the event filter that lets the start-up picture see every press.

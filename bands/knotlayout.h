@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sizes of one picture: vertex spacing, cell and pen widths for a target
 // size, and the room the geometry of its bands needs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export speed: BMP, PNG and JPEG of a default-sized and a largest-frame
 // picture, against a plain fill and plain writes of the BMP's byte count.
 // Every case reports the RGB32 picture's bytes per second. Then the knot

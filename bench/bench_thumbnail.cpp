@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thumbnail speed as a file manager sees it: the whole plexora-cli
 // thumbnail process (start, read the knot, draw, write the PNG) for the
 // default knot at the usual thumbnail sizes. The target is under 50 ms.

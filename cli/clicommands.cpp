@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // plexora-cli new / info / edit / render.
 #include "cli/clicommands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The subcommands of plexora-cli. Each returns the process exit status and
 // throws CliError for bad input.
 #pragma once

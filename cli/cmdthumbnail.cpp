@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // plexora-cli thumbnail IN.knot OUT.png SIZE: the knot drawn to fit a
 // SIZE x SIZE square, keeping its aspect, always written as PNG (file
 // managers choose the output name and do not always end it in .png).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // plexora-cli: generate, inspect, edit and render knots from a terminal.
 #include <QGuiApplication>
 #include <malloc.h>

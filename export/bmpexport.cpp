@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BMP file export: the same headers and rows as the packed DIB, built in
 // memory and written with the atomic write routine.
 #include "export/bmpexport.h"

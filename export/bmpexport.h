@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the picture as an uncompressed 24-bit bottom-up BMP file.
 #pragma once
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG export through libjpeg's compression interface into memory (a
 // destination manager of our own that grows one malloc'ed block), with an
 // error handler that returns control instead of ending the process. The

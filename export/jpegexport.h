@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the picture as a baseline JFIF file with libjpeg at quality 90.
 #pragma once
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the picture writer by file extension.
 #include "export/picturefile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the picture in the format named by the file's extension.
 #pragma once
 #include <QImage>

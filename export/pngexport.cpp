@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG file export: encoded in memory, then written safely.
 #include "export/pngexport.h"
 

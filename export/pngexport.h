@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the picture as a PNG file. A picture of at most 256 colours (every
 // exact knot picture) is written as an indexed PNG with a zlib level chosen
 // for speed; other pictures (smooth edges) as true colour through Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture files through the core's atomic write routine.
 #include "export/safefile.h"
 

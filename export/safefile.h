@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a picture file so that a failure never leaves a half-written file
 // under the chosen name nor destroys an earlier file of that name: every
 // encoder produces its bytes in memory and hands them to the one atomic

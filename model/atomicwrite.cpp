@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One write routine for every file the program writes.
 #include "model/atomicwrite.h"
 

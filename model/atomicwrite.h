@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a whole file so that the target ends either as the complete new
 // file or exactly as it was: the bytes go to a hidden temporary file beside
 // the target (".NAME.XXXXXX.tmp"), which is written, synced and closed with

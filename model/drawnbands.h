@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The geometry of the bands a picture shows, with the same skip rules
 // everywhere the picture is drawn or hit-tested.
 #pragma once

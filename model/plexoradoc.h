@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraDoc: one knot: its grid and undo snapshots, counts, frame size,
 // colours, thickness, traced bands and its own random generator.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .knot file: a headerless 1020-byte record of the grid and the
 // settings, all little-endian. The grid comes first, one letter per cell,
 // each column as a run of 30 bytes (y varies fastest).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export renders: the view's RenderKnot onto an image with options, an SVG
 // generator per group, and a PDF writer.
 #include "render/knotexport.h"

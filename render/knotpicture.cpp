@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The off-screen image and the knot renderer.
 #include "render/knotpicture.h"
 

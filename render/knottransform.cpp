@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CKnotTransform: the three point mappings of a view and their geometry.
 #include "render/knottransform.h"
 

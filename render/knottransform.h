@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CKnotTransform: the geometric mapping through which a view shows its knot
 // (none, elliptic projection, polar exponential, polar linear).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band colours dialog and its decoration picture.
 #include "ui/bandcolorsdlg.h"
 

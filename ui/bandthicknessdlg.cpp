@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band thickness dialog.
 #include "ui/bandthicknessdlg.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CBandThicknessDlg: "Band Thickness", a slider from 0.5 to 1.6 with the
 // value shown in a read-only box.
 #pragma once

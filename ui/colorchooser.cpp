@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour chooser on Qt's own (non-native) colour dialog, so it looks and
 // behaves the same on every desktop. Its 16 custom colours live in Qt's
 // application-wide table, which every QColorDialog of the process shares

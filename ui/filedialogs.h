@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File dialogs of the editor: knot files and picture exports. The desktop's
 // own dialogs are used unless PLEXORA_NO_NATIVE_DIALOGS is set (tests).
 #pragma once

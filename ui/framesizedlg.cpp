@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame size dialog: two pixel counts, each 30 to 5000.
 #include "ui/framesizedlg.h"
 

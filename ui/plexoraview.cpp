@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: construction, painting, scrolling, the image-size command and
 // the picture exports.
 #include "ui/plexoraview.h"

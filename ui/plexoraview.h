@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: one knot window's view of a document. It shows the knot by
 // copying its off-screen picture, scrolls it, carries out the view's
 // commands (popup, Knot menu, exports, copy, image size, printing) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: command routing, the right-click popup and the Knot menu.
 #include "ui/plexoraview.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: the keyboard's vertex cursor (arrows move it, H, V and C
 // set its vertex, Space cycles it), Redo beside the two-level undo, and the
 // view's name and description for screen readers.

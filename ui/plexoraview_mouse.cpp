@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: direct editing with the left button, and what the pointer
 // is over for the status bar.
 #include "ui/plexoraview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: the SVG and PNG exports, written as soon as the save dialog
 // is confirmed, and the two picture options (smooth edges, transparent
 // background).

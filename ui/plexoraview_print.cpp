@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: clipboard copy, printing and print preview at a size chosen
 // in the print-size dialog.
 #include "ui/plexoraview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: zoom, the window <-> picture mapping, painting the picture
 // at the screen's own resolution, and navigation with the wheel and keys.
 #include "ui/plexoraview.h"

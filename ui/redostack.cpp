@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The redo record beside the document's two-level undo.
 #include "ui/redostack.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CRedoStack: what the Undo commands took back, so Redo can put it back.
 // The document's two-level undo is left exactly as it is; this keeps a
 // record of its own beside it, one per document: the editing state before

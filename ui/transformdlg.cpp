@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transformation dialog: five exclusive choices, one working "Configure".
 #include "ui/transformdlg.h"
 

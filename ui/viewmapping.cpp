@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion between window and picture points, and the hit test on it.
 #include "ui/viewmapping.h"
 

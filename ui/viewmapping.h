@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CViewMapping: the one conversion between a point of the knot window and a
 // point of the knot picture. Window (client) coordinates are logical pixels
 // of the view's viewport; picture coordinates are pixels of the frame-size

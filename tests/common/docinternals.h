@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Write access to the document's traced state for tests that rebuild or
 // damage it on purpose (a literal trace to compare with, stale or empty
 // band slots). Everything else reads it through the document's accessors.

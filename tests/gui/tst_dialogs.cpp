@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the parameter dialogs, the band colours dialog and the colour
 // chooser for real: typing, clicking, keys, and the validation messages.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor in a hostile file system: damaged files, files changed by
 // another program, names that are not UTF-8, and file dialogs over FIFOs.
 #include <QtTest>

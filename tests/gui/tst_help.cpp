@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help: F1, "Help Topics" and Shift+F1 open the manual in the help window
 // (contents page, or the page of the active window), the window's Back,
 // Forward and Home, the manual found beside the build tree, and the message

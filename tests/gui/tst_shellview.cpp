@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window around the knot views: window sizes that fit the screen,
 // the remembered main-window geometry, Cascade, the View menu's zoom and
 // Redo on their keys, the keyboard routes between windows, and the view's

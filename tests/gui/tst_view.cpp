@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The knot view driven as a user drives it: right clicks and the popup, the
 // Knot menu's dialogs, undo, mirrors, exports, copy and printing to PDF.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing directly on the knot: left clicks and drags, the keyboard's
 // vertex cursor, Redo beside the two-level undo, and what the status bar
 // and screen readers are told.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The knot view on a screen with two device pixels per logical pixel (run
 // with QT_SCALE_FACTOR=2): the knot is drawn at the screen's own pixels,
 // while exports and the clipboard keep the frame-size picture and clicks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zoom and navigation in the knot view: the window <-> picture mapping, the
 // zoom steps and commands, Ctrl+wheel around the pointer, the wheel and
 // Home/End, hit testing that zoom never changes, pictures rendered at the

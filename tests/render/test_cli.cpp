@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // plexora-cli end to end: the program is run as a user would run it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // plexora-cli run as a hostile environment would run it: raw byte names,
 // special files, damaged files, a file size limit and too little memory.
 // The program is started with fork and exec so that arguments keep their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the picture exports: DIB rows and headers, BMP, packed DIB, JPEG,
 // PNG and the guarantee that a failed write leaves no file and keeps an old one.
 #include "export/bmpexport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of target a save can meet, for every kind of file the program
 // writes: afterwards the target is either the complete new file or exactly
 // what it was, the result says which, and no temporary file is left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // plexora-cli thumbnail, run as a file manager runs it: the picture fits
 // the square, is drawn at its final size, is always PNG, and damaged or
 // foreign input is handled without harm.

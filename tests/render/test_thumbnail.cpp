@@ -65,12 +65,12 @@ TEST_F(Thumbnail, FitsTheSquareKeepingTheShape)
     }
 }
 
-TEST_F(Thumbnail, IsDrawnAtItsSizeNotScaledDown)
+TEST_F(Thumbnail, IsDrawnSmoothAtItsSizeNotScaledDown)
 {
-    // The same pixels as the knot rendered with that frame size.
+    // The same pixels as the knot rendered smooth with that frame size.
     const QString knot = Fixture("default-11x11.knot");
     ASSERT_EQ(RunCli({"thumbnail", knot, Path("thumb.png"), "166"}), 0);
-    ASSERT_EQ(RunCli({"render", knot, "-o", Path("render.png"), "--frame", "166x166"}), 0);
+    ASSERT_EQ(RunCli({"render", knot, "-o", Path("render.png"), "--frame", "166x166", "--smooth"}), 0);
     const QImage thumb = QImage(Path("thumb.png")).convertToFormat(QImage::Format_RGB32);
     const QImage render = QImage(Path("render.png")).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(thumb.isNull());

@@ -30,7 +30,8 @@ const char* const kThumbnailHelp =
     "usage: plexora-cli thumbnail IN.knot OUT.png SIZE\n"
     "  Draws the knot to fit SIZE x SIZE pixels (1..5000), keeping its aspect, and\n"
     "  writes a PNG file. A damaged knot gives a picture of what could be read;\n"
-    "  a file that is not a knot gives exit status 1 and no picture.\n";
+    "  a file that is not a knot gives exit status 1 and no picture. An existing\n"
+    "  OUT.png is written in place, as thumbnail services expect.\n";
 
 namespace {
 
@@ -144,6 +145,10 @@ int CmdThumbnail(const Args& args)
         throw CliError{error};
     if (doc->m_dThickness > kMaxThickness)
         doc->m_dThickness = kMaxThickness;
+    // The file does not store where its bands were traced from, and band
+    // colours follow the band numbers: from a fixed vertex a file gives the
+    // same thumbnail every time.
+    doc->SetStartVertex(1, 1);
 
     // The frame scaled so its longer side fills SIZE. Drawing at the final
     // size keeps the ribbons crisp; sizes below the smallest frame are drawn

@@ -19,17 +19,12 @@ constexpr size_t kNameMax = 255; // bytes in one file name on Linux
 constexpr int kMaxSymlinks = 40; // as the kernel's own limit
 const char kTempChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
-std::atomic<int> g_faultStep{0}; // 1 write, 2 fsync, 3 close, 4 rename, 5 create, 6 syncdir
-std::atomic<int> g_faultError{0};
+// Injected faults, one errno per step: 1 write, 2 fsync, 3 close, 4 rename,
+// 5 create, 6 syncdir (index 0 unused).
+std::atomic<int> g_faults[7];
 
 // Consumes an injected fault for `step`: its errno, or 0.
-int TakeFault(int step)
-{
-    if (g_faultStep.load() != step)
-        return 0;
-    g_faultStep.store(0);
-    return g_faultError.exchange(0);
-}
+int TakeFault(int step) { return g_faults[step].exchange(0); }
 
 AtomicWriteResult Fail(AtomicWriteStage stage, int error, const std::string& reason = std::string())
 {
@@ -170,13 +165,14 @@ std::string AtomicTempName(const std::string& path, const std::string& suffix)
 void AtomicWriteInjectFault(const char* step, int error)
 {
     static const char* const steps[] = {"write", "fsync", "close", "rename", "create", "syncdir"};
-    int code = 0;
-    if (step && error)
-        for (int i = 0; i < 6; ++i)
-            if (std::strcmp(step, steps[i]) == 0)
-                code = i + 1;
-    g_faultError.store(code ? error : 0);
-    g_faultStep.store(code);
+    if (!step) {
+        for (std::atomic<int>& fault : g_faults)
+            fault.store(0);
+        return;
+    }
+    for (int i = 0; i < 6; ++i)
+        if (std::strcmp(step, steps[i]) == 0)
+            g_faults[i + 1].store(error);
 }
 
 namespace {

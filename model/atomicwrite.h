@@ -77,5 +77,6 @@ const char* SpecialFileKind(unsigned mode);
 // Test seam: makes the next use of the given step fail with `error`.
 // Steps: "create" (making the temporary file), "write", "fsync", "close"
 // (the file's own), "rename", "syncdir" (the folder's sync after the
-// rename); error 0 clears it.
+// rename). Several steps can be armed at once; error 0 clears one step, a
+// null step clears all.
 void AtomicWriteInjectFault(const char* step, int error);

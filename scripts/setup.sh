@@ -11,10 +11,10 @@ packages=(cmake ninja-build g++ pkg-config
 if [ "${1:-}" = "--tests" ]; then
   # Sanitizer and fuzzing builds, the format check, the tools the tests read
   # pictures with, the checkers of the desktop entry, AppStream entry and
-  # manual pages, and Qt's platform headers (a GUI test queues input as a
-  # display does).
+  # manual pages, Qt's platform headers (a GUI test queues input as a
+  # display does), and strace (faults injected into a running program).
   packages+=(clang libclang-rt-14-dev clang-format libjpeg-turbo-progs imagemagick poppler-utils librsvg2-bin
-             desktop-file-utils appstream groff-base man-db qt6-base-private-dev)
+             desktop-file-utils appstream groff-base man-db qt6-base-private-dev strace)
 fi
 
 missing=()

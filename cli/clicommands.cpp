@@ -381,7 +381,8 @@ int CmdRender(const Args& args)
         const QString title = PathFromLocalString(doc->GetTitle());
         const QByteArray bytes = kind == PictureKind::Svg ? RenderKnotSvg(picture, *doc, options, title)
                                                           : RenderKnotPdf(picture, *doc, pageWidth, options, title);
-        // Both fail only when their memory cannot be had.
+        // Both fail when their memory cannot be had; the PDF page, which
+        // could fail too, has a size the options already checked.
         if (bytes.isEmpty())
             throw CliError{noMemory + " as " + (kind == PictureKind::Svg ? "SVG" : "PDF")};
         AtomicWriteResult result;

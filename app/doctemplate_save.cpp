@@ -82,6 +82,10 @@ bool CDocTemplate::DoSave(CPlexoraDoc* pDoc, const QString& path)
         Report(FromLocalPath(error));
         return false;
     }
+    // Saved, but not atomically or not confirmed on disk: the document is
+    // saved (the file holds it), and the user is told what to check.
+    if (!error.empty())
+        AppMessage::Warn(DialogParent(), FromLocalPath(error));
     emit pathUsed(target);
     return true;
 }

@@ -20,7 +20,7 @@ bool Fail(QString* errorMessage, const QString& path, const QString& reason)
 
 } // namespace
 
-bool WriteBmpFile(const QImage& image, const QString& path, QString* errorMessage)
+bool WriteBmpFile(const QImage& image, const QString& path, QString* errorMessage, AtomicWriteResult* result)
 {
     if (image.isNull())
         return Fail(errorMessage, path, QStringLiteral("the picture is empty"));
@@ -40,5 +40,5 @@ bool WriteBmpFile(const QImage& image, const QString& path, QString* errorMessag
             *errorMessage = NotEnoughMemoryToSave(path);
         return false;
     }
-    return WriteFileSafely(path, bytes, errorMessage);
+    return WriteFileSafely(path, bytes, errorMessage, result);
 }

@@ -4,6 +4,10 @@
 #include <QImage>
 #include <QString>
 
+struct AtomicWriteResult;
+
 // .bmp, .jpg or .jpeg, .png (any letter case). An unknown extension gives
 // false and a message listing the known ones.
-bool WritePictureFile(const QImage& image, const QString& path, QString* errorMessage);
+// Success as WriteBmpFile (a warning may still come in *errorMessage).
+bool WritePictureFile(const QImage& image, const QString& path, QString* errorMessage,
+                      AtomicWriteResult* result = nullptr);

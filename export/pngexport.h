@@ -10,5 +10,7 @@
 // The PNG file's bytes; empty with the reason in *reason on failure.
 QByteArray EncodePng(const QImage& image, QString* reason = nullptr);
 
+struct AtomicWriteResult;
+
 // Same contract as WriteBmpFile: complete file or none, earlier file kept.
-bool WritePngFile(const QImage& image, const QString& path, QString* errorMessage);
+bool WritePngFile(const QImage& image, const QString& path, QString* errorMessage, AtomicWriteResult* result = nullptr);

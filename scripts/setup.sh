@@ -14,10 +14,11 @@ if [ "${1:-}" = "--tests" ]; then
   # pictures with, the checkers of the desktop entry, AppStream entry and
   # manual pages, Qt's platform headers (a GUI test queues input as a
   # display does), the MIME database tools and GLib's gio that the file
-  # type test asks, and the Debian package build and its checker.
+  # type test asks, the Debian package build and its checker, and strace
+  # (faults injected into a running program).
   packages+=(clang libclang-rt-14-dev clang-format libjpeg-turbo-progs imagemagick poppler-utils librsvg2-bin
              desktop-file-utils appstream groff-base man-db qt6-base-private-dev
-             shared-mime-info libglib2.0-bin dpkg-dev lintian)
+             shared-mime-info libglib2.0-bin dpkg-dev lintian strace)
 fi
 
 missing=()

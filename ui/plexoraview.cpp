@@ -249,6 +249,9 @@ bool CPlexoraView::FinishExport(bool ok, const QString& path, const QString& err
         Report(error);
         return false;
     }
+    // Written, with something the user must still hear about it.
+    if (!error.isEmpty())
+        AppMessage::Warn(this, error);
     emit statusMessage(tr("Saved %1").arg(path));
     return true;
 }

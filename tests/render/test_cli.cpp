@@ -19,11 +19,14 @@ struct CliRun {
     QByteArray out, err;
 };
 
-CliRun Cli(const QStringList& args, const QString& workDir = QString())
+CliRun Cli(const QStringList& args, const QString& workDir = QString(),
+           const QProcessEnvironment& env = QProcessEnvironment())
 {
     QProcess p;
     if (!workDir.isEmpty())
         p.setWorkingDirectory(workDir);
+    if (!env.isEmpty())
+        p.setProcessEnvironment(env);
     p.start(QStringLiteral(PLEXORA_CLI_PATH), args);
     p.waitForFinished(60000);
     return CliRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
@@ -267,6 +270,8 @@ TEST_F(CliTool, BadInputIsAClearErrorNotACrash)
         {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--size", "mm"}, "not a length"},
         {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--size", "0mm"}, "outside 1pt..14400pt"},
         {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--size", "201in"}, "outside 1pt..14400pt"},
+        {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--size", ""}, "--size needs a value"},
+        {{"render", Path("a.knot"), "-o", Path("x.png"), "--frame", ""}, "--frame needs a value"},
         {{"render", Path("a.knot"), "-o", Path("no/dir/x.svg")}, "x.svg"},
         {{"new", "--smooth"}, "unknown option --smooth"},
         {{"new", "--seed", "-3"}, "--seed: '-3' is not a whole number"},
@@ -281,4 +286,51 @@ TEST_F(CliTool, BadInputIsAClearErrorNotACrash)
     }
     EXPECT_FALSE(QFile::exists(Path("b.knot")));
     EXPECT_EQ(Cli({"render", "--help"}).status, 0);
+}
+
+// One knot file gives the same bytes on every run, in every format; the PDF
+// is dated SOURCE_DATE_EPOCH. The file does not store where its bands were
+// traced from, so the pictures are traced from a given vertex (as the
+// thumbnail always is).
+TEST_F(CliTool, SameFileGivesTheSameBytes)
+{
+    const QString knot = QStringLiteral(PLEXORA_TEST_DATA "/large-30x29.knot");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1700000000"));
+    const struct {
+        const char* name;
+        QStringList args; // %1 is the output
+    } cases[] = {
+        {"bmp", {"render", knot, "-o", "%1.bmp", "--start", "1,1"}},
+        {"jpeg", {"render", knot, "-o", "%1.jpg", "--start", "1,1"}},
+        {"png", {"render", knot, "-o", "%1.png", "--start", "1,1"}},
+        {"smooth png", {"render", knot, "-o", "%1.png", "--start", "1,1", "--smooth", "--transparent"}},
+        {"svg", {"render", knot, "-o", "%1.svg", "--start", "1,1"}},
+        {"pdf", {"render", knot, "-o", "%1.pdf", "--start", "1,1", "--size", "100mm"}},
+        {"thumbnail", {"thumbnail", knot, "%1.png", "128"}},
+        {"knot", {"edit", knot, "-o", "%1.knot"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes[2];
+        for (int run = 0; run < 2; ++run) {
+            QStringList args = c.args;
+            QString out;
+            for (QString& a : args)
+                if (a.startsWith(QLatin1String("%1"))) {
+                    out = m_dir.filePath(QStringLiteral("run%1").arg(run) + a.mid(2));
+                    a = out;
+                }
+            const CliRun r = Cli(args, QString(), env);
+            ASSERT_EQ(r.status, 0) << r.err.toStdString();
+            QFile f(out);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            bytes[run] = f.readAll();
+        }
+        EXPECT_FALSE(bytes[0].isEmpty());
+        EXPECT_TRUE(bytes[0] == bytes[1]);
+        if (QLatin1String(c.name) == QLatin1String("pdf")) {
+            EXPECT_TRUE(bytes[0].contains("/CreationDate (D:20231114221320")) << bytes[0].left(400).toStdString();
+        }
+    }
 }

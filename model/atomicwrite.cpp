@@ -426,9 +426,12 @@ AtomicWriteResult AtomicWriteFile(const std::string& path, const void* data, siz
         return discard(AtomicWriteStage::Write, err);
     // Owner and group first: changing them may clear set-id bits that the
     // mode then sets again. Neither failing loses data, so neither is an error.
-    if (exists && geteuid() == 0)
-        (void)fchown(fd, st.st_uid, st.st_gid);
-    (void)fchmod(fd, mode);
+    if (exists && geteuid() == 0 && fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // Best effort: the file keeps the writer's owner.
+    }
+    if (fchmod(fd, mode) != 0) {
+        // Best effort: the umask's mode stays.
+    }
     if (int err = SyncFile(fd))
         return discard(AtomicWriteStage::Write, err);
     lockFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);

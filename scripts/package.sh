@@ -52,10 +52,7 @@ if [ -z "$build" ]; then
   build=$root/build-deb
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   cflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)"
-  # _FORTIFY_SOURCE marks fchown's result as one to use; the safe write
-  # ignores it on purpose (keeping the owner is best effort), which -Werror
-  # would otherwise stop at.
-  cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) -Wno-unused-result"
+  cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
   ldflags=$(dpkg-buildflags --get LDFLAGS)
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

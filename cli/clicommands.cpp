@@ -271,7 +271,11 @@ int CmdEdit(const Args& args)
                 throw CliError{"unknown state in " + op + " (use h, v or c)"};
             int px = 0, py = 0;
             ParseIntPair(op.substr(6), ',', -1000000, 1000000, -1000000, 1000000, px, py, op);
-            doc->SetVertexNearest(KnotPoint{px, py}, state);
+            // A point of the picture: the knot is centred in it, the records'
+            // drawing positions are not.
+            const KnotLayout layout = ComputeKnotLayout(doc->m_nColumns, doc->m_nRows, doc->m_nFrameWidth,
+                                                        doc->m_nFrameHeight, doc->m_dThickness);
+            doc->SetVertexNearest(KnotPoint{px - layout.offsetX, py - layout.offsetY}, state);
         } else {
             throw CliError{"unknown operation " + op};
         }

@@ -44,6 +44,23 @@ double CViewMapping::NextZoomOut(double zoom)
     return kMinZoom;
 }
 
+CViewMapping::ScrollAxis CViewMapping::PlaceScroll(int zoomed, int room, int position, bool keep)
+{
+    const int low = std::min(0, zoomed - room), high = std::max(0, zoomed - room);
+    ScrollAxis axis;
+    axis.value = keep ? position : std::clamp(position, low, high);
+    if (zoomed > room) {
+        axis.minimum = std::min(0, axis.value);
+        axis.maximum = std::max(zoomed - room, axis.value);
+    } else {
+        // The nearest place that shows the whole picture.
+        const int whole = std::clamp(axis.value, low, high);
+        axis.minimum = std::min(whole, axis.value);
+        axis.maximum = std::max(whole, axis.value);
+    }
+    return axis;
+}
+
 QSize CViewMapping::ZoomedSize() const
 {
     return QSize(std::max(1, static_cast<int>(std::ceil(m_frame.width() * m_dZoom - kZoomEpsilon))),
@@ -78,8 +95,9 @@ QRect CViewMapping::ClientToDevice(const QRect& client) const
 QPoint CViewMapping::MapGeometryPoint(QPoint geometry) const
 {
     if (m_transform.GetMode() == TM_NONE)
-        return geometry;
+        return geometry + m_offset;
     m_transform.SetImageSize(m_frame.width(), m_frame.height());
+    m_transform.SetGeometryOffset(m_offset.x(), m_offset.y());
     int32_t x = geometry.x(), y = geometry.y();
     m_transform.TransformPoint(x, y);
     return QPoint(x, y);
@@ -118,7 +136,7 @@ ViewHit CViewMapping::HitTest(CPlexoraDoc& doc, QPoint image) const
         int found = -1;
         double d = 0.0;
         if (!mapped) {
-            found = list.FindNearestStep(KnotPoint{image.x(), image.y()}, &d);
+            found = list.FindNearestStep(KnotPoint{image.x() - m_offset.x(), image.y() - m_offset.y()}, &d);
         } else {
             // The same search, on the points as the picture shows them.
             double bandBest = 10000000.0;

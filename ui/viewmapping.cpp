@@ -117,50 +117,25 @@ QPoint CViewMapping::VertexCentre(const CPlexoraDoc& doc, int x, int y) const
 
 ViewHit CViewMapping::HitTest(CPlexoraDoc& doc, QPoint image) const
 {
-    // Frame-size drawing positions first: a print or a zoomed render may
-    // have left others in the records.
-    {
-        const KnotLayout layout =
-            ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, m_frame.width(), m_frame.height(), doc.m_dThickness);
-        static std::vector<KnotPoint> scratch(MAX_BAND_POINTS);
-        int points[MAX_BANDS], steps[MAX_BANDS];
-        ComputeDrawnBands(doc, layout.cell, scratch.data(), static_cast<int>(scratch.size()), points, steps, nullptr);
+    // Frame-size drawing positions: a print or a zoomed render may have left
+    // others in the records.
+    const KnotLayout layout =
+        ComputeKnotLayout(doc.m_nColumns, doc.m_nRows, m_frame.width(), m_frame.height(), doc.m_dThickness);
+    DrawnHit found;
+    if (m_transform.GetMode() == TM_NONE) {
+        // The records are geometry points: the picture point less the offset.
+        found = FindNearestDrawnStep(doc, layout.cell, KnotPoint{image.x() - m_offset.x(), image.y() - m_offset.y()});
+    } else {
+        // Compared where the picture shows them.
+        found = FindNearestDrawnStep(doc, layout.cell, KnotPoint{image.x(), image.y()}, [this](const BandStep& r) {
+            const QPoint p = MapGeometryPoint(QPoint(r.px, r.py));
+            return KnotPoint{p.x(), p.y()};
+        });
     }
     ViewHit hit;
-    double best = 10000000.0;
-    const bool mapped = m_transform.GetMode() != TM_NONE;
-    for (int k = 0; k < MAX_BANDS; ++k) {
-        const BandStepList& list = doc.StepList(k);
-        if (doc.BandPath(k).m_nLength == 0 || list.Count() == 0)
-            continue;
-        int found = -1;
-        double d = 0.0;
-        if (!mapped) {
-            found = list.FindNearestStep(KnotPoint{image.x() - m_offset.x(), image.y() - m_offset.y()}, &d);
-        } else {
-            // The same search, on the points as the picture shows them.
-            double bandBest = 10000000.0;
-            for (int j = 0; j < list.Count(); ++j) {
-                const BandStep& r = list.At(j);
-                const QPoint p = MapGeometryPoint(QPoint(r.px, r.py));
-                const double dx = double(image.x() - p.x()), dy = double(image.y() - p.y());
-                const double dj = std::sqrt(dx * dx + dy * dy);
-                if (dj < bandBest) {
-                    bandBest = dj;
-                    found = j;
-                    if (dj == 0.0)
-                        break;
-                }
-            }
-            d = bandBest;
-        }
-        if (found >= 0 && d < best) {
-            best = d;
-            hit.valid = true;
-            hit.step = list.At(found);
-            hit.band = k;
-            hit.distance = d;
-        }
-    }
+    hit.valid = found.valid;
+    hit.step = found.step;
+    hit.band = found.band;
+    hit.distance = found.distance;
     return hit;
 }

@@ -227,6 +227,16 @@ private:
     mutable CViewMapping m_mapping;
     double m_dZoom = 1.0;
     bool m_bPlacingScroll = false;
+    // The picture point a run of zoom steps around one window point keeps
+    // there, exact: the scroll position is rounded to whole pixels at each
+    // step, and the rounding must not add up. It holds while the window
+    // point, the zoom and the scroll position are the ones it left.
+    struct ZoomAnchor {
+        QPoint client, scroll;
+        double zoom = 0.0;
+        QPointF image;
+    };
+    ZoomAnchor m_zoomAnchor;
     QSize m_lastViewSize; // of the whole view, at its last resize
     // The enlarged picture on screen: which part of it the cache holds.
     QImage m_display;

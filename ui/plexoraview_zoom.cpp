@@ -61,10 +61,17 @@ void CPlexoraView::SetZoom(double zoom, QPoint anchor)
     if (!exact)
         anchor = viewport()->rect().center();
     SyncMapping();
-    const QPointF fixed = m_mapping.ClientToImageF(QPointF(anchor));
+    const QPoint now(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const bool again = exact && m_zoomAnchor.client == anchor && m_zoomAnchor.scroll == now &&
+                       m_zoomAnchor.zoom == m_dZoom;
+    const QPointF fixed = again ? m_zoomAnchor.image : m_mapping.ClientToImageF(QPointF(anchor));
     const QPointF scroll = fixed * zoom - QPointF(anchor);
     ChangeZoom(zoom, QPoint(static_cast<int>(std::lround(scroll.x())), static_cast<int>(std::lround(scroll.y()))),
                exact);
+    m_zoomAnchor = ZoomAnchor{};
+    if (exact)
+        m_zoomAnchor =
+            ZoomAnchor{anchor, QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()), m_dZoom, fixed};
 }
 
 void CPlexoraView::ChangeZoom(double zoom, QPoint scroll, bool keep)

@@ -333,7 +333,14 @@ int CmdEdit(const Args& args)
                 throw CliError{"unknown state in " + op + " (use h, v or c)"};
             int px = 0, py = 0;
             ParseIntPair(op.substr(6), ',', -1000000, 1000000, -1000000, 1000000, px, py, op);
-            doc->SetVertexNearest(KnotPoint{px, py}, state);
+            // A point of the picture: the knot is centred in it, the records'
+            // drawing positions are not. The vertex is the one drawn nearest,
+            // as a click in the editor finds it.
+            const KnotLayout layout = ComputeKnotLayout(doc->m_nColumns, doc->m_nRows, doc->m_nFrameWidth,
+                                                        doc->m_nFrameHeight, doc->m_dThickness);
+            const DrawnHit hit =
+                FindNearestDrawnStep(*doc, layout.cell, KnotPoint{px - layout.offsetX, py - layout.offsetY});
+            doc->SetVertexAt(hit.step.x, hit.step.y, state);
         } else {
             throw CliError{"unknown operation " + op};
         }

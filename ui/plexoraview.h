@@ -86,7 +86,9 @@ public:
     const CViewMapping& Mapping() const;
 
     // Zoom: factors from 1/16 to 8. SetZoom keeps the picture point under
-    // `anchor` (viewport coordinates) where it is; by default the centre.
+    // `anchor` (viewport coordinates) where it is, wherever that puts the
+    // picture; by default the one in the middle of the window, as far as
+    // the picture stays within the scroll bars' reach.
     double Zoom() const { return m_dZoom; }
     void SetZoom(double zoom, QPoint anchor = QPoint(-1, -1));
     void ZoomIn();
@@ -155,7 +157,13 @@ private:
     // The Undo commands through the redo record.
     void UndoWithRedoRecord(bool popup);
 
+    // The scroll bars for the zoomed picture, keeping the scroll position.
     void UpdateScrollSizes();
+    // The scroll bars for the zoomed picture at scroll position `position`
+    // (see CViewMapping::PlaceScroll); `keep` takes the range out to it.
+    void PlaceScroll(QPoint position, bool keep);
+    // A new zoom with the picture at scroll position `scroll`.
+    void ChangeZoom(double zoom, QPoint scroll, bool keep);
     void RenderIntoImage();
     // Draws the knot into the picture, with the wait cursor; reports (once)
     // when there is not enough memory to draw.
@@ -214,6 +222,18 @@ private:
 
     mutable CViewMapping m_mapping;
     double m_dZoom = 1.0;
+    bool m_bPlacingScroll = false;
+    // The picture point a run of zoom steps around one window point keeps
+    // there, exact: the scroll position is rounded to whole pixels at each
+    // step, and the rounding must not add up. It holds while the window
+    // point, the zoom and the scroll position are the ones it left.
+    struct ZoomAnchor {
+        QPoint client, scroll;
+        double zoom = 0.0;
+        QPointF image;
+    };
+    ZoomAnchor m_zoomAnchor;
+    QSize m_lastViewSize; // of the whole view, at its last resize
     // The enlarged picture on screen: which part of it the cache holds.
     QImage m_display;
     QRect m_displayRect; // device pixels of the zoomed picture

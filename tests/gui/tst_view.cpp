@@ -99,6 +99,51 @@ private slots:
         QVERIFY(m_view->Picture().Image() != picture); // re-rendered
     }
 
+    // A wide or tall knot stands in the middle of its square picture (the
+    // middle of its vertex grid at the picture's middle): a right click and
+    // a left click where a vertex is drawn change that vertex and no other.
+    void clicksOnACentredKnotChangeTheVertexDrawnThere_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("wide 20 x 8") << 20 << 8;
+        QTest::newRow("tall 8 x 20") << 8 << 20;
+    }
+    void clicksOnACentredKnotChangeTheVertexDrawnThere()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        // The view has drawn the larger knot before: the band lists still
+        // hold some of its records, which no click may pick.
+        m_doc->FillGrid(columns, rows, VS_HORIZONTAL);
+        m_doc->UpdateAllViews(nullptr, 0);
+        QCOMPARE(m_view->Mapping().ClientToImage(QPoint(0, 0)), QPoint(0, 0)); // window points are picture points
+        const double s = std::min(332.0 / (columns + 1), 332.0 / (rows + 1));
+        auto drawnAt = [&](QPoint v) {
+            return QPoint(int(166 + s * (v.x() - (columns - 1) / 2.0)), int(166 + s * (v.y() - (rows - 1) / 2.0)));
+        };
+        auto expectOnly = [&](const std::vector<std::pair<QPoint, int>>& changed) {
+            for (int x = 0; x < columns; ++x)
+                for (int y = 0; y < rows; ++y) {
+                    int expected = VS_HORIZONTAL;
+                    for (const auto& c : changed)
+                        if (c.first == QPoint(x, y))
+                            expected = c.second;
+                    QCOMPARE(m_doc->m_grid.cells[x][y], expected);
+                }
+        };
+        const QPoint first(columns / 4, rows / 4), second(columns - 2, rows - 2);
+        ChoosePopupItem("Set Crossing");
+        RightClickAt(drawnAt(first));
+        expectOnly({{first, VS_CROSSING}});
+        LeftClick(drawnAt(second));
+        expectOnly({{first, VS_CROSSING}, {second, VS_VERTICAL}});
+        // The status bar names the vertex under the pointer.
+        Hover(drawnAt(second));
+        QCOMPARE(m_view->PointerVertexText(),
+                 QStringLiteral("Vertex %1, %2: Vertical").arg(second.x() + 1).arg(second.y() + 1));
+    }
+
     // Every view of a document shows each change made through one of them:
     // the other window's picture (and so its copy and exports) is the new knot.
     void everyWindowShowsTheChange_data()

@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(m_doc->m_grid, grid);
         QCOMPARE(m_doc->UndoGrid(), undo);
         // Zoomed in, the same window point lies on the picture again.
-        m_view->SetZoom(1.5);
+        m_view->SetZoom(1.5, QPoint(0, 0));
         LeftClick(beside);
         QVERIFY(m_doc->m_grid != grid);
     }
@@ -270,7 +270,8 @@ private slots:
         m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value() + 200);
         QVERIFY(!m_view->PointerVertexText().isEmpty());
         QVERIFY(m_view->PointerVertexText() != before);
-        m_view->SetZoom(1.0);
+        m_view->verticalScrollBar()->setValue(0);
+        m_view->SetZoom(1.0, QPoint(0, 0)); // the picture back in the top-left corner
         // Outside the knot, beside the picture: nothing.
         Hover(QPoint(410, 410));
         QCOMPARE(m_view->PointerVertexText(), QString());

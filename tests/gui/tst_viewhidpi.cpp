@@ -35,7 +35,7 @@ private slots:
     {
         QFETCH(double, zoom);
         QCOMPARE(Viewport()->devicePixelRatioF(), 2.0);
-        m_view->SetZoom(zoom);
+        m_view->SetZoom(zoom, QPoint(0, 0)); // around the corner the picture stands in
         m_view->horizontalScrollBar()->setValue(0);
         m_view->verticalScrollBar()->setValue(0);
         const QImage shown = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -166,6 +166,33 @@ TEST_F(CliTool, SeedGivesTheSameKnotEveryTimeAndEverywhere)
     }
 }
 
+// set@PX,PY names a point of the picture, where a wide or tall knot stands
+// in the middle: the middle of its vertex grid at the picture's middle.
+TEST_F(CliTool, EditSetHitsTheVertexDrawnAtThePointOfACentredKnot)
+{
+    const struct {
+        int columns, rows, x, y;
+    } cases[] = {{20, 8, 4, 2}, {20, 8, 15, 6}, {8, 20, 2, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " vertex " << c.x << "," << c.y);
+        const QStringList counts{"--columns", QString::number(c.columns), "--rows", QString::number(c.rows)};
+        ASSERT_EQ(Cli(QStringList{"new", "-o", Path("a.knot")} + counts, m_dir.path()).status, 0);
+        const QJsonArray before = Info(Path("a.knot"))["grid"].toArray();
+        const double s = std::min(332.0 / (c.columns + 1), 332.0 / (c.rows + 1));
+        const int px = int(166 + s * (c.x - (c.columns - 1) / 2.0)), py = int(166 + s * (c.y - (c.rows - 1) / 2.0));
+        const QChar old = before[c.x].toString()[c.y];
+        const QString state = old == 'C' ? "v" : "c";
+        const CliRun r =
+            Cli({"edit", Path("a.knot"), "-o", Path("b.knot"), QString("set:%1@%2,%3").arg(state).arg(px).arg(py)});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QJsonArray after = Info(Path("b.knot"))["grid"].toArray();
+        for (int x = 0; x < c.columns; ++x)
+            for (int y = 0; y < c.rows; ++y)
+                EXPECT_EQ(after[x].toString()[y], x == c.x && y == c.y ? state.toUpper()[0] : before[x].toString()[y])
+                    << x << "," << y;
+    }
+}
+
 TEST_F(CliTool, RenderWritesPicturesStandardToolsRead)
 {
     ASSERT_EQ(Cli({"new", "-o", Path("a.knot")}, m_dir.path()).status, 0);

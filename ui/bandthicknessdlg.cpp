@@ -64,7 +64,8 @@ double CBandThicknessDlg::MaxThickness() const { return FormatDouble(m_slider->m
 // hold any thickness up to 100): OK at once changes nothing.
 void CBandThicknessDlg::DoDataExchange(CDataExchange& dx)
 {
-    if (dx.m_bSaveAndValidate && m_pThicknessEdit->text().trimmed() == FormatDouble(m_dBandThickness))
+    double shown = 0.0;
+    if (dx.m_bSaveAndValidate && ParseDouble(m_pThicknessEdit->text(), shown) && shown == m_dBandThickness)
         dx.Text(m_pThicknessEdit, m_dBandThickness);
     else
         dx.Text(m_pThicknessEdit, m_dBandThickness, MinThickness(), MaxThickness());

@@ -11,6 +11,7 @@
 #include "ui/appmessage.h"
 #include "ui/filedialogs.h"
 #include "ui/dialogsize.h"
+#include "ui/helppage.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ bool CDocTemplate::DoSave(CPlexoraDoc* pDoc, const QString& path)
         }
         QFileDialog dialog(DialogParent(), QString());
         dialog.setObjectName(QStringLiteral("saveKnotDialog"));
+        SetHelpPage(&dialog, QStringLiteral("menu-file.html"));
         PrepareFileDialog(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

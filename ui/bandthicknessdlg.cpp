@@ -10,9 +10,12 @@
 
 #include <cmath>
 
+#include "ui/helppage.h"
+
 CBandThicknessDlg::CBandThicknessDlg(QWidget* parent) : CDataDialog(parent)
 {
     setWindowTitle(QStringLiteral("Band Thickness"));
+    SetHelpPage(this, QStringLiteral("thickness.html"));
 
     m_pThicknessEdit = new QLineEdit(this);
     m_pThicknessEdit->setObjectName(QStringLiteral("edit1055"));

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "ui/dialogsize.h"
+#include "ui/helppage.h"
 
 QFileDialog::Options FileDialogOptions()
 {
@@ -45,6 +46,7 @@ QString AskExportPath(QWidget* parent, const QString& pipeFilter, const QString&
     dialog.setDefaultSuffix(defaultSuffix);
     dialog.selectFile(initialName);
     dialog.setObjectName(QStringLiteral("exportDialog"));
+    SetHelpPage(&dialog, QStringLiteral("export.html"));
     const int result = ExecLargeDialog(dialog, QStringLiteral("File"));
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();

@@ -24,6 +24,7 @@
 #include "app/mainframe.h"
 #include "app/manuallocator.h"
 #include "app/splashwnd.h"
+#include "export/localpath.h"
 #include "model/plexoradoc.h"
 #include "resources/iconnames.h"
 #include "ui/appmessage.h"
@@ -190,9 +191,12 @@ void CPlexoraApp::OnFileOpen()
     // Knots first; every file too, as the desktop's own dialogs offer.
     dialog.setNameFilters({CDocTemplate::GetDocString(CDocTemplate::filterName), QStringLiteral("All Files (*)")});
     dialog.setDefaultSuffix(CDocTemplate::DefaultSuffix());
+    const CPlexoraDoc* active = m_pMainFrame->ActiveDocument();
+    dialog.setDirectory(StartFolder(active ? PathFromLocalString(active->GetPathName()) : QString()));
     const int result = ExecLargeDialog(dialog, QStringLiteral("File"));
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    RememberFolder(dialog.selectedFiles().constFirst());
     OpenDocumentFile(dialog.selectedFiles().constFirst());
 }
 

@@ -1,13 +1,15 @@
 // The main window around the knot views: window sizes that fit the screen,
-// the remembered main-window geometry, Cascade, the View menu's zoom and
-// Redo on their keys, the keyboard routes between windows, and the view's
-// panes in the status bar.
+// the remembered main-window geometry, Cascade and Tile, the View menu's
+// zoom and Redo on their keys, the keyboard routes between windows, the
+// folder file dialogs start in, and the view's panes in the status bar.
 #include <QtTest>
 
 #include <QFile>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -269,6 +271,60 @@ private slots:
                 Frame()->activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(Frame()));
             }
+        }
+    }
+
+    // Save As, the picture exports and Open start in the document's folder,
+    // else the folder last used, else Pictures, else home: never in the
+    // working folder.
+    void fileDialogsStartInTheDocumentsFolder()
+    {
+        const QByteArray oldHome = qgetenv("HOME");
+        const QString oldCurrent = QDir::currentPath();
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            QDir::setCurrent(oldCurrent);
+        });
+        QDir root(m_dir.path());
+        for (const char* folder : {"home", "cwd", "out", "docs"})
+            QVERIFY(root.mkpath(QLatin1String(folder)));
+        qputenv("HOME", QFile::encodeName(root.filePath(QStringLiteral("home"))));
+        QVERIFY(QDir::setCurrent(root.filePath(QStringLiteral("cwd"))));
+        const QString home = root.filePath(QStringLiteral("home")), pictures = home + QStringLiteral("/Pictures"),
+                      out = root.filePath(QStringLiteral("out")), docs = root.filePath(QStringLiteral("docs"));
+
+        const struct {
+            int command;
+            const char* before; // a folder to make first
+            QString start;
+            QString choose; // empty: Cancel
+        } steps[] = {
+            {ID_FILE_SAVE_AS, nullptr, home, QString()},
+            {ID_FILE_SAVE_BITMAP, "home/Pictures", pictures, out + QStringLiteral("/a.bmp")},
+            {ID_FILE_SAVE_AS, nullptr, out, docs + QStringLiteral("/k.knot")},
+            {ID_FILE_SAVE_PNG, nullptr, docs, out + QStringLiteral("/b.png")},
+            {ID_FILE_SAVE_SVG, nullptr, docs, QString()},
+            {ID_FILE_SAVE_JPEG, nullptr, docs, QString()},
+            {ID_FILE_OPEN, nullptr, docs, QString()},
+        };
+        for (const auto& step : steps) {
+            if (step.before)
+                QVERIFY(root.mkpath(QLatin1String(step.before)));
+            QString start;
+            CModalDriver driver(CModalDriver::IsFileDialog(), [&](QWidget* w) {
+                start = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+                if (step.choose.isEmpty())
+                    CModalDriver::Reject()(w);
+                else
+                    CModalDriver::AcceptFile(step.choose)(w);
+            });
+            Frame()->OnCommand(step.command);
+            QVERIFY(driver.Handled());
+            QCOMPARE(start, step.start);
+            if (!step.choose.isEmpty())
+                QVERIFY(QFileInfo(step.choose).isFile());
+            Frame()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(Frame()));
         }
     }
 

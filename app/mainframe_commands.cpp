@@ -76,7 +76,7 @@ void CMainFrame::OnCommand(int id)
     case ID_WINDOW_CASCADE: CascadeKnotWindows(); break;
     case ID_WINDOW_NEXT: m_pMdiArea->activateNextSubWindow(); break;
     case ID_WINDOW_PREVIOUS: m_pMdiArea->activatePreviousSubWindow(); break;
-    case ID_WINDOW_TILE_HORZ: m_pMdiArea->tileSubWindows(); break;
+    case ID_WINDOW_TILE_HORZ: TileKnotWindows(); break;
     case ID_WINDOW_ARRANGE: ArrangeIcons(); break;
     case ID_VIEW_TOOLBAR: m_wndToolBar->setVisible(m_wndToolBar->isHidden()); break;
     case ID_VIEW_STATUS_BAR: {

@@ -169,6 +169,42 @@ private slots:
         QCOMPARE(tops.size(), 4); // every title bar shows
     }
 
+    // Tile shares out the area above the minimised windows, which stay in
+    // sight and can be clicked; a maximised window takes part as a normal one.
+    void tileLeavesMinimisedWindowsInSight()
+    {
+        for (int i = 0; i < 5; ++i)
+            Frame()->OnCommand(ID_WINDOW_NEW);
+        const QList<QMdiSubWindow*> all = Windows();
+        QCOMPARE(all.size(), 6);
+        all[1]->showMinimized();
+        all[4]->showMinimized();
+        all[2]->showMaximized();
+        Frame()->MdiArea()->setActiveSubWindow(all[3]);
+        Frame()->OnCommand(ID_WINDOW_TILE_HORZ);
+        QApplication::processEvents();
+        const QRect area = Frame()->MdiArea()->viewport()->rect();
+        int tiledArea = 0;
+        for (QMdiSubWindow* w : all) {
+            QVERIFY(area.contains(w->geometry()));
+            if (w->isMinimized())
+                continue;
+            QVERIFY(!w->isMaximized());
+            tiledArea += w->width() * w->height();
+            for (QMdiSubWindow* icon : {all[1], all[4]}) {
+                QVERIFY(icon->isMinimized());
+                QVERIFY2(!w->geometry().intersects(icon->geometry()), qPrintable(w->windowTitle()));
+                // What is at the minimised window's middle is that window.
+                QWidget* hit = Frame()->MdiArea()->viewport()->childAt(icon->geometry().center());
+                QVERIFY(hit == icon || icon->isAncestorOf(hit));
+            }
+        }
+        // The tiled windows use the room above the minimised ones.
+        const int top = std::min(all[1]->y(), all[4]->y());
+        QCOMPARE(tiledArea, area.width() * top);
+        QCOMPARE(Frame()->MdiArea()->activeSubWindow(), all[3]);
+    }
+
     void zoomAndRedoKeys()
     {
         CPlexoraView* view = Frame()->ActiveView();

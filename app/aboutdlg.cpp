@@ -10,12 +10,14 @@
 #include <QVBoxLayout>
 
 #include "resources/iconnames.h"
+#include "ui/helppage.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("About Plexora"));
+    SetHelpPage(this, QStringLiteral("menu-help.html"));
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("aboutIcon"));

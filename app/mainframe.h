@@ -88,6 +88,10 @@ public:
     // Cascade that keeps every window large enough for its picture and
     // its title bar.
     void CascadeKnotWindows();
+    // Tile that shares the area above the minimised windows (lined up along
+    // the bottom as Arrange Icons does) among the others, so no minimised
+    // window ends up under a tiled one.
+    void TileKnotWindows();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

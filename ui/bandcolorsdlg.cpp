@@ -4,6 +4,7 @@
 
 #include "ui/colorbutton.h"
 #include "ui/colorchooser.h"
+#include "ui/helppage.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -58,6 +59,7 @@ QPixmap Decoration()
 CBandColorsDlg::CBandColorsDlg(QWidget* parent) : CDataDialog(parent)
 {
     setWindowTitle(QStringLiteral("Knot Band Colors"));
+    SetHelpPage(this, QStringLiteral("colors.html"));
 
     auto* swatches = new QGridLayout;
     swatches->setHorizontalSpacing(DluX(7));

@@ -6,6 +6,7 @@
 #include "ui/colorchooser.h"
 
 #include "ui/colorref.h"
+#include "ui/helppage.h"
 
 #include <QColorDialog>
 
@@ -15,6 +16,7 @@ bool ChooseColor(QWidget* parent, COLORREF* colorref, bool withInitial)
         return false;
     QColorDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("colorChooser"));
+    SetHelpPage(&dialog, QStringLiteral("colors.html"));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     dialog.setCurrentColor(withInitial ? ColorFromColorRef(*colorref) : QColor(Qt::white));
     if (dialog.exec() != QDialog::Accepted)

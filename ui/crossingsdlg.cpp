@@ -3,6 +3,7 @@
 #include "ui/crossingsdlg.h"
 
 #include "bands/knottypes.h"
+#include "ui/helppage.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 CCrossingsDlg::CCrossingsDlg(QWidget* parent) : CDataDialog(parent)
 {
     setWindowTitle(QStringLiteral("Knot Crossing Points"));
+    SetHelpPage(this, QStringLiteral("crossings.html"));
 
     m_pXEdit = new QLineEdit(this);
     m_pXEdit->setObjectName(QStringLiteral("edit1000"));

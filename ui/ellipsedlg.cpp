@@ -8,9 +8,12 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "ui/helppage.h"
+
 CEllipseDlg::CEllipseDlg(QWidget* parent) : CDataDialog(parent)
 {
     setWindowTitle(QStringLiteral("Ellipse Projection Properties"));
+    SetHelpPage(this, QStringLiteral("transformations.html"));
 
     // The factors are real numbers from 0.001, so the boxes take digits and
     // one decimal point; a digits-only box could never hold the lower part of

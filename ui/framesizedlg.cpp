@@ -3,6 +3,7 @@
 #include "ui/framesizedlg.h"
 
 #include "bands/knottypes.h"
+#include "ui/helppage.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 CFrameSizeDlg::CFrameSizeDlg(QWidget* parent) : CDataDialog(parent)
 {
     setWindowTitle(QStringLiteral("Knot Frame Size"));
+    SetHelpPage(this, QStringLiteral("image-size.html"));
     // No system menu: a title bar without the window buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 

@@ -332,7 +332,8 @@ void CPlexoraView::OnImageSize()
 // The picture is written as soon as the user has named the file.
 void CPlexoraView::OnSavePicture(const QString& filter, const QString& extension, ExportFormat format)
 {
-    const QString path = AskExportPath(this, filter, ExportFileName(QLatin1Char('.') + extension), extension);
+    const QString path = AskExportPath(this, filter, ExportFileName(QLatin1Char('.') + extension), extension,
+                                       PathFromLocalString(m_pDoc->GetPathName()));
     if (!path.isEmpty())
         ExportPicture(format, path);
 }

@@ -106,7 +106,9 @@ public:
     void OnEditRedo();
 
     // What the pointer is over, as the status bar shows it ("Vertex 4, 7:
-    // Crossing", "Band 2 of 5"); empty away from the knot.
+    // Crossing", "Band 2 of 5"); empty away from the knot. After a key of
+    // the vertex cursor, the cursor's vertex and the lowest band through
+    // it, until the pointer moves again.
     QString PointerVertexText() const { return m_strPointerVertex; }
     QString PointerBandText() const { return m_strPointerBand; }
     // "Zoom 100%".
@@ -154,6 +156,8 @@ private:
     void DragOver(QPoint client);
     void SetVertexState(int x, int y, int state, bool pushUndo);
     void UpdatePointerInfo(QPoint client);
+    // The status bar's vertex and band texts, from the pointer or the cursor.
+    void UpdateStatusInfo();
     // The Undo commands through the redo record.
     void UndoWithRedoRecord(bool popup);
 
@@ -242,6 +246,8 @@ private:
 
     bool m_bCursorShown = false;
     QPoint m_cursorVertex;
+    // Whether the status bar tells about the cursor rather than the pointer.
+    bool m_bInfoAtCursor = false;
 
     // A left-button drag: the state the first click gave, the vertex last set.
     bool m_bDragging = false;

@@ -260,13 +260,14 @@ void CPlexoraView::OnPopupUndo()
     m_pDoc->UpdateAllViews(nullptr, 0);
 }
 
-// The colour goes to the lowest band through the vertex nearest the click.
+// The colour goes to the lowest band through the vertex nearest the click;
+// the chooser opens at that band's colour, as it does for the frame.
 void CPlexoraView::OnPopupSetBandColor()
 {
     const BandStep r = Mapping().HitTest(*m_pDoc, m_ptRightClick).step;
     const int first = m_pDoc->FindBandAtVertex(r.x, r.y);
-    COLORREF color = 0;
-    if (ChooseColor(this, &color, false) && first != -1)
+    COLORREF color = first != -1 ? m_pDoc->m_crBand[first] : 0;
+    if (ChooseColor(this, &color, first != -1) && first != -1)
         m_pDoc->m_crBand[first] = color;
     Refresh();
 }

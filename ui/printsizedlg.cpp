@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include "ui/helppage.h"
+
 namespace {
 
 // A size field that reports losing the focus after it has handled the loss
@@ -40,6 +42,7 @@ private:
 CPrintSizeDlg::CPrintSizeDlg(QWidget* parent) : CDataDialog(parent)
 {
     setWindowTitle(QStringLiteral("Set print size"));
+    SetHelpPage(this, QStringLiteral("printing.html"));
 
     auto* text = new QLabel(QStringLiteral("Set one of the printing values below in the apropriate "
                                            "unit or else check the 'use largest size that fits' box."),

@@ -4,6 +4,7 @@
 
 #include "render/knottransform.h"
 #include "ui/ellipsedlg.h"
+#include "ui/helppage.h"
 
 #include <QGridLayout>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 CTransformDlg::CTransformDlg(QWidget* parent) : CDataDialog(parent)
 {
     setWindowTitle(QStringLiteral("Transformations"));
+    SetHelpPage(this, QStringLiteral("transformations.html"));
 
     auto radio = [this](const char* text, const char* name) {
         auto* button = new QRadioButton(QString::fromLatin1(text), this);

@@ -401,6 +401,42 @@ private slots:
         QVERIFY(m_doc->IsModified());
     }
 
+    // The popup's "Set Band Color" opens the chooser at the colour of the
+    // band it colours (the lowest band through the vertex).
+    void popupBandColourStartsAtTheBandsColour()
+    {
+        const BandStep target = m_doc->StepList(0).At(7);
+        const int band = m_doc->FindBandAtVertex(target.x, target.y);
+        QVERIFY(band >= 0);
+        m_doc->m_crBand[band] = MakeRGB(12, 200, 99);
+        for (const bool ok : {false, true}) {
+            QColor shown;
+            WhenPopup([&](QWidget* w) {
+                auto* menu = qobject_cast<QMenu*>(w);
+                for (QAction* a : menu->actions())
+                    if (a->text() == "Set Band Color") {
+                        WhenModal([&](QWidget* chooser) {
+                            auto* cd = qobject_cast<QColorDialog*>(chooser);
+                            QVERIFY(cd);
+                            shown = cd->currentColor();
+                            if (!ok) {
+                                cd->reject();
+                                return;
+                            }
+                            cd->setCurrentColor(QColor(1, 2, 3));
+                            cd->accept();
+                        });
+                        a->trigger();
+                    }
+                menu->close();
+            });
+            RightClickAt(QPoint(target.px, target.py));
+            QTRY_VERIFY(shown.isValid());
+            QCOMPARE(shown, QColor(12, 200, 99));
+            QCOMPARE(m_doc->m_crBand[band], ok ? MakeRGB(1, 2, 3) : MakeRGB(12, 200, 99));
+        }
+    }
+
     void thicknessSliderEnds_data()
     {
         QTest::addColumn<int>("position");

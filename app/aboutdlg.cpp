@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box.
 #include "app/aboutdlg.h"
 
@@ -9,12 +10,14 @@
 #include <QVBoxLayout>
 
 #include "resources/iconnames.h"
+#include "ui/helppage.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("About Plexora"));
+    SetHelpPage(this, QStringLiteral("menu-help.html"));
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("aboutIcon"));
@@ -25,6 +28,10 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 
     auto* text = new QLabel(QStringLiteral("Plexora Version 2.0 (beta)"), this);
     text->setObjectName(QStringLiteral("aboutText"));
+    // The licence on a line of its own, below the version line.
+    auto* licence =
+        new QLabel(QStringLiteral("Free software under the GNU General Public License, version 3 or later"), this);
+    licence->setObjectName(QStringLiteral("aboutLicence"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
@@ -34,7 +41,11 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     auto* row = new QHBoxLayout;
     row->addWidget(icon);
     row->addSpacing(12);
-    row->addWidget(text, 1);
+    auto* lines = new QVBoxLayout;
+    lines->addWidget(text);
+    lines->addWidget(licence);
+    lines->addStretch(1);
+    row->addLayout(lines, 1);
     auto* column = new QVBoxLayout(this);
     column->addLayout(row);
     column->addWidget(buttons);

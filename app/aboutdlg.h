@@ -1,4 +1,6 @@
-// CAboutDlg: "About Plexora": the application icon, the version line and OK.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// CAboutDlg: "About Plexora": the application icon, the version line, the
+// licence line and OK.
 #pragma once
 #include <QDialog>
 

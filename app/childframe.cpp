@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The knot window: a sub-window around one view.
 #include "app/childframe.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CChildFrame: one knot window inside the main window's MDI area, holding
 // one CPlexoraView on a document.
 #pragma once

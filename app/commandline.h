@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CCommandLineInfo: what the editor's command line asks for: knot files to
 // open, whether the start-up picture may show, and the terminal-only
 // answers (--help, --version).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document template: creating knot documents and their windows,
 // titling the windows and finding open documents.
 #include "app/doctemplate.h"

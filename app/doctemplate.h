@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CDocTemplate: binds knot documents to their windows. It creates
 // documents (new or from a file) with a CChildFrame and a CPlexoraView,
 // opens further windows on a document, titles them, finds an open document

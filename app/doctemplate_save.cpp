@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document template: asking to save changes, Save and Save As.
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include "ui/appmessage.h"
 #include "ui/filedialogs.h"
 #include "ui/dialogsize.h"
+#include "ui/helppage.h"
 
 namespace {
 
@@ -53,16 +55,17 @@ bool CDocTemplate::DoSave(CPlexoraDoc* pDoc, const QString& path)
     QString target = path;
     if (target.isEmpty()) {
         // The proposal: the document's file, or its title with the knot
-        // extension in the current folder.
-        QString proposal = FromLocalPath(pDoc->GetPathName());
-        if (proposal.isEmpty()) {
-            proposal = FromLocalPath(pDoc->GetTitle());
-            if (!proposal.contains(QLatin1Char('.')))
-                proposal += GetDocString(filterExt);
-            proposal = QDir::current().absoluteFilePath(proposal);
-        }
+        // extension in the folder a file dialog starts in.
+        const QString file = FromLocalPath(pDoc->GetPathName());
+        QString proposal = FromLocalPath(pDoc->GetTitle());
+        if (!file.isEmpty())
+            proposal = QFileInfo(file).fileName();
+        else if (!proposal.contains(QLatin1Char('.')))
+            proposal += GetDocString(filterExt);
+        proposal = QDir(StartFolder(file)).absoluteFilePath(proposal);
         QFileDialog dialog(DialogParent(), QString());
         dialog.setObjectName(QStringLiteral("saveKnotDialog"));
+        SetHelpPage(&dialog, QStringLiteral("menu-file.html"));
         PrepareFileDialog(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -74,6 +77,7 @@ bool CDocTemplate::DoSave(CPlexoraDoc* pDoc, const QString& path)
         if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
         target = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+        RememberFolder(target);
     }
 
     std::string error;
@@ -81,6 +85,10 @@ bool CDocTemplate::DoSave(CPlexoraDoc* pDoc, const QString& path)
         Report(FromLocalPath(error));
         return false;
     }
+    // Saved, but not atomically or not confirmed on disk: the document is
+    // saved (the file holds it), and the user is told what to check.
+    if (!error.empty())
+        AppMessage::Warn(DialogParent(), FromLocalPath(error));
     emit pathUsed(target);
     return true;
 }

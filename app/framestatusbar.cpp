@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar panes and their one-second refresh.
 #include "app/framestatusbar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CFrameStatusBar: the main window's six-pane status bar: prompts, the
 // Caps/Num/Scroll Lock indicators, and the date and time refreshed every
 // second.

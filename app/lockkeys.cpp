@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the keyboard lock indicators from the X server through Xkb.
 #include "app/lockkeys.h"
 

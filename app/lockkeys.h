@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Caps, Num and Scroll Lock states for the status bar indicators.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: creation, the caption, following the active knot window,
 // and closing.
 #include "app/mainframe.h"

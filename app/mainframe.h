@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CMainFrame: the main window: an MDI area of knot windows, the menus (one
 // set without a knot window, one with), the toolbar and the status bar,
 // and the routing of every command to the active view, the frame or the
@@ -87,6 +88,10 @@ public:
     // Cascade that keeps every window large enough for its picture and
     // its title bar.
     void CascadeKnotWindows();
+    // Tile that shares the area above the minimised windows (lined up along
+    // the bottom as Arrange Icons does) among the others, so no minimised
+    // window ends up under a tiled one.
+    void TileKnotWindows();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command routing of the main window: the active view's commands, the
 // frame's own (document, window and bar commands) and the application's.
 #include <QAction>
@@ -64,7 +65,7 @@ CCommandTable<CMainFrame> CMainFrame::Commands()
         {ID_WINDOW_CASCADE, "&Cascade", "Arrange windows so they overlap\nCascade Windows", "",
          [](F& f) { f.CascadeKnotWindows(); }, HasDocument},
         {ID_WINDOW_TILE_HORZ, "&Tile", "Arrange windows as non-overlapping tiles\nTile Windows", "",
-         [](F& f) { f.m_pMdiArea->tileSubWindows(); }, HasDocument},
+         [](F& f) { f.TileKnotWindows(); }, HasDocument},
         {ID_WINDOW_ARRANGE, "&Arrange Icons", "Arrange icons at the bottom of the window\nArrange Icons", "",
          [](F& f) { f.ArrangeIcons(); }, HasDocument},
         {ID_WINDOW_NEXT, "", "Activate the next knot window\nNext Window", "Ctrl+Tab",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Knot files dropped on the main window from a file manager.
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's actions, the two menu sets, the toolbar, and the
 // recent-file and window lists in the menus.
 #include <QAction>

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window and the knot views: first size and remembered geometry,
 // the view's panes in the status bar, Cascade that keeps pictures visible,
-// and the keyboard routes (F10 to the menu bar).
+// Tile that leaves minimised windows in sight, and the keyboard routes (F10
+// to the menu bar).
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -8,6 +10,9 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+
+#include <algorithm>
+#include <cmath>
 
 #include "app/childframe.h"
 #include "app/framestatusbar.h"
@@ -94,6 +99,56 @@ void CMainFrame::CascadeKnotWindows()
         x += step;
         y += step;
     }
+}
+
+// A grid of about as many columns as rows; when the windows do not fill
+// the last row, the first windows of the top row take two rows' height.
+void CMainFrame::TileKnotWindows()
+{
+    if (!m_pMdiArea)
+        return;
+    ArrangeIcons();
+    const QRect area = m_pMdiArea->viewport()->rect();
+    int top = area.bottom() + 1; // of the minimised windows' rows
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (window->isHidden())
+            continue;
+        if (window->isMinimized())
+            top = std::min(top, window->y());
+        else
+            windows << window;
+    }
+    if (windows.isEmpty())
+        return;
+    // Enough height for one row of windows, even under many minimised ones.
+    const QRect domain(area.left(), area.top(), area.width(),
+                       std::max(top - area.top(), std::min(area.height(), CChildFrame::kMinimumSize.height())));
+    const int n = int(windows.size());
+    const int columns = std::max(1, int(std::ceil(std::sqrt(double(n)))));
+    const int rows = (n + columns - 1) / columns;
+    const int doubled = rows > 1 ? columns * rows - n : 0; // top-row windows two rows high
+    const int w = domain.width() / columns, h = domain.height() / rows;
+    int i = 0;
+    for (int row = 0; row < rows && i < n; ++row) {
+        for (int column = 0; column < columns && i < n; ++column) {
+            if (row == 1 && column < doubled)
+                continue;
+            const int x1 = domain.left() + column * w, y1 = domain.top() + row * h;
+            const int x2 = column == columns - 1 ? domain.right() : x1 + w - 1;
+            int y2 = row == rows - 1 ? domain.bottom() : y1 + h - 1;
+            if (row == 0 && column < doubled)
+                y2 = rows == 2 ? domain.bottom() : y1 + 2 * h - 1;
+            QMdiSubWindow* window = windows[i++];
+            if (window->isMaximized())
+                window->showNormal();
+            window->setGeometry(QRect(QPoint(x1, y1), QPoint(x2, y2)));
+        }
+    }
+    // Above any window that could not keep out of their way.
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList())
+        if (window->isMinimized() && !window->isHidden())
+            window->raise();
 }
 
 void CMainFrame::CreateKeyboardRoutes()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the user manual and its pages.
 #include "app/manuallocator.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the user manual lives: installed beside the program, in the
 // desktop's data folders, or copied beside the build tree's programs, and
 // which page answers which help context.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: start-up and the application's own commands.
 #include "app/plexoraapp.h"
 
@@ -24,12 +25,14 @@
 #include "app/mainframe.h"
 #include "app/manuallocator.h"
 #include "app/splashwnd.h"
+#include "export/localpath.h"
 #include "model/plexoradoc.h"
 #include "resources/iconnames.h"
 #include "ui/appmessage.h"
 #include "ui/commandids.h"
 #include "ui/commandtable.h"
 #include "ui/filedialogs.h"
+#include "ui/helppage.h"
 #include "ui/sharedprinter.h"
 #include "ui/dialogsize.h"
 
@@ -193,15 +196,19 @@ void CPlexoraApp::OnFileOpen()
 {
     QFileDialog dialog(m_pMainFrame.get(), QString());
     dialog.setObjectName(QStringLiteral("openKnotDialog"));
+    SetHelpPage(&dialog, QStringLiteral("menu-file.html"));
     PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Knots first; every file too, as the desktop's own dialogs offer.
     dialog.setNameFilters({CDocTemplate::GetDocString(CDocTemplate::filterName), QStringLiteral("All Files (*)")});
     dialog.setDefaultSuffix(CDocTemplate::DefaultSuffix());
+    const CPlexoraDoc* active = m_pMainFrame->ActiveDocument();
+    dialog.setDirectory(StartFolder(active ? PathFromLocalString(active->GetPathName()) : QString()));
     const int result = ExecLargeDialog(dialog, QStringLiteral("File"));
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    RememberFolder(dialog.selectedFiles().constFirst());
     OpenDocumentFile(dialog.selectedFiles().constFirst());
 }
 
@@ -209,6 +216,7 @@ void CPlexoraApp::OnFilePrintSetup()
 {
     QPageSetupDialog dialog(&SharedPrinter(), m_pMainFrame.get());
     dialog.setObjectName(QStringLiteral("printSetupDialog"));
+    SetHelpPage(&dialog, QStringLiteral("printing.html"));
     dialog.exec();
 }
 
@@ -251,9 +259,15 @@ void CPlexoraApp::WinHelp(quint32 dwData, unsigned nCmd)
     case HELP_COMMAND: page = ManualPageForContext(HELP_CONTEXT_CONTENTS); break;
     default: return;
     }
+    ShowHelpPage(page);
+}
+
+void CPlexoraApp::ShowHelpPage(const QString& page)
+{
     const QString index = HelpFile();
     if (index.isEmpty()) {
-        AppMessage::Show(m_pMainFrame.get(),
+        QWidget* modal = QApplication::activeModalWidget();
+        AppMessage::Show(modal ? modal : m_pMainFrame.get(),
                          QStringLiteral("The Plexora manual could not be found. Help looks for it in "
                                         "share/doc/plexora/manual next to the folder that holds the program."));
         return;
@@ -273,6 +287,20 @@ bool CPlexoraApp::eventFilter(QObject* watched, QEvent* event)
 {
     // The picture's answer does not matter: the press goes on as usual.
     CSplashWnd::FilterAppMessage(event);
+    // F1 and Shift+F1 in a dialog: the page about the dialog. (The main
+    // window's keys do not reach a modal dialog.)
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_F1 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier) &&
+            watched->isWidgetType()) {
+            const QString page = HelpPageOf(static_cast<QWidget*>(watched));
+            if (!page.isEmpty()) {
+                ShowHelpPage(page);
+                return true;
+            }
+        }
+    }
     // A lock key shows in the status bar at once, not at the next tick.
     if (event->type() == QEvent::KeyRelease && m_pMainFrame && m_pMainFrame->StatusBar()) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraApp: the application object: start-up, the recent-file list, the
 // application's own commands (new, open, print setup, about, exit, help)
 // and the event filter that lets the start-up picture see every press.
@@ -57,6 +58,9 @@ public:
     // a message says where it belongs.
     enum HelpCommand : unsigned { HELP_CONTEXT = 1, HELP_INDEX = 3, HELP_FINDER = 11, HELP_COMMAND = 258 };
     void WinHelp(quint32 dwData, unsigned nCmd);
+    // Opens `page` of the manual (a file name inside its folder; the contents
+    // page when there is no such page) in the help window.
+    void ShowHelpPage(const QString& page);
     // The help context of the active window: a knot window or the bare frame.
     quint32 ActiveHelpContext() const;
     // The manual's contents page, the first candidate that exists, or empty.

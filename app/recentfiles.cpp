@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recent-file list and its place in the settings file.
 #include "app/recentfiles.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CRecentFileList: the most recently opened or saved knot files, newest
 // first, kept in the application's INI settings file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up picture window and the filter that closes it.
 #include "app/splashwnd.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSplashWnd: the start-up picture: a borderless 520 by 321 window centred
 // on the screen while the main window is built, gone after 5750 ms or at
 // the first key or mouse press anywhere in the application.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up picture: a grey panel with a large knot on the left, drawn
 // by the knot renderer, a raised caption, the version line and a notice.
 #include <QFont>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walk of one band and its drawing geometry.
 #include "bands/bandpath.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CBandPath: walks one band through the grid into its step list and turns
 // the records into the band's polygon points and over-crossing marks.
 #pragma once

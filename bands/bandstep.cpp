@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BandStepList: growth, emptying and the nearest-record search.
 #include "bands/bandstep.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records of a traced band: BandStep, the direction and loop codes, and
 // the growable BandStepList that holds one band slot's records.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture sizes.
 #include "bands/knotlayout.h"
 
@@ -28,5 +29,7 @@ KnotLayout ComputeKnotLayout(int columns, int rows, int width, int height, doubl
     l.cell = l.spacing * 0.25;
     l.innerWidth = TruncatedWidth(thickness * l.cell);
     l.outerWidth = TruncatedWidth(thickness * (l.cell + std::max(l.cell * 0.125, 2.0)));
+    l.offsetX = SaturateToInt32((static_cast<double>(width) - l.spacing * (columns + 1)) / 2.0);
+    l.offsetY = SaturateToInt32((static_cast<double>(height) - l.spacing * (rows + 1)) / 2.0);
     return l;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drawing point in image pixels: two 32-bit integers, x then y.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared types of the knot model: grid capacity, vertex states, the grid
 // record and colour values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the band tracer and the random knot search.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export speed: BMP, PNG and JPEG of a default-sized and a largest-frame
 // picture, against a plain fill and plain writes of the BMP's byte count.
 // Every case reports the RGB32 picture's bytes per second. Then the knot
@@ -53,7 +54,7 @@ QString BenchPath(const char* suffix)
     return QDir::tempPath() + QStringLiteral("/plexora-bench-export.") + QLatin1String(suffix);
 }
 
-using Writer = bool (*)(const QImage&, const QString&, QString*);
+using Writer = bool (*)(const QImage&, const QString&, QString*, AtomicWriteResult*);
 
 // Writes the image to one file over and over; the knot writers also report
 // the size of the file they made.
@@ -62,7 +63,7 @@ void RunWriterOn(benchmark::State& state, const QImage& image, Writer write, con
     const QString path = BenchPath(suffix);
     QString error;
     for (auto _ : state) {
-        if (!write(image, path, &error)) {
+        if (!write(image, path, &error, nullptr)) {
             state.SkipWithError(qPrintable(error));
             break;
         }
@@ -169,7 +170,7 @@ void BM_WriteKnotPng(benchmark::State& state) { RunKnotWriter(state, WritePngFil
 
 // The PNG as it was written before: Qt's writer, true colour, its default
 // level.
-bool WriteQtTrueColourPng(const QImage& image, const QString& path, QString* errorMessage)
+bool WriteQtTrueColourPng(const QImage& image, const QString& path, QString* errorMessage, AtomicWriteResult*)
 {
     QByteArray encoded;
     QBuffer buffer(&encoded);

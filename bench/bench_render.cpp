@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the knot renderer against the floor of one fill of the
 // same image.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small argument helpers of plexora-cli: numbers and number pairs with
 // clear errors.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // plexora-cli new / info / edit / render.
 #include "cli/clicommands.h"
 
@@ -13,6 +14,7 @@
 #include "export/localpath.h"
 #include "export/picturefile.h"
 #include "export/safefile.h"
+#include "model/atomicwrite.h"
 #include "render/knotexport.h"
 #include "model/drawnbands.h"
 #include "model/knotjson.h"
@@ -95,6 +97,10 @@ Options Parse(const Args& args, const std::vector<std::string>& valueOptions)
             if (i + 1 >= args.size())
                 throw CliError{a + " needs a value"};
             const std::string& v = args[++i];
+            // An empty value is a mistake (an unset shell variable), never
+            // a request for the default.
+            if (v.empty())
+                throw CliError{a + " needs a value, not an empty string"};
             if (a == "-o" || a == "--output")
                 o.output = v;
             else if (a == "--columns")
@@ -223,11 +229,20 @@ void ComputeGeometry(CPlexoraDoc& doc)
     ComputeDrawnBands(doc, layout.cell, buffer.data(), MAX_BAND_POINTS, points, steps, nullptr);
 }
 
-void Save(CPlexoraDoc& doc, const std::string& path)
+int Save(CPlexoraDoc& doc, const std::string& path)
 {
     std::string error;
-    if (!doc.OnSaveDocument(path, &error))
+    AtomicWriteResult result;
+    if (!doc.OnSaveDocument(path, &error, &result))
         throw CliError{error};
+    return FinishWrite(result, error);
+}
+
+// The one message for a drawing that ran out of memory, whichever step did.
+std::string NoMemoryToDraw(const CPlexoraDoc& doc)
+{
+    return "Not enough memory to draw the knot at " + std::to_string(doc.FrameWidth()) + " x " +
+           std::to_string(doc.FrameHeight()) + " pixels";
 }
 
 void Print(const CPlexoraDoc& doc, bool json)
@@ -239,6 +254,13 @@ void Print(const CPlexoraDoc& doc, bool json)
 }
 
 } // namespace
+
+int FinishWrite(const AtomicWriteResult& result, const std::string& warning)
+{
+    if (!warning.empty())
+        std::cerr << "plexora-cli: " << warning << "\n";
+    return result.stage == AtomicWriteStage::SyncDir ? kExitNotConfirmed : 0;
+}
 
 int CmdNew(const Args& args)
 {
@@ -258,11 +280,10 @@ int CmdNew(const Args& args)
         doc->RandomKnot();
     }
     ComputeGeometry(*doc);
-    if (!o.output.empty())
-        Save(*doc, o.output);
+    const int status = o.output.empty() ? 0 : Save(*doc, o.output);
     if (o.json || o.output.empty())
         Print(*doc, o.json);
-    return 0;
+    return status;
 }
 
 int CmdInfo(const Args& args)
@@ -312,14 +333,20 @@ int CmdEdit(const Args& args)
                 throw CliError{"unknown state in " + op + " (use h, v or c)"};
             int px = 0, py = 0;
             ParseIntPair(op.substr(6), ',', -1000000, 1000000, -1000000, 1000000, px, py, op);
-            doc->SetVertexNearest(KnotPoint{px, py}, state);
+            // A point of the picture: the knot is centred in it, the records'
+            // drawing positions are not. The vertex is the one drawn nearest,
+            // as a click in the editor finds it.
+            const KnotLayout layout =
+                ComputeKnotLayout(doc->Columns(), doc->Rows(), doc->FrameWidth(), doc->FrameHeight(), doc->Thickness());
+            const DrawnHit hit =
+                FindNearestDrawnStep(*doc, layout.cell, KnotPoint{px - layout.offsetX, py - layout.offsetY});
+            doc->SetVertexAt(hit.step.x, hit.step.y, state);
         } else {
             throw CliError{"unknown operation " + op};
         }
         ComputeGeometry(*doc);
     }
-    Save(*doc, o.output);
-    return 0;
+    return Save(*doc, o.output);
 }
 
 int CmdRender(const Args& args)
@@ -383,10 +410,9 @@ int CmdRender(const Args& args)
     // then the ellipse configured and the transformation chosen.
     CKnotPicture picture;
     picture.m_report = [](const QString& text) { std::cerr << "plexora-cli:" << text.toStdString() << "\n"; };
+    const std::string noMemory = NoMemoryToDraw(*doc);
     if (!picture.CreateImage(doc->FrameWidth(), doc->FrameHeight()))
-        throw CliError{"cannot make a picture of " + std::to_string(doc->FrameWidth()) + " x " +
-                       std::to_string(doc->FrameHeight()) + " pixels"};
-    const char* const noMemory = "Not enough memory to draw the knot";
+        throw CliError{noMemory};
     if (!picture.RenderKnot(*doc))
         throw CliError{noMemory};
     if (!o.axes.empty() || mode != TM_NONE) {
@@ -405,17 +431,21 @@ int CmdRender(const Args& args)
         const QString title = PathFromLocalString(doc->GetTitle());
         const QByteArray bytes = kind == PictureKind::Svg ? RenderKnotSvg(picture, *doc, options, title)
                                                           : RenderKnotPdf(picture, *doc, pageWidth, options, title);
+        // Both fail when their memory cannot be had; the PDF page, which
+        // could fail too, has a size the options already checked.
         if (bytes.isEmpty())
-            throw CliError{"could not draw the knot as " + std::string(kind == PictureKind::Svg ? "SVG" : "PDF")};
-        if (!WriteFileSafely(path, bytes, &error))
+            throw CliError{noMemory + " as " + (kind == PictureKind::Svg ? "SVG" : "PDF")};
+        AtomicWriteResult result;
+        if (!WriteFileSafely(path, bytes, &error, &result))
             throw CliError{LocalPathString(error)};
-        return 0;
+        return FinishWrite(result, LocalPathString(error));
     }
     // Without options the picture is the view's own, byte for byte.
     const QImage image = o.smooth || o.transparent ? RenderKnotImage(picture, *doc, options) : picture.Image();
     if (image.isNull())
         throw CliError{noMemory};
-    if (!WritePictureFile(image, path, &error))
+    AtomicWriteResult result;
+    if (!WritePictureFile(image, path, &error, &result))
         throw CliError{LocalPathString(error)};
-    return 0;
+    return FinishWrite(result, LocalPathString(error));
 }

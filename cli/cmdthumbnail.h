@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // plexora-cli thumbnail: a small PNG picture of a knot file for file
 // managers (see resources/desktop/plexora.thumbnailer).
 #pragma once

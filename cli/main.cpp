@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // plexora-cli: generate, inspect, edit and render knots from a terminal.
 #include <QGuiApplication>
 #include <malloc.h>
@@ -18,7 +19,7 @@ const char* const kUsage =
     "  new      make a new random knot\n"
     "  info     print a knot file's settings and bands\n"
     "  edit     apply editing operations to a knot file\n"
-    "  render   draw a knot file (or a random knot) as BMP, JPEG or PNG\n"
+    "  render   draw a knot file (or a random knot) as BMP, JPEG, PNG, SVG or PDF\n"
     "  thumbnail  draw a knot file as a small PNG picture for file managers\n"
     "Run 'plexora-cli COMMAND --help' for a command's options.\n";
 

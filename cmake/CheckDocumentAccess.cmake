@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the folders above the model reach the document's stored knot
 # state (grid, counts, frame size, start vertex, colours, thickness) only
 # through its accessors and operations: no member access to a stored field

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks every #include "folder/..." in the project's source folders against
 # the layers: each folder may include itself and the folders below it, never
 # one above. Run as: cmake -DROOT=<tree> -P CheckLayers.cmake

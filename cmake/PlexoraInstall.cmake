@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install rules: the programs, the desktop entry, the .knot MIME type and the
 # hicolor icons, laid out as freedesktop menus and file managers expect them.
 include(GNUInstallDirs)
@@ -23,6 +24,11 @@ install(FILES ${_plexora_res}/icons/application-x-plexora-knot.svg
 foreach(_size 16 32 48 64 128 256)
   install(FILES ${_plexora_res}/icons/hicolor/${_size}x${_size}/apps/plexora.png
     DESTINATION ${_plexora_icons}/${_size}x${_size}/apps)
+endforeach()
+# File managers that show no SVG icons read the .knot type's bitmaps.
+foreach(_size 16 22 24 32 48 64 128 256)
+  install(FILES ${_plexora_res}/icons/hicolor/${_size}x${_size}/mimetypes/application-x-plexora-knot.png
+    DESTINATION ${_plexora_icons}/${_size}x${_size}/mimetypes)
 endforeach()
 
 unset(_size)

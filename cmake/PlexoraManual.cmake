@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The user manual (doc/manual): copied beside the build tree's programs, as
 # share/doc/plexora/manual next to bin/, so Help finds it in a build that is
 # not installed exactly as in an installed tree.

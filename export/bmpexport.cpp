@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BMP file export: the same headers and rows as the packed DIB, built in
 // memory and written with the atomic write routine.
 #include "export/bmpexport.h"
@@ -19,7 +20,7 @@ bool Fail(QString* errorMessage, const QString& path, const QString& reason)
 
 } // namespace
 
-bool WriteBmpFile(const QImage& image, const QString& path, QString* errorMessage)
+bool WriteBmpFile(const QImage& image, const QString& path, QString* errorMessage, AtomicWriteResult* result)
 {
     if (image.isNull())
         return Fail(errorMessage, path, QStringLiteral("the picture is empty"));
@@ -39,5 +40,5 @@ bool WriteBmpFile(const QImage& image, const QString& path, QString* errorMessag
             *errorMessage = NotEnoughMemoryToSave(path);
         return false;
     }
-    return WriteFileSafely(path, bytes, errorMessage);
+    return WriteFileSafely(path, bytes, errorMessage, result);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device-independent bitmap rows and headers, written byte by byte so the
 // layout does not depend on the compiler's structure packing.
 #include "export/dibrows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device-independent bitmap rows: the 24-bit B,G,R row layout, its stride and
 // the 40-byte BITMAPINFOHEADER shared by the BMP file, the clipboard and JPEG.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting colours and indexing pixels in one pass.
 #include "export/exactpalette.h"
 

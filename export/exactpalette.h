@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An exact palette form of a picture: the same pixels as an 8-bit indexed
 // image, when the picture has at most 256 distinct colours.
 #pragma once

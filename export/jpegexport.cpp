@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG export through libjpeg's compression interface into memory (a
 // destination manager of our own that grows one malloc'ed block), with an
 // error handler that returns control instead of ending the process. The
@@ -168,7 +169,7 @@ bool EncodeJpeg(const QImage& image, QByteArray* encoded, QString* reason)
     return copied;
 }
 
-bool WriteJpegFile(const QImage& image, const QString& path, QString* errorMessage)
+bool WriteJpegFile(const QImage& image, const QString& path, QString* errorMessage, AtomicWriteResult* details)
 {
     if (image.isNull()) {
         if (errorMessage)
@@ -185,8 +186,14 @@ bool WriteJpegFile(const QImage& image, const QString& path, QString* errorMessa
     }
     AtomicWriteResult result;
     QString error;
-    if (WriteFileSafely(path, encoded, &error, &result))
+    const bool written = WriteFileSafely(path, encoded, &error, &result);
+    if (details)
+        *details = result;
+    if (written) {
+        if (errorMessage)
+            *errorMessage = error;
         return true;
+    }
     // The file itself could not be made: the message the export has always
     // given for that.
     if (errorMessage)

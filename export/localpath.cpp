@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lossless path conversions.
 #include "export/localpath.h"
 

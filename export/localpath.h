@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names are bytes on Linux. These conversions carry a path between
 // QString and the bytes the file system sees without losing any. Qt takes
 // file names as UTF-8 here; a byte that is not part of valid UTF-8 becomes the lone surrogate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packed DIB and BMP file bytes built from one shared row reader.
 #include "export/packeddib.h"
 

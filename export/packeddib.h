@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture as a packed 24-bit DIB (the clipboard's CF_DIB block) and as
 // the bytes of a BMP file (the same DIB behind the 14-byte file header).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG file export: encoded in memory, then written safely.
 #include "export/pngexport.h"
 
@@ -143,7 +144,7 @@ QByteArray EncodePng(const QImage& image, QString* reason)
     return encoded;
 }
 
-bool WritePngFile(const QImage& image, const QString& path, QString* errorMessage)
+bool WritePngFile(const QImage& image, const QString& path, QString* errorMessage, AtomicWriteResult* result)
 {
     // Encoding into memory first keeps the encoder's errors apart from the
     // file's: libpng only sees "write error" for a short write and cannot
@@ -156,5 +157,5 @@ bool WritePngFile(const QImage& image, const QString& path, QString* errorMessag
                                                                : FileWriteError(path, reason);
         return false;
     }
-    return WriteFileSafely(path, encoded, errorMessage);
+    return WriteFileSafely(path, encoded, errorMessage, result);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print size arithmetic: largest fit, unit conversions, default size.
 #include "export/printsizecalc.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPrintSizeCalc: the arithmetic behind the "Set print size" dialog, and the
 // default size and printer comparison used when a print or preview starts.
 // Plain C++: the dialog only moves these values in and out of its controls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture files through the core's atomic write routine.
 #include "export/safefile.h"
 
@@ -17,7 +18,13 @@ bool WriteFileSafely(const QString& path, const QByteArray& data, QString* error
         AtomicWriteFile(LocalPathString(path), data.constData(), static_cast<size_t>(data.size()));
     if (result)
         *result = r;
-    if (!r.ok && errorMessage)
-        *errorMessage = FileWriteError(path, QString::fromLocal8Bit(r.reason.c_str()));
-    return r.ok;
+    if (errorMessage)
+        *errorMessage = r.replaced ? WriteWarning(path, r)
+                                   : FileWriteError(path, QString::fromLocal8Bit(r.reason.c_str()));
+    return r.replaced;
+}
+
+QString WriteWarning(const QString& path, const AtomicWriteResult& result)
+{
+    return QString::fromUtf8(AtomicWriteWarning(path.toUtf8().toStdString(), result).c_str());
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a .knot file: open (into a new document), trace, the
 // geometry of the drawn bands, a hit test and an edit. Any out-of-bounds
 // access is caught by the sanitizers; broken invariants abort.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a .knot file plus a 40-byte header of choices, taken
 // all the way to pictures: up to five edits, one of the transformations
 // with hostile ellipse axes (NaN, infinities, negative, denormal), a render

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CByteArchive: raw reads and writes of fixed widths over a byte buffer.
 // A loading archive hands out what it holds and reports how much it could;
 // a storing archive collects what is written.

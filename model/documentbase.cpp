@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Document base: modified flag, title, path and attached views.
 #include "model/documentbase.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CDocumentBase: what every document has: a modified flag, a title, a path
 // and the views attached to it, which an update reaches all at once.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's history: two undo snapshots and the redo records beside
 // them.
 #include "model/knothistory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CKnotHistory: what Undo and Redo bring back, owned by the document.
 // Undo is two snapshots of the grid deep: the one Undo restores next and the
 // one after it. Redo keeps, for each Undo, the editing state before it and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON description of a knot document (plexora-cli prints it, the
 // fixture tests compare it) and a short human-readable summary.
 #pragma once

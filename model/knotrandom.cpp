@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seeding and stepping of the document's generator.
 #include "model/knotrandom.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CKnotRandom: the document's own generator of real numbers. It chains three
 // of ten small linear congruential generators, chosen afresh at every step
 // from digits of the previous values, and is seeded from the clock, the

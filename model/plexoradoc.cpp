@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraDoc: construction, undo snapshots, mirrors, crossing counts and
 // setting a vertex by point.
 #include "model/plexoradoc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraDoc: one knot: its grid and undo snapshots, counts, frame size,
 // colours, thickness, traced bands and its own random generator.
 #pragma once
@@ -14,6 +15,7 @@
 #include "bands/knottypes.h"
 
 class CByteArchive;
+struct AtomicWriteResult;
 
 // The vertex found by FindBandStart.
 struct KnotVertex {
@@ -44,8 +46,12 @@ public:
     // is left exactly as it was and *error says why.
     bool OnOpenDocument(const std::string& path, std::string* error);
     // Save: writes a temporary file beside the target and renames it over
-    // the target, so a failed save never destroys the previous file.
-    bool OnSaveDocument(const std::string& path, std::string* error);
+    // the target, so a failed save never destroys the previous file. True
+    // when the file now holds the knot (the document is then saved); *error
+    // is then empty or a warning the user must still see (the file was
+    // written in place, or its folder could not be synced). `details`, when
+    // given, receives what the write routine reported.
+    bool OnSaveDocument(const std::string& path, std::string* error, AtomicWriteResult* details = nullptr);
     // After a successful open: what had to be repaired in a damaged file
     // ("a.knot is damaged: it ends after 500 of 1020 bytes; ..."), or empty.
     const std::string& OpenWarning() const { return m_strOpenWarning; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .knot file: a headerless 1020-byte record of the grid and the
 // settings, all little-endian. The grid comes first, one letter per cell,
 // each column as a run of 30 bytes (y varies fastest).
@@ -301,22 +302,27 @@ bool CPlexoraDoc::OnOpenDocument(const std::string& path, std::string* error)
     return true;
 }
 
-bool CPlexoraDoc::OnSaveDocument(const std::string& path, std::string* error)
+bool CPlexoraDoc::OnSaveDocument(const std::string& path, std::string* error, AtomicWriteResult* details)
 {
     CByteArchive ar(CByteArchive::Store);
     Serialize(ar);
     const std::vector<uint8_t>& bytes = ar.Buffer();
     const AtomicWriteResult result = AtomicWriteFile(path, bytes.data(), bytes.size());
-    if (!result.ok) {
+    if (details)
+        *details = result;
+    if (!result.replaced) {
         if (error)
             *error = "Cannot save the file " + path + ": " + result.reason;
-        if (!result.replaced)
-            return false;
+        return false;
     }
+    // The file holds this knot: the document is saved, even when the save
+    // has something to tell.
+    if (error)
+        *error = AtomicWriteWarning(path, result);
     SetPathName(path);
     RememberFileStamp();
     SetModifiedFlag(false);
-    return result.ok;
+    return true;
 }
 
 void CPlexoraDoc::RememberFileStamp() { m_fileStamp = ReadFileStamp(GetPathName()); }

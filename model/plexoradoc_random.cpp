@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random knot search: a random grid steered, by repeated random changes
 // of the vertices that band 0 does not yet cover, towards one band through
 // the whole grid.

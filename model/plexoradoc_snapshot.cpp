@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraDoc: the snapshot a picture is drawn from away from the document.
 #include "model/plexoradoc.h"
 

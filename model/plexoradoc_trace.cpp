@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's band tracer (all bands of the grid into the 20 slots, the
 // coverage count, the start of the next band) and its band geometry.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide integer random source shared by the document, its
 // generator, the random knot search and grid editing. The order of draws is
 // part of the program's behaviour, so this is our own generator and never the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A knot drawn on a worker thread from a snapshot.
 #include "render/backgroundrender.h"
 

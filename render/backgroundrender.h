@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CBackgroundRender: one frame-size drawing of a knot on a worker thread.
 // It owns everything the worker touches: a snapshot of the document and a
 // picture of its own (image, point buffers, transformation), so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CDrawSurface: the few raster operations every knot picture is made of:
 // solid rectangle fills, solid round-capped pens, polylines and single
 // segments, never anti-aliased unless asked to be. It draws on any

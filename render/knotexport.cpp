@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export renders: the view's RenderKnot onto an image with options, an SVG
 // generator per group, and a PDF writer.
 #include "render/knotexport.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -104,6 +106,46 @@ bool SetExactMediaBox(QByteArray& pdf, double widthPoints, double heightPoints)
     return true;
 }
 
+// SOURCE_DATE_EPOCH (seconds since 1970, UTC), for files that must come out
+// the same on every run: the date it gives, or an invalid one when it is
+// unset or not a plain number of seconds up to the year 9999.
+QDateTime SourceDate()
+{
+    const QByteArray value = qgetenv("SOURCE_DATE_EPOCH");
+    if (value.isEmpty() || value.size() > 12)
+        return QDateTime();
+    for (const char c : value)
+        if (c < '0' || c > '9')
+            return QDateTime();
+    const qint64 seconds = value.toLongLong();
+    const QDateTime date = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    return date.date().year() <= 9999 ? date : QDateTime();
+}
+
+// Qt 6.4 dates a PDF with the clock and has no setting for another date: the
+// creation date it wrote is written again with `date`, in the same form
+// ("D:YYYYMMDDHHmmSS" then "Z" or "+HH'mm'"), so the length and with it
+// every offset in the file stays.
+bool SetCreationDate(QByteArray& pdf, const QDateTime& date)
+{
+    const QByteArray key = "/CreationDate (D:";
+    const qsizetype at = pdf.indexOf(key);
+    const qsizetype close = at < 0 ? -1 : pdf.indexOf(')', at);
+    if (at < 0 || close < 0)
+        return false;
+    const qsizetype start = at + key.size();
+    const qsizetype length = close - start;
+    QByteArray stamp = date.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    if (length == stamp.size() + 1)
+        stamp += 'Z';
+    else if (length == stamp.size() + 7)
+        stamp += "+00'00'";
+    else
+        return false;
+    pdf.replace(start, length, stamp);
+    return true;
+}
+
 } // namespace
 
 QImage RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options)
@@ -184,6 +226,9 @@ QByteArray MakePdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, 
     }
     buffer.close();
     if (!SetExactMediaBox(bytes, widthPoints, heightPoints))
+        return QByteArray();
+    const QDateTime date = SourceDate();
+    if (date.isValid() && !SetCreationDate(bytes, date))
         return QByteArray();
     return bytes;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The knot drawn for export beside the view's own picture: a raster image
 // with options (smooth, transparent), an SVG document and a one-page PDF.
 // All three go through the same RenderKnot as the view, only onto other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The off-screen image and the knot renderer.
 #include "render/knotpicture.h"
 
@@ -166,6 +167,11 @@ void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, 
 
     const KnotLayout layout = ComputeKnotLayout(doc.Columns(), doc.Rows(), w, h, doc.Thickness());
     m_lastLayout = layout;
+    // The knot centred in this picture: every point, of the polylines and
+    // of the crossing pieces, is moved by the layout's offset as it is
+    // mapped. Moving the ends of a piece before or after it is shortened
+    // gives the same pixels (whole-pixel moves of non-negative points).
+    m_transform.SetGeometryOffset(layout.offsetX, layout.offsetY);
     // A print or a zoomed view is the frame-size picture enlarged: the
     // geometry is at the target size, so points are mapped at the frame's
     // scale and enlarged again.

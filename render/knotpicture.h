@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CKnotPicture: everything that turns a knot document into pixels for one
 // view: the off-screen image, the point buffers, the transformation and
 // the print size. The editor's view, printing and the command-line tool all

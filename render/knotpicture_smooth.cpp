@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The over-crossing pass of a smooth picture.
 //
 // With anti-aliasing the plain pieces of the exact picture leave a seam

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CKnotTransform: the three point mappings of a view and their geometry.
 #include "render/knottransform.h"
 
@@ -74,6 +75,10 @@ bool CKnotTransform::Map(double x, double y)
 
 void CKnotTransform::TransformPoint(int32_t& x, int32_t& y)
 {
+    // Whole pixels: the moved point is the integer point the mapping (or,
+    // with none, the picture) receives.
+    x = TruncateToInt(static_cast<double>(x) + m_nOffsetX);
+    y = TruncateToInt(static_cast<double>(y) + m_nOffsetY);
     if (!Map(x, y))
         return;
     x = TruncateToInt(m_dResultX);
@@ -86,7 +91,11 @@ void CKnotTransform::TransformPoint(int32_t& x, int32_t& y, double scale)
         TransformPoint(x, y);
         return;
     }
-    if (!(scale > 0.0) || !Map(x / scale, y / scale))
+    if (!(scale > 0.0))
+        return;
+    x = TruncateToInt(static_cast<double>(x) + m_nOffsetX);
+    y = TruncateToInt(static_cast<double>(y) + m_nOffsetY);
+    if (!Map(x / scale, y / scale))
         return;
     x = TruncateToInt(m_dResultX * scale);
     y = TruncateToInt(m_dResultY * scale);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CKnotTransform: the geometric mapping through which a view shows its knot
 // (none, elliptic projection, polar exponential, polar linear).
 #pragma once
@@ -23,10 +24,23 @@ public:
     // Fixes the ellipse in pixels from the R of the last SetImageSize.
     void SetEllipseAxes(double major, double minor);
 
+    // Where the band geometry lies in the picture being drawn (its layout's
+    // offset, in that picture's pixels): every point is moved by it first,
+    // then mapped. Set by the renderer for each picture it draws.
+    void SetGeometryOffset(int32_t dx, int32_t dy)
+    {
+        m_nOffsetX = dx;
+        m_nOffsetY = dy;
+    }
+    int32_t GetOffsetX() const { return m_nOffsetX; }
+    int32_t GetOffsetY() const { return m_nOffsetY; }
+
+    // Moves a geometry point by the offset and maps it.
     void TransformPoint(int32_t& x, int32_t& y);
     void TransformPoint(KnotPoint& p) { TransformPoint(p.x, p.y); }
     // Maps a point of a picture drawn `scale` times larger than the image
-    // (a print): the same mapping as the view's, enlarged.
+    // (a print): the same mapping as the view's, enlarged. The offset is
+    // one of the enlarged picture.
     void TransformPoint(int32_t& x, int32_t& y, double scale);
     void TransformPoint(KnotPoint& p, double scale) { TransformPoint(p.x, p.y, scale); }
     // Maps the first `count` points (all points of the buffer when count < 0).
@@ -66,4 +80,6 @@ private:
     double m_dXCoef = 0.0;
     double m_dMajor = 2.0;
     double m_dMinor = 3.0;
+    int32_t m_nOffsetX = 0;
+    int32_t m_nOffsetY = 0;
 };

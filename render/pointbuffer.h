@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPointBuffer: a small owning array of points with its size.
 #pragma once
 #include "bands/knotpoint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Toolbar icons by command: the freedesktop theme name to try first and the
 // icon shipped in the resources as the fallback.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the C++ sources against .clang-format (clang-format 14) without
 # changing them; exits non-zero when any would change.
 #

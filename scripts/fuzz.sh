@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs each fuzz target for SECONDS seconds (default 300) from committed
 # seeds: the .knot fixtures in tests/data/ for fuzz_knotfile, and
 # fuzz/corpus/picture/ (a 40-byte header of choices before each .knot

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds every target (core, pictures, exports, the CLI, the
 # editor, tests, benchmarks and both fuzz targets) with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the test scripts: how the sanitizer builds report. Leaks are
 # errors, except those the system's libraries keep on purpose (listed in
 # tests/sanitizer/lsan.supp).

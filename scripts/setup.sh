@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Plexora needs (Debian 12 packages) when it is missing, then
 # configures and builds into build/. Usage: scripts/setup.sh [--tests]
 set -euo pipefail
@@ -11,10 +12,13 @@ packages=(cmake ninja-build g++ pkg-config
 if [ "${1:-}" = "--tests" ]; then
   # Sanitizer and fuzzing builds, the format check, the tools the tests read
   # pictures with, the checkers of the desktop entry, AppStream entry and
-  # manual pages, and Qt's platform headers (a GUI test queues input as a
-  # display does).
+  # manual pages, Qt's platform headers (a GUI test queues input as a
+  # display does), the MIME database tools and GLib's gio that the file
+  # type test asks, the Debian package build and its checker, and strace
+  # (faults injected into a running program).
   packages+=(clang libclang-rt-14-dev clang-format libjpeg-turbo-progs imagemagick poppler-utils librsvg2-bin
-             desktop-file-utils appstream groff-base man-db qt6-base-private-dev)
+             desktop-file-utils appstream groff-base man-db qt6-base-private-dev
+             shared-mime-info libglib2.0-bin dpkg-dev lintian strace)
 fi
 
 missing=()

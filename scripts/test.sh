@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test: the format check of
 # every C++ source; the unit and GUI tests; all of them again with every
 # target built under AddressSanitizer and UndefinedBehaviorSanitizer; and each fuzz target for a fixed time from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes with the application's caption.
 #include "ui/appmessage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes of the application: one OK button, a fixed text, and the
 // application title (the word Plexora in quotation marks) as the caption.
 #pragma once

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band colours dialog and its decoration picture.
 #include "ui/bandcolorsdlg.h"
 
 #include "ui/colorbutton.h"
 #include "ui/colorchooser.h"
+#include "ui/helppage.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -57,6 +59,7 @@ QPixmap Decoration()
 CBandColorsDlg::CBandColorsDlg(QWidget* parent) : CDataDialog(parent)
 {
     setWindowTitle(QStringLiteral("Knot Band Colors"));
+    SetHelpPage(this, QStringLiteral("colors.html"));
 
     auto* swatches = new QGridLayout;
     swatches->setHorizontalSpacing(DluX(7));

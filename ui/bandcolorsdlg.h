@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CBandColorsDlg: "Knot Band Colors", one swatch per band slot; a click on a
 // swatch picks that band's colour, OK hands all 20 back to the caller.
 #pragma once

@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CBandThicknessDlg: "Band Thickness", a slider from 0.5 to 1.6 with the
-// value shown in a read-only box.
+// value shown in a box that also takes a typed value in the slider's range.
 #pragma once
 
 #include "ui/dataexchange.h"
@@ -31,6 +32,13 @@ protected:
 private:
     // Any slider notification: thickness from the slider position.
     void OnHScroll();
+    // A value typed in the box moves the slider to where it lies.
+    void OnThicknessEdited(const QString& text);
+    // The thickness at the slider's ends.
+    double MinThickness() const;
+    double MaxThickness() const;
 
     QLineEdit* m_pThicknessEdit;
+    // The box holds typed text the slider has not replaced since.
+    bool m_bTyped = false;
 };

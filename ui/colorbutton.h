@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CColorButton: a swatch button, a plain rectangle filled with its colour.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour chooser on Qt's own (non-native) colour dialog, so it looks and
 // behaves the same on every desktop. Its 16 custom colours live in Qt's
 // application-wide table, which every QColorDialog of the process shares
@@ -5,6 +6,7 @@
 #include "ui/colorchooser.h"
 
 #include "ui/colorref.h"
+#include "ui/helppage.h"
 
 #include <QColorDialog>
 
@@ -14,6 +16,7 @@ bool ChooseColor(QWidget* parent, COLORREF* colorref, bool withInitial)
         return false;
     QColorDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("colorChooser"));
+    SetHelpPage(&dialog, QStringLiteral("colors.html"));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     dialog.setCurrentColor(withInitial ? ColorFromColorRef(*colorref) : QColor(Qt::white));
     if (dialog.exec() != QDialog::Accepted)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ChooseColor: the one colour chooser of the application.
 #pragma once
 

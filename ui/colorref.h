@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between the model's COLORREF values and QColor.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command identifiers of the editor. The program's own commands keep their
 // numbers 32771..32803 and the standard commands (new, open, copy, undo, ...)
 // fixed numbers of their own, so prompts, menus and the toolbar are keyed the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command registry: an entry's texts and keys as the menus show them,
 // and the checks that keep the tables sound.
 #include "ui/commandtable.h"

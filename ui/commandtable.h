@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command registry. Every command has one entry, in the table of the
 // object that carries it out: the application (`CPlexoraApp`), the main
 // window (`CMainFrame`) or the active knot view (`CPlexoraView`). An entry

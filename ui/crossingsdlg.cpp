@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crossing points dialog.
 #include "ui/crossingsdlg.h"
 
 #include "bands/knottypes.h"
+#include "ui/helppage.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -11,6 +13,7 @@
 CCrossingsDlg::CCrossingsDlg(QWidget* parent) : CDataDialog(parent)
 {
     setWindowTitle(QStringLiteral("Knot Crossing Points"));
+    SetHelpPage(this, QStringLiteral("crossings.html"));
 
     m_pXEdit = new QLineEdit(this);
     m_pXEdit->setObjectName(QStringLiteral("edit1000"));

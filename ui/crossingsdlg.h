@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CCrossingsDlg: "Knot Crossing Points", the number of crossing points across
 // (3 to 30) and down (3 to 29).
 #pragma once

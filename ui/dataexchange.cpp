@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog data exchange and validation, and the dialog base that uses it.
 #include "ui/dataexchange.h"
 

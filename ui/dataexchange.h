@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog data exchange: moving member values in and out of a dialog's
 // controls, with the standard validation messages, and CDataDialog, the
 // dialog base that runs the exchange on show and on OK.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Remembered or screen-relative sizes of the large dialogs.
 #include "ui/dialogsize.h"
 

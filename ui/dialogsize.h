@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sizes of the large dialogs (file dialogs, print preview): the size the
 // user last gave each kind, or about 80 % of the screen's available area,
 // so none opens as a small box on a large screen or past a small one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ellipse projection dialog.
 #include "ui/ellipsedlg.h"
 
@@ -7,9 +8,12 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "ui/helppage.h"
+
 CEllipseDlg::CEllipseDlg(QWidget* parent) : CDataDialog(parent)
 {
     setWindowTitle(QStringLiteral("Ellipse Projection Properties"));
+    SetHelpPage(this, QStringLiteral("transformations.html"));
 
     // The factors are real numbers from 0.001, so the boxes take digits and
     // one decimal point; a digits-only box could never hold the lower part of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CEllipseDlg: "Ellipse Projection Properties", the major and minor axis
 // factors of the elliptic projection, each 0.001 to 100.
 #pragma once

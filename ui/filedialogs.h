@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File dialogs of the editor: knot files and picture exports. The desktop's
 // own dialogs are used unless PLEXORA_NO_NATIVE_DIALOGS is set (tests).
 #pragma once
@@ -18,7 +19,17 @@ void PrepareFileDialog(QFileDialog& dialog);
 // desktop shows ("Name (*.ext)").
 QString DesktopFilter(const QString& pipeFilter);
 
-// A Save dialog for a picture export: filter, proposed name, default suffix;
-// asks before overwriting. Returns the chosen path, or empty on Cancel.
+// The folder a file dialog starts in: the folder of the document's file
+// (`documentPath`, empty for a document never saved), else the folder last
+// used in a file dialog, else the user's Pictures folder, else the home
+// folder; never the working folder the program happened to start in.
+QString StartFolder(const QString& documentPath);
+// Keeps the folder of a file chosen in a file dialog as the last one used.
+void RememberFolder(const QString& chosenFile);
+
+// A Save dialog for a picture export of the document whose file is
+// `documentPath`: filter, proposed name, default suffix; it starts in
+// StartFolder and asks before overwriting. Returns the chosen path, or empty
+// on Cancel.
 QString AskExportPath(QWidget* parent, const QString& pipeFilter, const QString& initialName,
-                      const QString& defaultSuffix);
+                      const QString& defaultSuffix, const QString& documentPath);

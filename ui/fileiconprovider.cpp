@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File dialog icons without reading any file.
 #include "ui/fileiconprovider.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CFileIconProvider: icons and type names for the file dialogs, decided by a
 // file's name and type (from stat) alone. Qt's own provider asks the MIME
 // database, which reads a file whose name says nothing: on a FIFO or on

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame size dialog: two pixel counts, each 30 to 5000.
 #include "ui/framesizedlg.h"
 
 #include "bands/knottypes.h"
+#include "ui/helppage.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -11,6 +13,7 @@
 CFrameSizeDlg::CFrameSizeDlg(QWidget* parent) : CDataDialog(parent)
 {
     setWindowTitle(QStringLiteral("Knot Frame Size"));
+    SetHelpPage(this, QStringLiteral("image-size.html"));
     // No system menu: a title bar without the window buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CFrameSizeDlg: "Knot Frame Size", the knot image's height and width in pixels.
 #pragma once
 

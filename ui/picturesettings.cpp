@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture options in the application's settings file.
 #include "ui/picturesettings.h"
 

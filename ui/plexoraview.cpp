@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: construction, painting, scrolling, the image-size command and
 // the picture exports.
 #include "ui/plexoraview.h"
@@ -33,6 +34,8 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollA
     // The status bar follows the pointer over the knot.
     viewport()->setMouseTracking(true);
     m_picture.m_report = [this](const QString& text) { Report(text); };
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+        connect(bar, &QScrollBar::sliderReleased, this, [this] { UpdateScrollSizes(); });
     m_picture.m_bSmooth = CPictureSettings::SmoothEdges();
     if (m_pDoc) {
         m_pDoc->AddView(this);
@@ -120,28 +123,49 @@ QString CPlexoraView::NotEnoughMemoryText(const QString& what)
 // The scrollable size is the zoomed picture's.
 void CPlexoraView::UpdateScrollSizes()
 {
+    PlaceScroll(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()), true);
+}
+
+void CPlexoraView::PlaceScroll(QPoint position, bool keep)
+{
+    // Setting a bar scrolls, and showing or hiding one resizes the viewport:
+    // both come back here.
+    if (m_bPlacingScroll)
+        return;
     SyncMapping();
     const QSize zoomed = m_mapping.ZoomedSize();
-    const int W = zoomed.width(), H = zoomed.height();
     // The client area the picture gets: the whole viewport, less the scroll
     // bars the picture needs. (The current viewport is already narrowed by
-    // bars shown before, which would keep them for good.)
+    // bars shown before, which would keep them for good.) A bar narrows the
+    // other side's room, which may call for the other bar.
     const QSize full = maximumViewportSize();
     const int barW = verticalScrollBar()->sizeHint().width();
     const int barH = horizontalScrollBar()->sizeHint().height();
-    bool needH = W > full.width(), needV = H > full.height();
-    if (needH && !needV)
-        needV = H > full.height() - barH;
-    if (needV && !needH)
-        needH = W > full.width() - barW;
-    const int cw = full.width() - (needV ? barW : 0), ch = full.height() - (needH ? barH : 0);
+    bool needH = false, needV = false;
+    CViewMapping::ScrollAxis h, v;
+    int cw = full.width(), ch = full.height();
+    for (int pass = 0; pass < 3; ++pass) {
+        cw = full.width() - (needV ? barW : 0);
+        ch = full.height() - (needH ? barH : 0);
+        h = CViewMapping::PlaceScroll(zoomed.width(), cw, position.x(), keep);
+        v = CViewMapping::PlaceScroll(zoomed.height(), ch, position.y(), keep);
+        const bool nextH = needH || h.maximum > h.minimum, nextV = needV || v.maximum > v.minimum;
+        if (nextH == needH && nextV == needV)
+            break;
+        needH = nextH;
+        needV = nextV;
+    }
 
-    horizontalScrollBar()->setRange(0, std::max(0, W - cw));
-    verticalScrollBar()->setRange(0, std::max(0, H - ch));
-    horizontalScrollBar()->setPageStep(std::max(1, std::min(W / 2, cw / 2)));
-    verticalScrollBar()->setPageStep(std::max(1, std::min(H / 2, ch / 2)));
+    m_bPlacingScroll = true;
+    horizontalScrollBar()->setRange(h.minimum, h.maximum);
+    verticalScrollBar()->setRange(v.minimum, v.maximum);
+    horizontalScrollBar()->setValue(h.value);
+    verticalScrollBar()->setValue(v.value);
+    horizontalScrollBar()->setPageStep(std::max(1, std::min(zoomed.width() / 2, cw / 2)));
+    verticalScrollBar()->setPageStep(std::max(1, std::min(zoomed.height() / 2, ch / 2)));
     horizontalScrollBar()->setSingleStep(3);
     verticalScrollBar()->setSingleStep(3);
+    m_bPlacingScroll = false;
 }
 
 QSize CPlexoraView::PageStep() const
@@ -154,15 +178,23 @@ QSize CPlexoraView::LineStep() const
     return QSize(horizontalScrollBar()->singleStep(), verticalScrollBar()->singleStep());
 }
 
+// A window made larger or smaller brings the picture back where the scroll
+// bars reach; scroll bars coming and going leave it where it is.
 void CPlexoraView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    UpdateScrollSizes();
+    const bool resized = size() != m_lastViewSize;
+    m_lastViewSize = size();
+    PlaceScroll(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()), !resized);
 }
 
-// Scrolling moves the knot under a still pointer.
+// Scrolling moves the knot under a still pointer. A range a zoom took out
+// past the picture comes back in as the user scrolls back (not while a
+// slider is dragged: its range must hold still under the pointer).
 void CPlexoraView::scrollContentsBy(int, int)
 {
+    if (!horizontalScrollBar()->isSliderDown() && !verticalScrollBar()->isSliderDown())
+        UpdateScrollSizes();
     viewport()->update();
     UpdatePointerInfo(m_lastPointer);
 }
@@ -244,6 +276,9 @@ bool CPlexoraView::FinishExport(bool ok, const QString& path, const QString& err
         Report(error);
         return false;
     }
+    // Written, with something the user must still hear about it.
+    if (!error.isEmpty())
+        AppMessage::Warn(this, error);
     emit statusMessage(tr("Saved %1").arg(path));
     return true;
 }
@@ -290,7 +325,8 @@ void CPlexoraView::OnImageSize()
 // The picture is written as soon as the user has named the file.
 void CPlexoraView::OnSavePicture(const QString& filter, const QString& extension, ExportFormat format)
 {
-    const QString path = AskExportPath(this, filter, ExportFileName(QLatin1Char('.') + extension), extension);
+    const QString path = AskExportPath(this, filter, ExportFileName(QLatin1Char('.') + extension), extension,
+                                       PathFromLocalString(m_pDoc->GetPathName()));
     if (!path.isEmpty())
         ExportPicture(format, path);
 }

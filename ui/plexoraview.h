@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: one knot window's view of a document. It shows the knot by
 // copying its off-screen picture, scrolls it, carries out the view's
 // commands (popup, Knot menu, exports, copy, image size, printing) and
@@ -85,7 +86,9 @@ public:
     const CViewMapping& Mapping() const;
 
     // Zoom: factors from 1/16 to 8. SetZoom keeps the picture point under
-    // `anchor` (viewport coordinates) where it is; by default the centre.
+    // `anchor` (viewport coordinates) where it is, wherever that puts the
+    // picture; by default the one in the middle of the window, as far as
+    // the picture stays within the scroll bars' reach.
     double Zoom() const { return m_dZoom; }
     void SetZoom(double zoom, QPoint anchor = QPoint(-1, -1));
     void ZoomIn();
@@ -103,7 +106,9 @@ public:
     void OnEditRedo();
 
     // What the pointer is over, as the status bar shows it ("Vertex 4, 7:
-    // Crossing", "Band 2 of 5"); empty away from the knot.
+    // Crossing", "Band 2 of 5"); empty away from the knot. After a key of
+    // the vertex cursor, the cursor's vertex and the lowest band through
+    // it, until the pointer moves again.
     QString PointerVertexText() const { return m_strPointerVertex; }
     QString PointerBandText() const { return m_strPointerBand; }
     // "Zoom 100%".
@@ -151,10 +156,18 @@ private:
     void DragOver(QPoint client);
     void SetVertexState(int x, int y, int state);
     void UpdatePointerInfo(QPoint client);
+    // The status bar's vertex and band texts, from the pointer or the cursor.
+    void UpdateStatusInfo();
     // Both Undo commands.
     void OnEditUndo();
 
+    // The scroll bars for the zoomed picture, keeping the scroll position.
     void UpdateScrollSizes();
+    // The scroll bars for the zoomed picture at scroll position `position`
+    // (see CViewMapping::PlaceScroll); `keep` takes the range out to it.
+    void PlaceScroll(QPoint position, bool keep);
+    // A new zoom with the picture at scroll position `scroll`.
+    void ChangeZoom(double zoom, QPoint scroll, bool keep);
     void RenderIntoImage();
     // Draws the knot into the picture, with the wait cursor; reports (once)
     // when there is not enough memory to draw.
@@ -212,6 +225,18 @@ private:
 
     mutable CViewMapping m_mapping;
     double m_dZoom = 1.0;
+    bool m_bPlacingScroll = false;
+    // The picture point a run of zoom steps around one window point keeps
+    // there, exact: the scroll position is rounded to whole pixels at each
+    // step, and the rounding must not add up. It holds while the window
+    // point, the zoom and the scroll position are the ones it left.
+    struct ZoomAnchor {
+        QPoint client, scroll;
+        double zoom = 0.0;
+        QPointF image;
+    };
+    ZoomAnchor m_zoomAnchor;
+    QSize m_lastViewSize; // of the whole view, at its last resize
     // The enlarged picture on screen: which part of it the cache holds.
     QImage m_display;
     QRect m_displayRect; // device pixels of the zoomed picture
@@ -220,6 +245,8 @@ private:
 
     bool m_bCursorShown = false;
     QPoint m_cursorVertex;
+    // Whether the status bar tells about the cursor rather than the pointer.
+    bool m_bInfoAtCursor = false;
 
     // A left-button drag: the vertex last set (the document paints the
     // state the first click gave).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: long drawings on a worker thread. A large, thick knot takes
 // seconds to draw; meanwhile the event loop goes on for everything but user
 // input, so every window repaints (uncovered, resized) and no command can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: command routing, the right-click popup and the Knot menu.
 #include "ui/plexoraview.h"
 
@@ -251,13 +252,14 @@ void CPlexoraView::OnSetVertex(int state)
     emit commandStatesChanged();
 }
 
-// The colour goes to the lowest band through the vertex nearest the click.
+// The colour goes to the lowest band through the vertex nearest the click;
+// the chooser opens at that band's colour, as it does for the frame.
 void CPlexoraView::OnPopupSetBandColor()
 {
     const BandStep r = Mapping().HitTest(*m_pDoc, m_ptRightClick).step;
     const int first = m_pDoc->FindBandAtVertex(r.x, r.y);
-    COLORREF color = 0;
-    if (ChooseColor(this, &color, false) && first != -1)
+    COLORREF color = first != -1 ? m_pDoc->BandColor(first) : 0;
+    if (ChooseColor(this, &color, first != -1) && first != -1)
         m_pDoc->SetBandColor(first, color);
     else
         Refresh(); // marked modified all the same

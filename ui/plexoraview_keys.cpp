@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: the keyboard's vertex cursor (arrows move it, H, V and C
 // set its vertex, Space cycles it), Redo beside the two-level undo, and the
 // view's name and description for screen readers.
@@ -35,6 +36,7 @@ void CPlexoraView::SetCursorVertex(QPoint vertex, bool show)
         else if (c.y() > area.height() - margin)
             v->setValue(v->value() + static_cast<int>(c.y()) - area.height() + margin);
     }
+    UpdateStatusInfo();
     viewport()->update();
 }
 
@@ -53,6 +55,9 @@ bool CPlexoraView::HandleCursorKey(QKeyEvent* event)
     default: break;
     }
     if (!step.isNull()) {
+        // The status bar tells about the cursor's vertex until the pointer
+        // moves again.
+        m_bInfoAtCursor = true;
         // The first arrow shows the cursor in the middle of the knot.
         if (!m_bCursorShown)
             SetCursorVertex(QPoint(m_pDoc->Columns() / 2, m_pDoc->Rows() / 2));
@@ -62,11 +67,15 @@ bool CPlexoraView::HandleCursorKey(QKeyEvent* event)
     }
     if (key == Qt::Key_Escape && m_bCursorShown) {
         m_bCursorShown = false;
+        m_bInfoAtCursor = false;
+        UpdateStatusInfo();
         viewport()->update();
         return true;
     }
     if (!m_bCursorShown)
         return false;
+    if (key == Qt::Key_H || key == Qt::Key_V || key == Qt::Key_C || key == Qt::Key_Space)
+        m_bInfoAtCursor = true;
     const int x = m_cursorVertex.x(), y = m_cursorVertex.y();
     switch (key) {
     case Qt::Key_H: SetVertexState(x, y, VS_HORIZONTAL); return true;

@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: direct editing with the left button, and what the pointer
-// is over for the status bar.
+// (or the keyboard's vertex cursor) is over for the status bar.
 #include "ui/plexoraview.h"
 
 #include <QMouseEvent>
@@ -28,6 +29,17 @@ QString StateName(int state)
     case VS_CROSSING: return QStringLiteral("Crossing");
     default: return QStringLiteral("Horizontal");
     }
+}
+
+// Counted from 1, as the user counts them.
+QString VertexText(const CPlexoraDoc& doc, int x, int y)
+{
+    return CPlexoraView::tr("Vertex %1, %2: %3").arg(x + 1).arg(y + 1).arg(StateName(doc.Grid().cells[x][y]));
+}
+
+QString BandText(const CPlexoraDoc& doc, int band)
+{
+    return CPlexoraView::tr("Band %1 of %2").arg(band + 1).arg(doc.DrawnBandCount());
 }
 
 } // namespace
@@ -116,6 +128,10 @@ void CPlexoraView::mouseMoveEvent(QMouseEvent* event)
     const QPoint client = event->position().toPoint();
     if (m_bDragging && (event->buttons() & Qt::LeftButton))
         DragOver(client);
+    // A pointer that really moves takes the status bar back from the
+    // keyboard's cursor.
+    if (client != m_lastPointer)
+        m_bInfoAtCursor = false;
     UpdatePointerInfo(client);
     event->accept();
 }
@@ -136,18 +152,26 @@ bool CPlexoraView::viewportEvent(QEvent* event)
 void CPlexoraView::UpdatePointerInfo(QPoint client)
 {
     m_lastPointer = client;
+    UpdateStatusInfo();
+}
+
+void CPlexoraView::UpdateStatusInfo()
+{
     QString vertexText, bandText;
-    if (client.x() >= 0 && client.y() >= 0 && m_pDoc) {
+    if (m_pDoc && m_bInfoAtCursor && m_bCursorShown) {
+        // The band the popup's "Set Band Color" would colour there.
+        const int x = m_cursorVertex.x(), y = m_cursorVertex.y();
+        vertexText = VertexText(*m_pDoc, x, y);
+        const int band = m_pDoc->FindBandAtVertex(x, y);
+        if (band >= 0)
+            bandText = BandText(*m_pDoc, band);
+    } else if (m_lastPointer.x() >= 0 && m_lastPointer.y() >= 0 && m_pDoc) {
         SyncMapping();
-        const ViewHit hit = m_mapping.HitTest(*m_pDoc, m_mapping.ClientToImage(client));
+        const ViewHit hit = m_mapping.HitTest(*m_pDoc, m_mapping.ClientToImage(m_lastPointer));
         if (hit.valid && hit.distance <= m_mapping.VertexSpacing(*m_pDoc) && hit.step.x >= 0 && hit.step.x < MAX_GRID &&
             hit.step.y >= 0 && hit.step.y < MAX_GRID) {
-            // Counted from 1, as the user counts them.
-            vertexText = tr("Vertex %1, %2: %3")
-                             .arg(hit.step.x + 1)
-                             .arg(hit.step.y + 1)
-                             .arg(StateName(m_pDoc->Grid().cells[hit.step.x][hit.step.y]));
-            bandText = tr("Band %1 of %2").arg(hit.band + 1).arg(m_pDoc->DrawnBandCount());
+            vertexText = VertexText(*m_pDoc, hit.step.x, hit.step.y);
+            bandText = BandText(*m_pDoc, hit.band);
         }
     }
     if (vertexText == m_strPointerVertex && bandText == m_strPointerBand)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: the SVG and PNG exports, written as soon as the save dialog
 // is confirmed, and the two picture options (smooth edges, transparent
 // background).
@@ -23,7 +24,8 @@ DrawOptions CPlexoraView::ExportOptions() const
 void CPlexoraView::OnSaveSvg()
 {
     const QString path = AskExportPath(this, QStringLiteral("SVG Files (*.svg)|*.svg||"),
-                                       ExportFileName(QStringLiteral(".svg")), QStringLiteral("svg"));
+                                       ExportFileName(QStringLiteral(".svg")), QStringLiteral("svg"),
+                                       PathFromLocalString(m_pDoc->GetPathName()));
     if (path.isEmpty())
         return;
     QString error;
@@ -57,7 +59,8 @@ QImage CPlexoraView::ExportImage()
 void CPlexoraView::OnSavePng()
 {
     const QString path = AskExportPath(this, QStringLiteral("PNG Files (*.png)|*.png||"),
-                                       ExportFileName(QStringLiteral(".png")), QStringLiteral("png"));
+                                       ExportFileName(QStringLiteral(".png")), QStringLiteral("png"),
+                                       PathFromLocalString(m_pDoc->GetPathName()));
     if (path.isEmpty())
         return;
     QString error;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: clipboard copy, printing and print preview at a size chosen
 // in the print-size dialog.
 #include "ui/plexoraview.h"
@@ -19,6 +20,7 @@
 #include "export/printsizecalc.h"
 #include "model/plexoradoc.h"
 #include "render/drawsurface.h"
+#include "ui/helppage.h"
 #include "ui/printsizedlg.h"
 #include "ui/sharedprinter.h"
 #include "ui/dialogsize.h"
@@ -70,12 +72,14 @@ void CPlexoraView::OnFilePrint(bool preview)
             return;
         QPrintPreviewDialog dialog(&printer, this);
         dialog.setObjectName(QStringLiteral("printPreview"));
+        SetHelpPage(&dialog, QStringLiteral("printing.html"));
         connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(p); });
         ExecLargeDialog(dialog, QStringLiteral("Print Preview"));
         return;
     }
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("printDialog"));
+    SetHelpPage(&dialog, QStringLiteral("printing.html"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (OnBeginPrinting(&printer))

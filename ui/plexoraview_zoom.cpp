@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: zoom, the window <-> picture mapping, painting the picture
 // at the screen's own resolution, and navigation with the wheel and keys.
 #include "ui/plexoraview.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 
+#include "bands/knotlayout.h"
 #include "model/plexoradoc.h"
 #include "ui/commandids.h"
 
@@ -31,6 +33,9 @@ void CPlexoraView::SyncMapping() const
     m_mapping.SetDevicePixelRatio(viewport()->devicePixelRatioF());
     m_mapping.SetScroll(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
     m_mapping.SetTransform(m_picture.m_transform);
+    const KnotLayout layout = ComputeKnotLayout(m_pDoc->Columns(), m_pDoc->Rows(), m_pDoc->FrameWidth(),
+                                                m_pDoc->FrameHeight(), m_pDoc->Thickness());
+    m_mapping.SetGeometryOffset(QPoint(layout.offsetX, layout.offsetY));
 }
 
 const CViewMapping& CPlexoraView::Mapping() const
@@ -48,17 +53,33 @@ void CPlexoraView::SetZoom(double zoom, QPoint anchor)
     zoom = CViewMapping::ClampZoom(zoom);
     if (zoom == m_dZoom)
         return;
-    if (anchor.x() < 0 || anchor.y() < 0)
+    // A point of the window (the pointer's) keeps the picture point under
+    // it exactly, also where that takes the picture past the window's edge
+    // or leaves room beside it. The middle of the window (the commands'
+    // zoom) keeps it as far as the picture stays where the scroll bars
+    // reach.
+    const bool exact = anchor.x() >= 0 && anchor.y() >= 0;
+    if (!exact)
         anchor = viewport()->rect().center();
     SyncMapping();
-    const QPointF fixed = m_mapping.ClientToImageF(QPointF(anchor));
+    const QPoint now(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const bool again = exact && m_zoomAnchor.client == anchor && m_zoomAnchor.scroll == now &&
+                       m_zoomAnchor.zoom == m_dZoom;
+    const QPointF fixed = again ? m_zoomAnchor.image : m_mapping.ClientToImageF(QPointF(anchor));
+    const QPointF scroll = fixed * zoom - QPointF(anchor);
+    ChangeZoom(zoom, QPoint(static_cast<int>(std::lround(scroll.x())), static_cast<int>(std::lround(scroll.y()))),
+               exact);
+    m_zoomAnchor = ZoomAnchor{};
+    if (exact)
+        m_zoomAnchor =
+            ZoomAnchor{anchor, QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()), m_dZoom, fixed};
+}
+
+void CPlexoraView::ChangeZoom(double zoom, QPoint scroll, bool keep)
+{
     m_dZoom = zoom;
     InvalidateDisplay();
-    UpdateScrollSizes();
-    // The picture point under the anchor stays under it.
-    const QPointF scroll = fixed * zoom - QPointF(anchor);
-    horizontalScrollBar()->setValue(static_cast<int>(std::lround(scroll.x())));
-    verticalScrollBar()->setValue(static_cast<int>(std::lround(scroll.y())));
+    PlaceScroll(scroll, keep);
     viewport()->update();
     UpdatePointerInfo(m_lastPointer);
     emit viewInfoChanged();
@@ -68,15 +89,19 @@ void CPlexoraView::ZoomIn() { SetZoom(CViewMapping::NextZoomIn(m_dZoom)); }
 void CPlexoraView::ZoomOut() { SetZoom(CViewMapping::NextZoomOut(m_dZoom)); }
 void CPlexoraView::ZoomActualSize() { SetZoom(1.0); }
 
-// The largest zoom that shows the whole picture without scroll bars.
+// The largest zoom that shows the whole picture without scroll bars, in the
+// middle of the window.
 void CPlexoraView::ZoomFitInWindow()
 {
     const QSize area = maximumViewportSize();
-    const double fit = std::min(double(area.width()) / std::max(1, m_pDoc->FrameWidth()),
-                                double(area.height()) / std::max(1, m_pDoc->FrameHeight()));
-    SetZoom(fit, QPoint(0, 0));
-    horizontalScrollBar()->setValue(0);
-    verticalScrollBar()->setValue(0);
+    const double fit = CViewMapping::ClampZoom(std::min(double(area.width()) / std::max(1, m_pDoc->FrameWidth()),
+                                                        double(area.height()) / std::max(1, m_pDoc->FrameHeight())));
+    CViewMapping fitted = Mapping();
+    fitted.SetZoom(fit);
+    const QSize zoomed = fitted.ZoomedSize();
+    // Half the room to spare on each side (a negative position leaves room
+    // before the picture).
+    ChangeZoom(fit, QPoint((zoomed.width() - area.width()) / 2, (zoomed.height() - area.height()) / 2), false);
 }
 
 void CPlexoraView::PaintPicture(QPainter& painter, const QRect& exposed)

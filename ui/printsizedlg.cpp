@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print size dialog.
 #include "ui/printsizedlg.h"
 
@@ -11,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include <functional>
+
+#include "ui/helppage.h"
 
 namespace {
 
@@ -39,6 +42,7 @@ private:
 CPrintSizeDlg::CPrintSizeDlg(QWidget* parent) : CDataDialog(parent)
 {
     setWindowTitle(QStringLiteral("Set print size"));
+    SetHelpPage(this, QStringLiteral("printing.html"));
 
     auto* text = new QLabel(QStringLiteral("Set one of the printing values below in the apropriate "
                                            "unit or else check the 'use largest size that fits' box."),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPrintSizeDlg: "Set print size", the size of the printed knot in printer
 // pixels, millimetres or inches, or the largest size that fits the page.
 // The arithmetic is CPrintSizeCalc's; this dialog moves it in and out of the

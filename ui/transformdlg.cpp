@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transformation dialog: five exclusive choices, one working "Configure".
 #include "ui/transformdlg.h"
 
 #include "render/knottransform.h"
 #include "ui/ellipsedlg.h"
+#include "ui/helppage.h"
 
 #include <QGridLayout>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 CTransformDlg::CTransformDlg(QWidget* parent) : CDataDialog(parent)
 {
     setWindowTitle(QStringLiteral("Transformations"));
+    SetHelpPage(this, QStringLiteral("transformations.html"));
 
     auto radio = [this](const char* text, const char* name) {
         auto* button = new QRadioButton(QString::fromLatin1(text), this);

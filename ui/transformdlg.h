@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CTransformDlg: "Transformations", the choice of the view's transformation
 // and the ellipse configuration.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion between window and picture points, and the hit test on it.
 #include "ui/viewmapping.h"
 
@@ -44,6 +45,23 @@ double CViewMapping::NextZoomOut(double zoom)
     return kMinZoom;
 }
 
+CViewMapping::ScrollAxis CViewMapping::PlaceScroll(int zoomed, int room, int position, bool keep)
+{
+    const int low = std::min(0, zoomed - room), high = std::max(0, zoomed - room);
+    ScrollAxis axis;
+    axis.value = keep ? position : std::clamp(position, low, high);
+    if (zoomed > room) {
+        axis.minimum = std::min(0, axis.value);
+        axis.maximum = std::max(zoomed - room, axis.value);
+    } else {
+        // The nearest place that shows the whole picture.
+        const int whole = std::clamp(axis.value, low, high);
+        axis.minimum = std::min(whole, axis.value);
+        axis.maximum = std::max(whole, axis.value);
+    }
+    return axis;
+}
+
 QSize CViewMapping::ZoomedSize() const
 {
     return QSize(std::max(1, static_cast<int>(std::ceil(m_frame.width() * m_dZoom - kZoomEpsilon))),
@@ -78,8 +96,9 @@ QRect CViewMapping::ClientToDevice(const QRect& client) const
 QPoint CViewMapping::MapGeometryPoint(QPoint geometry) const
 {
     if (m_transform.GetMode() == TM_NONE)
-        return geometry;
+        return geometry + m_offset;
     m_transform.SetImageSize(m_frame.width(), m_frame.height());
+    m_transform.SetGeometryOffset(m_offset.x(), m_offset.y());
     int32_t x = geometry.x(), y = geometry.y();
     m_transform.TransformPoint(x, y);
     return QPoint(x, y);
@@ -99,50 +118,25 @@ QPoint CViewMapping::VertexCentre(const CPlexoraDoc& doc, int x, int y) const
 
 ViewHit CViewMapping::HitTest(CPlexoraDoc& doc, QPoint image) const
 {
-    // Frame-size drawing positions first: a print or a zoomed render may
-    // have left others in the records.
-    {
-        const KnotLayout layout =
-            ComputeKnotLayout(doc.Columns(), doc.Rows(), m_frame.width(), m_frame.height(), doc.Thickness());
-        static std::vector<KnotPoint> scratch(MAX_BAND_POINTS);
-        int points[MAX_BANDS], steps[MAX_BANDS];
-        ComputeDrawnBands(doc, layout.cell, scratch.data(), static_cast<int>(scratch.size()), points, steps, nullptr);
+    // Frame-size drawing positions: a print or a zoomed render may have left
+    // others in the records.
+    const KnotLayout layout =
+        ComputeKnotLayout(doc.Columns(), doc.Rows(), m_frame.width(), m_frame.height(), doc.Thickness());
+    DrawnHit found;
+    if (m_transform.GetMode() == TM_NONE) {
+        // The records are geometry points: the picture point less the offset.
+        found = FindNearestDrawnStep(doc, layout.cell, KnotPoint{image.x() - m_offset.x(), image.y() - m_offset.y()});
+    } else {
+        // Compared where the picture shows them.
+        found = FindNearestDrawnStep(doc, layout.cell, KnotPoint{image.x(), image.y()}, [this](const BandStep& r) {
+            const QPoint p = MapGeometryPoint(QPoint(r.px, r.py));
+            return KnotPoint{p.x(), p.y()};
+        });
     }
     ViewHit hit;
-    double best = 10000000.0;
-    const bool mapped = m_transform.GetMode() != TM_NONE;
-    for (int k = 0; k < MAX_BANDS; ++k) {
-        const BandStepList& list = doc.StepList(k);
-        if (doc.BandPath(k).m_nLength == 0 || list.Count() == 0)
-            continue;
-        int found = -1;
-        double d = 0.0;
-        if (!mapped) {
-            found = list.FindNearestStep(KnotPoint{image.x(), image.y()}, &d);
-        } else {
-            // The same search, on the points as the picture shows them.
-            double bandBest = 10000000.0;
-            for (int j = 0; j < list.Count(); ++j) {
-                const BandStep& r = list.At(j);
-                const QPoint p = MapGeometryPoint(QPoint(r.px, r.py));
-                const double dx = double(image.x() - p.x()), dy = double(image.y() - p.y());
-                const double dj = std::sqrt(dx * dx + dy * dy);
-                if (dj < bandBest) {
-                    bandBest = dj;
-                    found = j;
-                    if (dj == 0.0)
-                        break;
-                }
-            }
-            d = bandBest;
-        }
-        if (found >= 0 && d < best) {
-            best = d;
-            hit.valid = true;
-            hit.step = list.At(found);
-            hit.band = k;
-            hit.distance = d;
-        }
-    }
+    hit.valid = found.valid;
+    hit.step = found.step;
+    hit.band = found.band;
+    hit.distance = found.distance;
     return hit;
 }

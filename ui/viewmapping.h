@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CViewMapping: the one conversion between a point of the knot window and a
 // point of the knot picture. Window (client) coordinates are logical pixels
 // of the view's viewport; picture coordinates are pixels of the frame-size
@@ -36,6 +37,20 @@ public:
     static double NextZoomOut(double zoom);
     static double ClampZoom(double zoom);
 
+    // One scroll bar: its range and the value it takes, for a zoomed picture
+    // `zoomed` pixels long in a window `room` pixels long, at scroll
+    // position `position` (the picture's left or top edge stands at
+    // -position in the window). A picture larger than the window scrolls
+    // from 0 to zoomed - room; a smaller one stands anywhere the window
+    // shows it whole, with no scroll bar. A zoom around the pointer may put
+    // the picture outside those places: with `keep` the range then reaches
+    // as far as the position (so nothing moves); without it the position is
+    // brought back inside.
+    struct ScrollAxis {
+        int minimum = 0, maximum = 0, value = 0;
+    };
+    static ScrollAxis PlaceScroll(int zoomed, int room, int position, bool keep);
+
     void SetFrameSize(QSize size) { m_frame = size; }
     void SetZoom(double zoom) { m_dZoom = ClampZoom(zoom); }
     void SetDevicePixelRatio(double ratio) { m_dRatio = ratio > 0.0 ? ratio : 1.0; }
@@ -43,6 +58,12 @@ public:
     // The transformation the picture is drawn through (copied: mapping a
     // point must not disturb the working values of the view's own object).
     void SetTransform(const CKnotTransform& transform) { m_transform = transform; }
+    // Where the frame-size picture puts the band geometry (its layout's
+    // offset, which centres the knot in the frame). The records' drawing
+    // positions are geometry points: a picture point has it taken off
+    // before it is compared with them.
+    void SetGeometryOffset(QPoint offset) { m_offset = offset; }
+    QPoint GeometryOffset() const { return m_offset; }
 
     QSize FrameSize() const { return m_frame; }
     double Zoom() const { return m_dZoom; }
@@ -68,7 +89,8 @@ public:
     QRect ClientToDevice(const QRect& client) const;
 
     // Where the picture shows a point of the untransformed band geometry
-    // (a record's px, py or a vertex centre), at the frame size.
+    // (a record's px, py or a vertex centre), at the frame size: moved by
+    // the offset, then through the transformation.
     QPoint MapGeometryPoint(QPoint geometry) const;
     // The centre of vertex (x, y) on the picture, and the vertex spacing,
     // both at the frame size.
@@ -88,5 +110,6 @@ private:
     double m_dZoom = 1.0;
     double m_dRatio = 1.0;
     QPoint m_scroll;
+    QPoint m_offset;
     mutable CKnotTransform m_transform;
 };

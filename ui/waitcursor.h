@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CWaitCursor: the wait cursor for the life of the object, so a command
 // that draws cannot leave it behind on an early return.
 #pragma once

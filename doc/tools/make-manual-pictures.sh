@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes every picture of the user manual (doc/manual/images/) from the fixed
 # knots in doc/tools/knots/: knots and transformations with plexora-cli
 # render, the editor's windows and dialogs as screenshots under Xvfb with

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the plaitwork panel of the splash picture as SVG path data.
 
 The panel is a square plait: diagonal bands that turn back at the border and

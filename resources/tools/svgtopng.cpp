@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders an SVG file to square PNGs with Qt's own SVG renderer, the same
 // renderer the editor uses, so the shipped bitmaps match the toolbar.
 #include <QGuiApplication>

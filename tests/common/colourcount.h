@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many different pixel values a picture holds.
 #pragma once
 #include <QImage>

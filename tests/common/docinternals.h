@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Write access to the document's state for tests that set up or damage it
 // on purpose: the stored knot and settings without the trace, snapshot and
 // update that the document's operations add, and the traced state (a literal

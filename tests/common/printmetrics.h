@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printer metrics for the print-size tests: 4800 x 6600 printer pixels at
 // 600 dpi (8 x 11 inches).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deterministic documents for the core tests: a fixed clock and a fixed
 // directory listing, so every construction draws the same numbers.
 #pragma once

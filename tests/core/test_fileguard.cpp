@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and saving .knot files in a hostile file system: special files,
 // damaged records, files changed behind the editor's back, file size limits.
 #include "model/atomicwrite.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every tests/data/NAME.knot is opened into the deterministic test document
 // and its JSON description (grid, settings, traced bands, coverage) must equal
 // tests/data/NAME.json byte for byte. After a deliberate change of the reader,

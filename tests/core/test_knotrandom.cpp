@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/knotrandom.h"
 #include "model/sharedrandom.h"
 #include "tests/common/testdoc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document snapshot a picture is drawn from on another thread.
 #include "tests/common/docinternals.h"
 #include "tests/common/testdoc.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh folder and checks that everything a
 # desktop needs is there, and that the installed editor finds its manual
 # where it looks for it.
@@ -20,6 +21,8 @@ set(_expected
   share/icons/hicolor/scalable/apps/plexora.svg
   share/icons/hicolor/scalable/mimetypes/application-x-plexora-knot.svg
   share/icons/hicolor/256x256/apps/plexora.png
+  share/icons/hicolor/16x16/mimetypes/application-x-plexora-knot.png
+  share/icons/hicolor/256x256/mimetypes/application-x-plexora-knot.png
   share/doc/plexora/manual/index.html
   share/doc/plexora/manual/editing.html
   share/doc/plexora/manual/style.css

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders one manual page with groff and with man and fails on any warning.
 #   cmake -DPAGE=page.1 -DGROFF=groff -DMAN=man -P check_manpage.cmake
 foreach(_var PAGE GROFF MAN)

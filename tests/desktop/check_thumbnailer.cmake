@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the thumbnailer entry as a file manager does: its Exec line with %i,
 # %o and %s filled in must make a PNG picture of the knot, and its MIME type
 # must be the one the shared-mime-info file defines for .knot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command registry: the editor's tables are sound (no id or key used
 // twice, no command without a handler), the checks find each kind of fault,
 // and every item of the menus, the toolbar and the knot popup is the

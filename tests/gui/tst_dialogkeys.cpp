@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every dialog of the editor works from the keyboard alone: each of its
 // controls can be reached with Tab, Enter confirms and Escape cancels.
 #include <QtTest>

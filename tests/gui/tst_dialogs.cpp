@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the parameter dialogs, the band colours dialog and the colour
 // chooser for real: typing, clicking, keys, and the validation messages.
 #include <QtTest>
@@ -97,6 +98,8 @@ private slots:
     void ellipse();
     void thicknessSlider();
     void thicknessUnchangedOkKeepsValue();
+    void thicknessTyped_data();
+    void thicknessTyped();
     void transformRadiosExclusive();
     void transformConfigureOutlivesCancel();
     void bandColorsCancelAndOk();
@@ -368,7 +371,7 @@ void CDialogsTest::thicknessSlider()
         QCOMPARE(w->windowTitle(), QStringLiteral("Band Thickness"));
         auto* slider = Child<QSlider>(w, "slider1054");
         QLineEdit* edit = Child(w, "edit1055");
-        QVERIFY(edit->isReadOnly());
+        QVERIFY(!edit->isReadOnly());
         QCOMPARE(edit->text(), QStringLiteral("1"));
         QCOMPARE(slider->value(), 50);
         Shot(w, QStringLiteral("thickness"));
@@ -415,6 +418,60 @@ void CDialogsTest::thicknessUnchangedOkKeepsValue()
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QCOMPARE(dlg.GetThickness(), t);
     }
+}
+
+void CDialogsTest::thicknessTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("slider");      // where the typing (key by key) leaves it
+    QTest::addColumn<QString>("message"); // empty: accepted
+    const QString range = DdxMessage::NumberBetween(0.5, 1.6);
+    QTest::newRow("inside") << "1.3" << 73 << "";
+    QTest::newRow("lower end") << "0.5" << 0 << "";
+    QTest::newRow("upper end") << " 1.6 " << 100 << "";
+    QTest::newRow("above") << "1.61" << 100 << range; // "1.6" on the way
+    QTest::newRow("below") << "0.4" << 50 << range;
+    QTest::newRow("the given value, beyond the slider") << "2" << 50 << range;
+    QTest::newRow("no number") << "thick" << 50 << DdxMessage::EnterNumber();
+}
+
+// A value typed in the box moves the slider to where it lies on the
+// slider's scale; OK takes it exactly as typed, or refuses it with the
+// validation message and keeps the dialog open.
+void CDialogsTest::thicknessTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, slider);
+    QFETCH(QString, message);
+    CBandThicknessDlg dlg;
+    dlg.SetThickness(1.0);
+    QString shown;
+    bool stillOpen = false;
+    WhenModal([&](QWidget* w) {
+        QLineEdit* edit = Child(w, "edit1055");
+        auto* bar = Child<QSlider>(w, "slider1054");
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(bar->value(), slider);
+        // A release on the dialog's surface keeps what was typed.
+        QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(edit->text(), typed);
+        if (!message.isEmpty())
+            CatchMessage(w, &shown);
+        QTest::keyClick(edit, Qt::Key_Return);
+        stillOpen = w->isVisible();
+        if (stillOpen) {
+            // The slider then replaces the refused text.
+            QTest::keyClick(bar, Qt::Key_Home);
+            QCOMPARE(edit->text(), QStringLiteral("0.5"));
+            Click(w, "okButton");
+        }
+    });
+    QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+    QCOMPARE(shown, message);
+    QCOMPARE(stillOpen, !message.isEmpty());
+    QCOMPARE(dlg.GetThickness(), message.isEmpty() ? typed.trimmed().toDouble() : 0.5);
 }
 
 void CDialogsTest::transformRadiosExclusive()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // .knot files dropped on the main window from a file manager: each opens in
 // its own window, one that is open already is activated, the recent-file
 // list takes them, drags without knot files are refused, and a drop on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor in a hostile file system: damaged files, files changed by
 // another program, names that are not UTF-8, and file dialogs over FIFOs.
 #include <QtTest>
@@ -21,6 +22,7 @@
 #include "app/plexoraapp.h"
 #include "export/localpath.h"
 #include "helpers/modaldriver.h"
+#include "model/atomicwrite.h"
 #include "model/plexoradoc.h"
 #include "ui/commandids.h"
 #include "ui/fileiconprovider.h"
@@ -37,6 +39,8 @@ private slots:
     void damagedFileWarnsOnce();
     void specialFileIsRefused();
     void changedOnDiskAsksBeforeSave();
+    void saveTellsWhatHappened_data();
+    void saveTellsWhatHappened();
     void nonUtf8NameOpensAndSaves();
     void iconProviderNeverReadsAFile();
     void dialogsUseTheProvider();
@@ -178,6 +182,45 @@ void CFileGuardTest::changedOnDiskAsksBeforeSave()
     QVERIFY(Template()->DoFileSave(pDoc));
     QTest::qWait(400);
     QVERIFY(!none.Handled());
+}
+
+void CFileGuardTest::saveTellsWhatHappened_data()
+{
+    QTest::addColumn<QStringList>("faults"); // step=errno pairs
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("message"); // %1 is the path
+    QTest::newRow("folder not synced")
+        << QStringList{"syncdir=5"} << true
+        << "The file %1 was saved, but the system could not confirm that it reached the disk (Input/output error).";
+    QTest::newRow("written in place")
+        << QStringList{"create=13"} << true
+        << "The file %1 was saved, but not atomically: its folder does not allow a temporary file (Permission "
+           "denied), so the file was written in place.";
+    QTest::newRow("failed") << QStringList{"write=28"} << false << "Cannot save the file %1: No space left on device";
+}
+
+// A save whose file was written is a save, even when it has a warning: the
+// document is then unmodified; a save that failed leaves it modified.
+void CFileGuardTest::saveTellsWhatHappened()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, saved);
+    QFETCH(QString, message);
+    const QString path = WriteKnot(QStringLiteral("s.knot"));
+    CPlexoraDoc* pDoc = m_pApp->OpenDocumentFile(path);
+    QVERIFY(pDoc);
+    pDoc->SetModifiedFlag(true);
+    for (const QString& fault : faults) {
+        const QStringList parts = fault.split(QLatin1Char('='));
+        AtomicWriteInjectFault(parts[0].toLatin1().constData(), parts[1].toInt());
+    }
+    CModalDriver box(CModalDriver::IsMessageBox(), CModalDriver::ClickButton(QMessageBox::Ok));
+    const bool result = Template()->DoFileSave(pDoc);
+    AtomicWriteInjectFault(nullptr, 0);
+    QCOMPARE(result, saved);
+    QVERIFY(box.Handled());
+    QCOMPARE(box.Text(), message.arg(path));
+    QCOMPARE(pDoc->IsModified(), !saved);
 }
 
 void CFileGuardTest::nonUtf8NameOpensAndSaves()

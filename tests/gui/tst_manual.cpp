@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user manual against the program: every command of both menu sets,
 // of the knot window's popup and of the toolbar is named in it with the
 // text the program shows, every link and picture in it resolves, and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's picture exports beside BMP and JPEG: SVG and PNG written when
 // the save dialog is confirmed, SVG and PNG on the clipboard, and the two
 // remembered picture options, Smooth Edges and Transparent Background.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the "Set print size" dialog: what it opens with, the conversions
 // when a size field loses the focus, the check boxes, refused text, OK and
 // Cancel.

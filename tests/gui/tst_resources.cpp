@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the shipped icons load and draw, and that lock-key queries are safe offscreen.
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the editor's shell: start-up, menus and toolbar, knot windows and
 // their titles, save / close / open, the save-changes question, the
 // recent-file list, the status bar panes, About and the command line.
@@ -735,9 +736,15 @@ void CShellTest::statusPanes()
 void CShellTest::aboutAndPrintSetup()
 {
     QString text;
+    QString licence;
     CModalDriver about([](QWidget* w) { return w->objectName() == QLatin1String("aboutDialog"); },
-                       [&text](QWidget* w) {
-                           text = w->findChild<QLabel*>(QStringLiteral("aboutText"))->text();
+                       [&text, &licence](QWidget* w) {
+                           auto* version = w->findChild<QLabel*>(QStringLiteral("aboutText"));
+                           auto* licenceLine = w->findChild<QLabel*>(QStringLiteral("aboutLicence"));
+                           text = version->text();
+                           licence = licenceLine->text();
+                           // The licence stands on its own line, below the version line.
+                           QVERIFY(licenceLine->geometry().top() >= version->geometry().bottom());
                            QVERIFY(!w->findChild<QLabel*>(QStringLiteral("aboutIcon"))->pixmap().isNull());
                            auto* ok = w->findChild<QPushButton*>();
                            QCOMPARE(ok->text(), QStringLiteral("OK"));
@@ -747,6 +754,7 @@ void CShellTest::aboutAndPrintSetup()
     QVERIFY(about.Handled());
     QCOMPARE(about.Title(), QStringLiteral("About Plexora"));
     QCOMPARE(text, QStringLiteral("Plexora Version 2.0 (beta)"));
+    QCOMPARE(licence, QStringLiteral("Free software under the GNU General Public License, version 3 or later"));
 
     // Print Setup works without a knot window, on the shared printer.
     Frame()->ActiveChild()->close();

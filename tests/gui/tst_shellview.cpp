@@ -1,13 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window around the knot views: window sizes that fit the screen,
-// the remembered main-window geometry, Cascade, the View menu's zoom and
-// Redo on their keys, the keyboard routes between windows, and the view's
-// panes in the status bar.
+// the remembered main-window geometry, Cascade and Tile, the View menu's
+// zoom and Redo on their keys, the keyboard routes between windows, the
+// folder file dialogs start in, and the view's panes in the status bar.
 #include <QtTest>
 
 #include <QFile>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -167,6 +170,42 @@ private slots:
         QCOMPARE(tops.size(), 4); // every title bar shows
     }
 
+    // Tile shares out the area above the minimised windows, which stay in
+    // sight and can be clicked; a maximised window takes part as a normal one.
+    void tileLeavesMinimisedWindowsInSight()
+    {
+        for (int i = 0; i < 5; ++i)
+            Frame()->OnCommand(ID_WINDOW_NEW);
+        const QList<QMdiSubWindow*> all = Windows();
+        QCOMPARE(all.size(), 6);
+        all[1]->showMinimized();
+        all[4]->showMinimized();
+        all[2]->showMaximized();
+        Frame()->MdiArea()->setActiveSubWindow(all[3]);
+        Frame()->OnCommand(ID_WINDOW_TILE_HORZ);
+        QApplication::processEvents();
+        const QRect area = Frame()->MdiArea()->viewport()->rect();
+        int tiledArea = 0;
+        for (QMdiSubWindow* w : all) {
+            QVERIFY(area.contains(w->geometry()));
+            if (w->isMinimized())
+                continue;
+            QVERIFY(!w->isMaximized());
+            tiledArea += w->width() * w->height();
+            for (QMdiSubWindow* icon : {all[1], all[4]}) {
+                QVERIFY(icon->isMinimized());
+                QVERIFY2(!w->geometry().intersects(icon->geometry()), qPrintable(w->windowTitle()));
+                // What is at the minimised window's middle is that window.
+                QWidget* hit = Frame()->MdiArea()->viewport()->childAt(icon->geometry().center());
+                QVERIFY(hit == icon || icon->isAncestorOf(hit));
+            }
+        }
+        // The tiled windows use the room above the minimised ones.
+        const int top = std::min(all[1]->y(), all[4]->y());
+        QCOMPARE(tiledArea, area.width() * top);
+        QCOMPARE(Frame()->MdiArea()->activeSubWindow(), all[3]);
+    }
+
     void zoomAndRedoKeys()
     {
         CPlexoraView* view = Frame()->ActiveView();
@@ -269,6 +308,60 @@ private slots:
                 Frame()->activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(Frame()));
             }
+        }
+    }
+
+    // Save As, the picture exports and Open start in the document's folder,
+    // else the folder last used, else Pictures, else home: never in the
+    // working folder.
+    void fileDialogsStartInTheDocumentsFolder()
+    {
+        const QByteArray oldHome = qgetenv("HOME");
+        const QString oldCurrent = QDir::currentPath();
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            QDir::setCurrent(oldCurrent);
+        });
+        QDir root(m_dir.path());
+        for (const char* folder : {"home", "cwd", "out", "docs"})
+            QVERIFY(root.mkpath(QLatin1String(folder)));
+        qputenv("HOME", QFile::encodeName(root.filePath(QStringLiteral("home"))));
+        QVERIFY(QDir::setCurrent(root.filePath(QStringLiteral("cwd"))));
+        const QString home = root.filePath(QStringLiteral("home")), pictures = home + QStringLiteral("/Pictures"),
+                      out = root.filePath(QStringLiteral("out")), docs = root.filePath(QStringLiteral("docs"));
+
+        const struct {
+            int command;
+            const char* before; // a folder to make first
+            QString start;
+            QString choose; // empty: Cancel
+        } steps[] = {
+            {ID_FILE_SAVE_AS, nullptr, home, QString()},
+            {ID_FILE_SAVE_BITMAP, "home/Pictures", pictures, out + QStringLiteral("/a.bmp")},
+            {ID_FILE_SAVE_AS, nullptr, out, docs + QStringLiteral("/k.knot")},
+            {ID_FILE_SAVE_PNG, nullptr, docs, out + QStringLiteral("/b.png")},
+            {ID_FILE_SAVE_SVG, nullptr, docs, QString()},
+            {ID_FILE_SAVE_JPEG, nullptr, docs, QString()},
+            {ID_FILE_OPEN, nullptr, docs, QString()},
+        };
+        for (const auto& step : steps) {
+            if (step.before)
+                QVERIFY(root.mkpath(QLatin1String(step.before)));
+            QString start;
+            CModalDriver driver(CModalDriver::IsFileDialog(), [&](QWidget* w) {
+                start = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+                if (step.choose.isEmpty())
+                    CModalDriver::Reject()(w);
+                else
+                    CModalDriver::AcceptFile(step.choose)(w);
+            });
+            Frame()->OnCommand(step.command);
+            QVERIFY(driver.Handled());
+            QCOMPARE(start, step.start);
+            if (!step.choose.isEmpty())
+                QVERIFY(QFileInfo(step.choose).isFile());
+            Frame()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(Frame()));
         }
     }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up picture: shown at start-up unless a switch says otherwise,
 // closed by its timer or by the first key or mouse press, which still
 // reaches the application.

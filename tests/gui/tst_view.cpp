@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The knot view driven as a user drives it: right clicks and the popup, the
 // Knot menu's dialogs, undo, mirrors, exports, copy and printing to PDF.
 #include <QtTest>
@@ -97,6 +98,51 @@ private slots:
         QCOMPARE(m_doc->UndoGrid(), grid); // undo snapshot pushed
         QVERIFY(m_doc->IsModified());
         QVERIFY(m_view->Picture().Image() != picture); // re-rendered
+    }
+
+    // A wide or tall knot stands in the middle of its square picture (the
+    // middle of its vertex grid at the picture's middle): a right click and
+    // a left click where a vertex is drawn change that vertex and no other.
+    void clicksOnACentredKnotChangeTheVertexDrawnThere_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("wide 20 x 8") << 20 << 8;
+        QTest::newRow("tall 8 x 20") << 8 << 20;
+    }
+    void clicksOnACentredKnotChangeTheVertexDrawnThere()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        // The view has drawn the larger knot before: the band lists still
+        // hold some of its records, which no click may pick.
+        m_doc->FillGrid(columns, rows, VS_HORIZONTAL);
+        m_doc->UpdateAllViews(nullptr, 0);
+        QCOMPARE(m_view->Mapping().ClientToImage(QPoint(0, 0)), QPoint(0, 0)); // window points are picture points
+        const double s = std::min(332.0 / (columns + 1), 332.0 / (rows + 1));
+        auto drawnAt = [&](QPoint v) {
+            return QPoint(int(166 + s * (v.x() - (columns - 1) / 2.0)), int(166 + s * (v.y() - (rows - 1) / 2.0)));
+        };
+        auto expectOnly = [&](const std::vector<std::pair<QPoint, int>>& changed) {
+            for (int x = 0; x < columns; ++x)
+                for (int y = 0; y < rows; ++y) {
+                    int expected = VS_HORIZONTAL;
+                    for (const auto& c : changed)
+                        if (c.first == QPoint(x, y))
+                            expected = c.second;
+                    QCOMPARE(m_doc->Grid().cells[x][y], expected);
+                }
+        };
+        const QPoint first(columns / 4, rows / 4), second(columns - 2, rows - 2);
+        ChoosePopupItem("Set Crossing");
+        RightClickAt(drawnAt(first));
+        expectOnly({{first, VS_CROSSING}});
+        LeftClick(drawnAt(second));
+        expectOnly({{first, VS_CROSSING}, {second, VS_VERTICAL}});
+        // The status bar names the vertex under the pointer.
+        Hover(drawnAt(second));
+        QCOMPARE(m_view->PointerVertexText(),
+                 QStringLiteral("Vertex %1, %2: Vertical").arg(second.x() + 1).arg(second.y() + 1));
     }
 
     // Every view of a document shows each change made through one of them:
@@ -354,6 +400,42 @@ private slots:
         QCOMPARE(m_doc->BandColor(10), MakeRGB(255, 0, 0));
         QCOMPARE(m_doc->BandColor(9), before[9]);
         QVERIFY(m_doc->IsModified());
+    }
+
+    // The popup's "Set Band Color" opens the chooser at the colour of the
+    // band it colours (the lowest band through the vertex).
+    void popupBandColourStartsAtTheBandsColour()
+    {
+        const BandStep target = m_doc->StepList(0).At(7);
+        const int band = m_doc->FindBandAtVertex(target.x, target.y);
+        QVERIFY(band >= 0);
+        PlexoraDocInternals::BandColor(*m_doc, band) = MakeRGB(12, 200, 99);
+        for (const bool ok : {false, true}) {
+            QColor shown;
+            WhenPopup([&](QWidget* w) {
+                auto* menu = qobject_cast<QMenu*>(w);
+                for (QAction* a : menu->actions())
+                    if (a->text() == "Set Band Color") {
+                        WhenModal([&](QWidget* chooser) {
+                            auto* cd = qobject_cast<QColorDialog*>(chooser);
+                            QVERIFY(cd);
+                            shown = cd->currentColor();
+                            if (!ok) {
+                                cd->reject();
+                                return;
+                            }
+                            cd->setCurrentColor(QColor(1, 2, 3));
+                            cd->accept();
+                        });
+                        a->trigger();
+                    }
+                menu->close();
+            });
+            RightClickAt(QPoint(target.px, target.py));
+            QTRY_VERIFY(shown.isValid());
+            QCOMPARE(shown, QColor(12, 200, 99));
+            QCOMPARE(m_doc->BandColor(band), ok ? MakeRGB(1, 2, 3) : MakeRGB(12, 200, 99));
+        }
     }
 
     void thicknessSliderEnds_data()

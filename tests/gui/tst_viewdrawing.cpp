@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long drawings of a large, thick knot: they run on a worker thread while
 // every window goes on repainting, user input waits until they are done, and
 // the picture is the one a drawing on the spot makes.

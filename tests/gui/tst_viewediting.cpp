@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing directly on the knot: left clicks and drags, the keyboard's
 // vertex cursor, Redo beside the two-level undo, and what the status bar
 // and screen readers are told.
@@ -63,7 +64,7 @@ private slots:
         QCOMPARE(m_doc->Grid(), grid);
         QCOMPARE(m_doc->UndoGrid(), undo);
         // Zoomed in, the same window point lies on the picture again.
-        m_view->SetZoom(1.5);
+        m_view->SetZoom(1.5, QPoint(0, 0));
         LeftClick(beside);
         QVERIFY(m_doc->Grid() != grid);
     }
@@ -270,11 +271,57 @@ private slots:
         m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value() + 200);
         QVERIFY(!m_view->PointerVertexText().isEmpty());
         QVERIFY(m_view->PointerVertexText() != before);
-        m_view->SetZoom(1.0);
+        m_view->verticalScrollBar()->setValue(0);
+        m_view->SetZoom(1.0, QPoint(0, 0)); // the picture back in the top-left corner
         // Outside the knot, beside the picture: nothing.
         Hover(QPoint(410, 410));
         QCOMPARE(m_view->PointerVertexText(), QString());
         QCOMPARE(m_view->PointerBandText(), QString());
+    }
+
+    // The keys of the vertex cursor tell the status bar about its vertex
+    // (and the band "Set Band Color" would colour there) as it moves and
+    // changes; a moving pointer takes the status bar back.
+    void statusTextFollowsTheCursor()
+    {
+        static const char* const names[] = {"Horizontal", "Vertical", "Crossing"};
+        auto expectCursor = [this] {
+            const QPoint v = m_view->CursorVertex();
+            QCOMPARE(m_view->PointerVertexText(),
+                     QStringLiteral("Vertex %1, %2: %3").arg(v.x() + 1).arg(v.y() + 1).arg(names[Cell(v)]));
+            QCOMPARE(m_view->PointerBandText(), QStringLiteral("Band %1 of %2")
+                                                    .arg(m_doc->FindBandAtVertex(v.x(), v.y()) + 1)
+                                                    .arg(m_doc->DrawnBandCount()));
+        };
+        // The pointer rests over another vertex of the knot meanwhile.
+        const BandStep r = m_doc->StepList(0).At(9);
+        Hover(ClientOfStep(r));
+        const QString atPointer = m_view->PointerVertexText();
+        QVERIFY(!atPointer.isEmpty());
+
+        Key(Qt::Key_Down);
+        expectCursor();
+        for (int key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left}) {
+            const QString before = m_view->PointerVertexText();
+            Key(key);
+            expectCursor();
+            QVERIFY(m_view->PointerVertexText() != before);
+        }
+        Key(Qt::Key_Space);
+        expectCursor();
+        Key(Qt::Key_V);
+        expectCursor();
+        QVERIFY(m_view->PointerVertexText().endsWith(QLatin1String("Vertical")));
+
+        // The pointer moves: its vertex again. Escape hands back as well.
+        Hover(ClientOfStep(r) + QPoint(1, 0));
+        QCOMPARE(m_view->PointerVertexText().section(QLatin1Char(':'), 0, 0),
+                 atPointer.section(QLatin1Char(':'), 0, 0));
+        Key(Qt::Key_Left);
+        expectCursor();
+        Key(Qt::Key_Escape);
+        QCOMPARE(m_view->PointerVertexText().section(QLatin1Char(':'), 0, 0),
+                 atPointer.section(QLatin1Char(':'), 0, 0));
     }
 
     void accessibleNameAndDescription()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The knot view on a screen with two device pixels per logical pixel (run
 // with QT_SCALE_FACTOR=2): the knot is drawn at the screen's own pixels,
 // while exports and the clipboard keep the frame-size picture and clicks
@@ -34,7 +35,7 @@ private slots:
     {
         QFETCH(double, zoom);
         QCOMPARE(Viewport()->devicePixelRatioF(), 2.0);
-        m_view->SetZoom(zoom);
+        m_view->SetZoom(zoom, QPoint(0, 0)); // around the corner the picture stands in
         m_view->horizontalScrollBar()->setValue(0);
         m_view->verticalScrollBar()->setValue(0);
         const QImage shown = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zoom and navigation in the knot view: the window <-> picture mapping, the
 // zoom steps and commands, Ctrl+wheel around the pointer, the wheel and
 // Home/End, hit testing that zoom never changes, pictures rendered at the
@@ -12,6 +13,7 @@
 #include "helpers/knotviewfixture.h"
 #include "helpers/whenmodal.h"
 #include "render/knotpicture.h"
+#include "ui/colorref.h"
 #include "ui/commandids.h"
 #include "ui/viewmapping.h"
 
@@ -22,12 +24,6 @@ class TestViewZoom : public QObject, public KnotViewFixture {
     {
         return QPoint(m_view->horizontalScrollBar()->value(), m_view->verticalScrollBar()->value());
     }
-    // Whether a scroll bar stands at one end of its range.
-    static bool AtEnd(const QScrollBar* bar)
-    {
-        return bar->value() == bar->minimum() || bar->value() == bar->maximum();
-    }
-
 private slots:
     void init() { Open(); }
     void cleanup()
@@ -105,35 +101,163 @@ private slots:
         QCOMPARE(m_view->LineStep(), QSize(3, 3)); // the arrows keep their line size
     }
 
-    void fitInWindowShowsTheWholePicture()
+    // The scroll bars: 0 to zoomed - room for a picture larger than the
+    // window, none for one the window shows whole wherever it stands; a
+    // position outside those is kept (the range reaching out to it) or
+    // brought back.
+    void placeScroll_data()
     {
-        m_view->resize(200, 150);
-        QTRY_VERIFY(m_view->horizontalScrollBar()->isVisible());
-        m_view->OnCommand(ID_VIEW_ZOOM_FIT);
-        const QSize area = m_view->maximumViewportSize();
-        QCOMPARE(m_view->Zoom(), std::min(area.width() / 332.0, area.height() / 332.0));
-        QTRY_VERIFY(!m_view->horizontalScrollBar()->isVisible());
-        QVERIFY(!m_view->verticalScrollBar()->isVisible());
+        QTest::addColumn<int>("zoomed");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QList<int>>("expected"); // minimum, maximum, value
+        QTest::newRow("larger") << 1000 << 400 << 250 << true << QList<int>{0, 600, 250};
+        QTest::newRow("larger, past the end, kept") << 1000 << 400 << 700 << true << QList<int>{0, 700, 700};
+        QTest::newRow("larger, room before, kept") << 1000 << 400 << -30 << true << QList<int>{-30, 600, -30};
+        QTest::newRow("larger, past the end, back") << 1000 << 400 << 700 << false << QList<int>{0, 600, 600};
+        QTest::newRow("smaller, top-left") << 300 << 400 << 0 << true << QList<int>{0, 0, 0};
+        QTest::newRow("smaller, in the middle") << 300 << 400 << -50 << true << QList<int>{-50, -50, -50};
+        QTest::newRow("smaller, cut at the left, kept") << 300 << 400 << 40 << true << QList<int>{0, 40, 40};
+        QTest::newRow("smaller, cut at the right, kept") << 300 << 400 << -130 << true << QList<int>{-130, -100, -130};
+        QTest::newRow("smaller, cut at the right, back") << 300 << 400 << -130 << false << QList<int>{-100, -100, -100};
     }
 
-    // The picture point under the pointer stays under it.
+    void placeScroll()
+    {
+        QFETCH(int, zoomed);
+        QFETCH(int, room);
+        QFETCH(int, position);
+        QFETCH(bool, keep);
+        QFETCH(QList<int>, expected);
+        const CViewMapping::ScrollAxis axis = CViewMapping::PlaceScroll(zoomed, room, position, keep);
+        QCOMPARE((QList<int>{axis.minimum, axis.maximum, axis.value}), expected);
+    }
+
+    // Fit in Window: the whole picture, as large as the window allows, in
+    // the middle of the window (the window's background on both sides).
+    void fitInWindowShowsTheWholePicture_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QSize>("frame");
+        QTest::newRow("square in a small window") << QSize(200, 150) << QSize(332, 332);
+        QTest::newRow("wide picture") << QSize(420, 420) << QSize(600, 200);
+        QTest::newRow("tall picture, enlarged") << QSize(420, 300) << QSize(100, 200);
+    }
+
+    void fitInWindowShowsTheWholePicture()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QSize, frame);
+        PlexoraDocInternals::FrameWidth(*m_doc) = frame.width();
+        PlexoraDocInternals::FrameHeight(*m_doc) = frame.height();
+        m_view->OnDocumentUpdate(nullptr, 0);
+        m_view->resize(window);
+        QApplication::processEvents();
+        m_view->OnCommand(ID_VIEW_ZOOM_FIT);
+        const QSize area = m_view->maximumViewportSize();
+        QCOMPARE(m_view->Zoom(),
+                 std::min(double(area.width()) / frame.width(), double(area.height()) / frame.height()));
+        QTRY_VERIFY(!m_view->horizontalScrollBar()->isVisible());
+        QVERIFY(!m_view->verticalScrollBar()->isVisible());
+        // Where the window shows the picture: everything that is not the
+        // background.
+        const QImage shown = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = ColorFromColorRef(m_doc->BackgroundColor()).rgb();
+        QRect picture;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != background)
+                    picture |= QRect(x, y, 1, 1);
+        const int left = picture.left(), right = shown.width() - 1 - picture.right();
+        const int top = picture.top(), bottom = shown.height() - 1 - picture.bottom();
+        QVERIFY2(std::abs(left - right) <= 1 && std::abs(top - bottom) <= 1,
+                 qPrintable(QStringLiteral("margins %1 %2 %3 %4").arg(left).arg(right).arg(top).arg(bottom)));
+        // One side fills the window.
+        QVERIFY(std::min(left + right, top + bottom) <= 1);
+    }
+
+    // Ctrl+wheel keeps the vertex under the pointer where it is at every
+    // step: the picture point under it moves less than a screen pixel, also
+    // where the zoomed picture is smaller than the window or the step takes
+    // it past the window's edge.
+    void ctrlWheelZoomsAroundThePointer_data()
+    {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<bool>("fit");
+        QTest::addColumn<QPoint>("vertex");
+        QTest::addColumn<QList<int>>("notches");
+        QTest::newRow("in and out") << QSize(332, 332) << false << QPoint(8, 4) << QList<int>{1, 1, 2, -1, -3};
+        QTest::newRow("smaller than the window, top left")
+            << QSize(332, 332) << false << QPoint(1, 1) << QList<int>{-1, -1, -1, 1, 1, 1, 1, 1};
+        QTest::newRow("smaller than the window, in past its edge")
+            << QSize(332, 332) << false << QPoint(10, 9) << QList<int>{1, 1, 1, 1, -1, -1, -1, -1, -1};
+        QTest::newRow("down to the smallest and back")
+            << QSize(332, 332) << false << QPoint(5, 5) << QList<int>{-3, -3, -3, 3, 3, 3};
+        QTest::newRow("fitted wide picture")
+            << QSize(600, 200) << true << QPoint(2, 8) << QList<int>{1, 1, -1, -1, -1, -1, 1, 1};
+        QTest::newRow("fitted, out of the window's reach and back")
+            << QSize(600, 200) << true << QPoint(10, 1) << QList<int>{2, 2, 2, -2, -2, -2};
+    }
+
     void ctrlWheelZoomsAroundThePointer()
     {
-        const QPoint pointer(250, 130);
-        int inside = 0; // zoom steps where the pointer's point stayed exactly
-        for (int notch : {1, 1, 2, -1, -3}) {
-            const QPointF before = m_view->Mapping().ClientToImageF(QPointF(pointer));
+        QFETCH(QSize, frame);
+        QFETCH(bool, fit);
+        QFETCH(QPoint, vertex);
+        QFETCH(QList<int>, notches);
+        PlexoraDocInternals::FrameWidth(*m_doc) = frame.width();
+        PlexoraDocInternals::FrameHeight(*m_doc) = frame.height();
+        m_view->OnDocumentUpdate(nullptr, 0);
+        if (fit)
+            m_view->OnCommand(ID_VIEW_ZOOM_FIT);
+        const QPoint pointer = ClientOfVertex(vertex.x(), vertex.y());
+        QVERIFY(m_view->viewport()->rect().contains(pointer));
+        auto vertexUnder = [&] {
+            const ViewHit hit = m_view->Mapping().HitTest(*m_doc, m_view->Mapping().ClientToImage(pointer));
+            return QPoint(hit.step.x, hit.step.y);
+        };
+        QCOMPARE(vertexUnder(), vertex);
+        const QPointF fixed = m_view->Mapping().ClientToImageF(QPointF(pointer));
+        for (int notch : notches) {
             const double zoom = m_view->Zoom();
             Wheel(pointer, QPoint(0, 120 * notch), Qt::ControlModifier);
             QVERIFY(m_view->Zoom() != zoom);
-            const QPointF after = m_view->Mapping().ClientToImageF(QPointF(pointer));
-            // Within a screen pixel, unless the picture's edge stopped the scroll.
-            QVERIFY(std::abs(after.x() - before.x()) * m_view->Zoom() <= 1.0 || AtEnd(m_view->horizontalScrollBar()));
-            QVERIFY(std::abs(after.y() - before.y()) * m_view->Zoom() <= 1.0 || AtEnd(m_view->verticalScrollBar()));
-            if (!AtEnd(m_view->horizontalScrollBar()) && !AtEnd(m_view->verticalScrollBar()))
-                ++inside;
+            const QPointF now = m_view->Mapping().ClientToImageF(QPointF(pointer));
+            QVERIFY2(std::abs(now.x() - fixed.x()) * m_view->Zoom() <= 1.0 &&
+                         std::abs(now.y() - fixed.y()) * m_view->Zoom() <= 1.0,
+                     qPrintable(QStringLiteral("zoom %1: %2,%3 moved to %4,%5")
+                                    .arg(m_view->Zoom())
+                                    .arg(fixed.x())
+                                    .arg(fixed.y())
+                                    .arg(now.x())
+                                    .arg(now.y())));
+            QCOMPARE(vertexUnder(), vertex);
         }
-        QVERIFY(inside >= 2);
+    }
+
+    // A zoom that took the picture past the window's edge widened the scroll
+    // range; scrolling back narrows it again, and Fit in Window puts the
+    // picture back in the middle.
+    void scrollRangeNarrowsAfterAZoomPastTheEdge()
+    {
+        // Zoomed in around the bottom-right corner of a picture smaller than
+        // the window: its right edge stays inside the window, further left
+        // than the scroll bar's usual end would put it.
+        Wheel(ClientOfVertex(10, 10), QPoint(0, 120), Qt::ControlModifier);
+        QApplication::processEvents(); // the scroll bars take their room
+        QScrollBar* h = m_view->horizontalScrollBar();
+        const int usualEnd = m_view->Mapping().ZoomedSize().width() - m_view->viewport()->width();
+        QVERIFY(h->maximum() > usualEnd);
+        QCOMPARE(h->value(), h->maximum());
+        Wheel(QPoint(50, 50), QPoint(0, 1200), Qt::ShiftModifier);
+        QCOMPARE(h->value(), 0);
+        QCOMPARE(h->maximum(), usualEnd);
+        m_view->OnCommand(ID_VIEW_ZOOM_FIT);
+        QTRY_VERIFY(!h->isVisible());
+        const QPoint corner = m_view->Mapping().ImageToClient(QPointF(0, 0)).toPoint();
+        const QSize room = m_view->viewport()->size() - m_view->Mapping().ZoomedSize();
+        QVERIFY(std::abs(corner.x() - room.width() / 2) <= 1 && std::abs(corner.y() - room.height() / 2) <= 1);
     }
 
     void wheelAndKeysScroll()

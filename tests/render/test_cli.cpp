@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // plexora-cli end to end: the program is run as a user would run it.
 #include <gtest/gtest.h>
 
@@ -18,11 +19,14 @@ struct CliRun {
     QByteArray out, err;
 };
 
-CliRun Cli(const QStringList& args, const QString& workDir = QString())
+CliRun Cli(const QStringList& args, const QString& workDir = QString(),
+           const QProcessEnvironment& env = QProcessEnvironment())
 {
     QProcess p;
     if (!workDir.isEmpty())
         p.setWorkingDirectory(workDir);
+    if (!env.isEmpty())
+        p.setProcessEnvironment(env);
     p.start(QStringLiteral(PLEXORA_CLI_PATH), args);
     p.waitForFinished(60000);
     return CliRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
@@ -162,6 +166,33 @@ TEST_F(CliTool, SeedGivesTheSameKnotEveryTimeAndEverywhere)
     }
 }
 
+// set@PX,PY names a point of the picture, where a wide or tall knot stands
+// in the middle: the middle of its vertex grid at the picture's middle.
+TEST_F(CliTool, EditSetHitsTheVertexDrawnAtThePointOfACentredKnot)
+{
+    const struct {
+        int columns, rows, x, y;
+    } cases[] = {{20, 8, 4, 2}, {20, 8, 15, 6}, {8, 20, 2, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " vertex " << c.x << "," << c.y);
+        const QStringList counts{"--columns", QString::number(c.columns), "--rows", QString::number(c.rows)};
+        ASSERT_EQ(Cli(QStringList{"new", "-o", Path("a.knot")} + counts, m_dir.path()).status, 0);
+        const QJsonArray before = Info(Path("a.knot"))["grid"].toArray();
+        const double s = std::min(332.0 / (c.columns + 1), 332.0 / (c.rows + 1));
+        const int px = int(166 + s * (c.x - (c.columns - 1) / 2.0)), py = int(166 + s * (c.y - (c.rows - 1) / 2.0));
+        const QChar old = before[c.x].toString()[c.y];
+        const QString state = old == 'C' ? "v" : "c";
+        const CliRun r =
+            Cli({"edit", Path("a.knot"), "-o", Path("b.knot"), QString("set:%1@%2,%3").arg(state).arg(px).arg(py)});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QJsonArray after = Info(Path("b.knot"))["grid"].toArray();
+        for (int x = 0; x < c.columns; ++x)
+            for (int y = 0; y < c.rows; ++y)
+                EXPECT_EQ(after[x].toString()[y], x == c.x && y == c.y ? state.toUpper()[0] : before[x].toString()[y])
+                    << x << "," << y;
+    }
+}
+
 TEST_F(CliTool, RenderWritesPicturesStandardToolsRead)
 {
     ASSERT_EQ(Cli({"new", "-o", Path("a.knot")}, m_dir.path()).status, 0);
@@ -266,6 +297,8 @@ TEST_F(CliTool, BadInputIsAClearErrorNotACrash)
         {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--size", "mm"}, "not a length"},
         {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--size", "0mm"}, "outside 1pt..14400pt"},
         {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--size", "201in"}, "outside 1pt..14400pt"},
+        {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--size", ""}, "--size needs a value"},
+        {{"render", Path("a.knot"), "-o", Path("x.png"), "--frame", ""}, "--frame needs a value"},
         {{"render", Path("a.knot"), "-o", Path("no/dir/x.svg")}, "x.svg"},
         {{"new", "--smooth"}, "unknown option --smooth"},
         {{"new", "--seed", "-3"}, "--seed: '-3' is not a whole number"},
@@ -280,4 +313,51 @@ TEST_F(CliTool, BadInputIsAClearErrorNotACrash)
     }
     EXPECT_FALSE(QFile::exists(Path("b.knot")));
     EXPECT_EQ(Cli({"render", "--help"}).status, 0);
+}
+
+// One knot file gives the same bytes on every run, in every format; the PDF
+// is dated SOURCE_DATE_EPOCH. The file does not store where its bands were
+// traced from, so the pictures are traced from a given vertex (as the
+// thumbnail always is).
+TEST_F(CliTool, SameFileGivesTheSameBytes)
+{
+    const QString knot = QStringLiteral(PLEXORA_TEST_DATA "/large-30x29.knot");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1700000000"));
+    const struct {
+        const char* name;
+        QStringList args; // %1 is the output
+    } cases[] = {
+        {"bmp", {"render", knot, "-o", "%1.bmp", "--start", "1,1"}},
+        {"jpeg", {"render", knot, "-o", "%1.jpg", "--start", "1,1"}},
+        {"png", {"render", knot, "-o", "%1.png", "--start", "1,1"}},
+        {"smooth png", {"render", knot, "-o", "%1.png", "--start", "1,1", "--smooth", "--transparent"}},
+        {"svg", {"render", knot, "-o", "%1.svg", "--start", "1,1"}},
+        {"pdf", {"render", knot, "-o", "%1.pdf", "--start", "1,1", "--size", "100mm"}},
+        {"thumbnail", {"thumbnail", knot, "%1.png", "128"}},
+        {"knot", {"edit", knot, "-o", "%1.knot"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes[2];
+        for (int run = 0; run < 2; ++run) {
+            QStringList args = c.args;
+            QString out;
+            for (QString& a : args)
+                if (a.startsWith(QLatin1String("%1"))) {
+                    out = m_dir.filePath(QStringLiteral("run%1").arg(run) + a.mid(2));
+                    a = out;
+                }
+            const CliRun r = Cli(args, QString(), env);
+            ASSERT_EQ(r.status, 0) << r.err.toStdString();
+            QFile f(out);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            bytes[run] = f.readAll();
+        }
+        EXPECT_FALSE(bytes[0].isEmpty());
+        EXPECT_TRUE(bytes[0] == bytes[1]);
+        if (QLatin1String(c.name) == QLatin1String("pdf")) {
+            EXPECT_TRUE(bytes[0].contains("/CreationDate (D:20231114221320")) << bytes[0].left(400).toStdString();
+        }
+    }
 }

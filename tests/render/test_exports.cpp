@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the picture exports: DIB rows and headers, BMP, packed DIB, JPEG,
 // PNG and the guarantee that a failed write leaves no file and keeps an old one.
 #include "export/bmpexport.h"
@@ -277,7 +278,7 @@ TEST_F(ExportFolder, JpegLibraryErrorKeepsPreviousFile)
     EXPECT_EQ(FolderEntries(m_dir.path()), QStringList{"knot.jpg"});
 }
 
-using PictureWriter = std::function<bool(const QImage&, const QString&, QString*)>;
+using PictureWriter = std::function<bool(const QImage&, const QString&, QString*, AtomicWriteResult*)>;
 
 struct WriterCase {
     const char* name;
@@ -297,7 +298,7 @@ TEST_F(ExportFolder, MissingFolderGivesMessageAndNoFile)
         SCOPED_TRACE(w.name);
         const QString path = Path(QStringLiteral("missing/") + w.fileName);
         QString error;
-        EXPECT_FALSE(w.write(PatternImage(8, 8), path, &error));
+        EXPECT_FALSE(w.write(PatternImage(8, 8), path, &error, nullptr));
         EXPECT_EQ(error, QStringLiteral("Could not write the file %1: No such file or directory").arg(path));
     }
     EXPECT_TRUE(FolderEntries(m_dir.path()).isEmpty());
@@ -310,7 +311,7 @@ TEST_F(ExportFolder, TargetThatIsAFolderIsLeftAlone)
         const QString path = Path(w.fileName);
         ASSERT_TRUE(QDir().mkpath(path + "/inside"));
         QString error;
-        EXPECT_FALSE(w.write(PatternImage(8, 8), path, &error));
+        EXPECT_FALSE(w.write(PatternImage(8, 8), path, &error, nullptr));
         EXPECT_TRUE(error.startsWith(QStringLiteral("Could not write the file ") + path + ": ")) << error.toStdString();
         EXPECT_EQ(FolderEntries(path), QStringList{"inside"});
     }
@@ -322,7 +323,7 @@ TEST_F(ExportFolder, EmptyPictureIsRefused)
     for (const WriterCase& w : kWriters) {
         SCOPED_TRACE(w.name);
         QString error;
-        EXPECT_FALSE(w.write(QImage(), Path(w.fileName), &error));
+        EXPECT_FALSE(w.write(QImage(), Path(w.fileName), &error, nullptr));
         EXPECT_FALSE(error.isEmpty());
     }
     EXPECT_TRUE(FolderEntries(m_dir.path()).isEmpty());
@@ -367,7 +368,7 @@ TEST_F(FailingWrites, PreviousFileSurvivesAndNoTemporaryIsLeft)
         expected << w.fileName;
         LimitFileSize(4096);
         QString error;
-        const bool written = w.write(image, path, &error);
+        const bool written = w.write(image, path, &error, nullptr);
         RestoreLimit();
         EXPECT_FALSE(written);
         EXPECT_TRUE(error.startsWith(QStringLiteral("Could not write the file ") + path + ": ")) << error.toStdString();
@@ -376,7 +377,7 @@ TEST_F(FailingWrites, PreviousFileSurvivesAndNoTemporaryIsLeft)
         EXPECT_EQ(FolderEntries(m_dir.path()), expected);
 
         // Once writing works again the file is replaced as a whole.
-        ASSERT_TRUE(w.write(image, path, &error)) << error.toStdString();
+        ASSERT_TRUE(w.write(image, path, &error, nullptr)) << error.toStdString();
         EXPECT_EQ(QImage(path).size(), image.size());
         EXPECT_EQ(FolderEntries(m_dir.path()), expected);
     }

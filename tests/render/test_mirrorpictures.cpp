@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mirrored knot as drawn: its ribbons cover the same pixels as their own
 // mirror image.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Transparent and smooth raster pictures, and the indexed PNG writer.
 #include <gtest/gtest.h>
 

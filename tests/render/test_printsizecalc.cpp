@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print size arithmetic: the default size, the largest fit with and without
 // margin, the unit conversions, OK and the remembered state.
 #include "export/printsizecalc.h"

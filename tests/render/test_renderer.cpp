@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -26,13 +27,16 @@ TEST(Renderer, LayoutNumbers)
         double thickness;
         double spacing, cell;
         int outer, inner;
+        int offsetX, offsetY; // the knot centred in the picture
     };
     const Case cases[] = {
-        {11, 11, 332, 332, 1.0, 27.667, 6.917, 8, 6},      // the default knot
-        {11, 11, 1000, 1000, 1.0, 83.333, 20.833, 23, 20}, // cell * 0.125 wins above 16
-        {11, 11, 332, 332, 1.6, 27.667, 6.917, 14, 11},    {11, 11, 332, 332, 0.5, 27.667, 6.917, 4, 3},
-        {30, 29, 332, 332, 1.0, 10.710, 2.677, 4, 2}, // width-limited: 31 spacings across
-        {20, 8, 332, 332, 1.0, 15.810, 3.952, 5, 3},  // width-limited, a wide knot
+        {11, 11, 332, 332, 1.0, 27.667, 6.917, 8, 6, 0, 0},      // the default knot, drawn as ever
+        {11, 11, 1000, 1000, 1.0, 83.333, 20.833, 23, 20, 0, 0}, // cell * 0.125 wins above 16
+        {11, 11, 332, 332, 1.6, 27.667, 6.917, 14, 11, 0, 0},       {11, 11, 332, 332, 0.5, 27.667, 6.917, 4, 3, 0, 0},
+        {30, 29, 332, 332, 1.0, 10.710, 2.677, 4, 2, 0, 5},         // width-limited: 31 spacings across
+        {20, 8, 332, 332, 1.0, 15.810, 3.952, 5, 3, 0, 94},         // width-limited, a wide knot
+        {8, 20, 332, 332, 1.0, 15.810, 3.952, 5, 3, 94, 0},         // height-limited, a tall one
+        {20, 8, 4500, 4500, 1.0, 214.286, 53.571, 60, 53, 0, 1285}, // a print of the wide one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " " << c.w << " t" << c.thickness);
@@ -41,6 +45,8 @@ TEST(Renderer, LayoutNumbers)
         EXPECT_NEAR(l.cell, c.cell, 0.001);
         EXPECT_EQ(l.outerWidth, c.outer);
         EXPECT_EQ(l.innerWidth, c.inner);
+        EXPECT_EQ(l.offsetX, c.offsetX);
+        EXPECT_EQ(l.offsetY, c.offsetY);
         if (c.thickness == 1.0) {
             EXPECT_GE(l.outerWidth - l.innerWidth, 2);
         }
@@ -71,6 +77,7 @@ TEST(Renderer, DrawsOnlyTheKnotsColoursAndOverCrossingsOnTop)
     // At every Crossing vertex the band whose falling diagonal (NW to SE)
     // passes there lies on top.
     const double d = picture.m_lastLayout.spacing;
+    const int ox = picture.m_lastLayout.offsetX, oy = picture.m_lastLayout.offsetY;
     int checked = 0;
     for (int band = 0; band < 2; ++band) {
         const BandStepList& list = doc->StepList(band);
@@ -78,7 +85,7 @@ TEST(Renderer, DrawsOnlyTheKnotsColoursAndOverCrossingsOnTop)
             const BandStep& r = list.At(j);
             const BandStep& q = list.At(j + 1);
             if (r.dir == DIR_NW && q.dir == DIR_SE && r.x == q.x && r.y == q.y) {
-                const int cx = static_cast<int>(d * (r.x + 1)), cy = static_cast<int>(d * (r.y + 1));
+                const int cx = ox + static_cast<int>(d * (r.x + 1)), cy = oy + static_cast<int>(d * (r.y + 1));
                 EXPECT_EQ(image.pixel(cx, cy) | 0xff000000u, Rgb(doc->BandColor(band)))
                     << "vertex " << r.x << "," << r.y;
                 ++checked;
@@ -175,45 +182,60 @@ TEST(Renderer, PrintingLeavesTheRecordsAsTheViewDrewThem)
     }
 }
 
-TEST(Renderer, WideAndTallKnotsHaveEqualMarginsOnBothSides)
+// The knot stands in the middle of every picture it is drawn in: the margins
+// of its ribbons are equal left and right, top and bottom, in the frame, a
+// zoomed picture and a print, plain and through the elliptic projection.
+TEST(Renderer, KnotsAreCentredInEveryPicture)
 {
-    // The outermost loops stand as far from the left edge as from the right
-    // one (or from the top as from the bottom where the height sets the
-    // spacing).
     const struct {
         int columns, rows, w, h;
-    } cases[] = {{20, 8, 332, 332}, {30, 29, 332, 332}, {11, 11, 332, 332}, {5, 20, 332, 332}, {11, 11, 600, 200}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " at " << c.w << "x" << c.h);
-        auto doc = MakeTestDoc();
-        doc->FillGrid(c.columns, c.rows, VS_CROSSING);
-        PlexoraDocInternals::FrameWidth(*doc) = c.w;
-        PlexoraDocInternals::FrameHeight(*doc) = c.h;
-        doc->TraceBands();
-        CKnotPicture picture;
-        ASSERT_TRUE(picture.CreateImage(c.w, c.h));
-        picture.RenderKnot(*doc);
-        const QImage& image = picture.Image();
-        const QRgb frame = Rgb(doc->FrameColor());
-        int left = c.w, right = -1, top = c.h, bottom = -1;
-        for (int y = 0; y < c.h; ++y)
-            for (int x = 0; x < c.w; ++x)
-                if ((image.pixel(x, y) | 0xff000000u) != frame) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
+    } knots[] = {{20, 8, 332, 332},  {8, 20, 332, 332},  {30, 29, 332, 332},
+                 {11, 11, 332, 332}, {11, 11, 600, 200}, {3, 3, 200, 500}};
+    enum Target { Frame, Zoomed, Print };
+    for (const auto& k : knots) {
+        for (int mode : {TM_NONE, TM_ELLIPTIC}) {
+            for (Target target : {Frame, Zoomed, Print}) {
+                SCOPED_TRACE(testing::Message() << k.columns << "x" << k.rows << " at " << k.w << "x" << k.h << " mode "
+                                                << mode << " target " << target);
+                auto doc = MakeTestDoc();
+                doc->FillGrid(k.columns, k.rows, VS_CROSSING);
+                PlexoraDocInternals::FrameWidth(*doc) = k.w;
+                PlexoraDocInternals::FrameHeight(*doc) = k.h;
+                CKnotPicture picture;
+                picture.m_transform.SetMode(mode);
+                QImage image;
+                if (target == Frame) {
+                    ASSERT_TRUE(picture.CreateImage(k.w, k.h));
+                    picture.RenderKnot(*doc);
+                    image = picture.Image();
+                } else if (target == Zoomed) {
+                    image = QImage(k.w * 5 / 2, k.h * 5 / 2, QImage::Format_RGB32);
+                    picture.RenderKnotScaled(*doc, image, 2.5, QPoint(0, 0));
+                } else {
+                    // A print keeps the picture's aspect.
+                    picture.m_nPrintWidth = k.w * 3;
+                    picture.m_nPrintHeight = k.h * 3;
+                    image = QImage(k.w * 3, k.h * 3, QImage::Format_RGB32);
+                    CDrawSurface surface(&image, true);
+                    picture.RenderKnot(*doc, surface);
                 }
-        ASSERT_GE(right, 0);
-        // The side that sets the spacing is the one the knot fills.
-        const KnotLayout l = ComputeKnotLayout(c.columns, c.rows, c.w, c.h, 1.0);
-        const bool widthLimited = l.spacing * (c.columns + 1) > c.w - 0.5;
-        if (widthLimited) {
-            EXPECT_GT(c.w - 1 - right, 0);
-            EXPECT_NEAR(left, c.w - 1 - right, 2);
-        } else {
-            EXPECT_GT(c.h - 1 - bottom, 0);
-            EXPECT_NEAR(top, c.h - 1 - bottom, 2);
+                const QRgb frame = Rgb(doc->FrameColor());
+                QRect ribbons;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if ((image.pixel(x, y) | 0xff000000u) != frame)
+                            ribbons |= QRect(x, y, 1, 1);
+                ASSERT_FALSE(ribbons.isEmpty());
+                const int left = ribbons.left(), right = image.width() - 1 - ribbons.right();
+                const int top = ribbons.top(), bottom = image.height() - 1 - ribbons.bottom();
+                // Every coordinate is truncated toward the top-left corner;
+                // the projection truncates once more (the default knot,
+                // whose offset is 0, stands 2 pixels off through it).
+                const int slack = mode == TM_NONE ? 2 : 4;
+                EXPECT_NEAR(left, right, slack);
+                EXPECT_NEAR(top, bottom, slack);
+                EXPECT_GE(std::min({left, right, top, bottom}), 0);
+            }
         }
     }
 }

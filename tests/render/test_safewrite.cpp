@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of target a save can meet, for every kind of file the program
 // writes: afterwards the target is either the complete new file or exactly
 // what it was, the result says which, and no temporary file is left.
@@ -26,6 +27,7 @@
 #include <set>
 #include <string>
 #include <sys/resource.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -263,8 +265,9 @@ std::vector<TargetCase> Targets()
              return p;
          },
          self, true},
-        // Root may write in a read-only folder; anyone else may not.
-        {"read-only folder", geteuid() == 0 ? Expect::Either : Expect::Unchanged,
+        // Root may make the temporary file in a read-only folder; anyone
+        // else writes the file in place.
+        {"read-only folder", Expect::Replaced,
          [](const std::string& dir, const std::string& ext) {
              const std::string sub = dir + "/locked";
              mkdir(sub.c_str(), 0755);
@@ -435,6 +438,149 @@ TEST_F(SafeWrite, NonUtf8NamesKeepTheirBytes)
         EXPECT_EQ(ReadBytes(path), format.expected());
     }
     EXPECT_EQ(Entries(folder.Path()).size(), 4u);
+}
+
+// The rename happened but the folder could not be synced: the target is the
+// new file, so the save succeeds, the document counts as saved, and the
+// message says what could not be confirmed.
+TEST_F(SafeWrite, UnconfirmedFolderSyncIsAWarning)
+{
+    for (const Format& format : Formats()) {
+        SCOPED_TRACE(format.name);
+        TempFolder folder;
+        const std::string path = folder.Path() + "/k" + format.extension;
+        WriteBytes(path, kOld);
+        AtomicWriteInjectFault("syncdir", EIO);
+        std::string message;
+        EXPECT_TRUE(format.save(path, &message));
+        EXPECT_EQ(ReadBytes(path), format.expected());
+        EXPECT_EQ(message, "The file " + path +
+                               " was saved, but the system could not confirm that it reached the disk "
+                               "(Input/output error).");
+        EXPECT_EQ(Entries(folder.Path()).size(), 1u);
+    }
+    TempFolder folder;
+    const std::string path = folder.Path() + "/doc.knot";
+    auto doc = MakeTestDoc();
+    doc->SetModifiedFlag(true);
+    AtomicWriteInjectFault("syncdir", EIO);
+    std::string message;
+    AtomicWriteResult result;
+    EXPECT_TRUE(doc->OnSaveDocument(path, &message, &result));
+    EXPECT_EQ(result.stage, AtomicWriteStage::SyncDir);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), path);
+}
+
+// A folder that refuses the temporary file (no right to make files in it,
+// or a sticky folder that lets only the owner replace a file): an existing
+// file is written in place, keeping its inode and mode, with a warning that
+// the save was not atomic. A new file cannot be made, and says why; a write
+// in place that fails says the file may be incomplete.
+TEST_F(SafeWrite, RefusedTemporaryFallsBackToWritingInPlace)
+{
+    const struct {
+        const char* name;
+        const char* step;
+        int error;
+        const char* reason;
+    } refusals[] = {{"no new files", "create", EACCES, "Permission denied"},
+                    {"no replacing", "rename", EPERM, "Operation not permitted"}};
+    // Longer than every new file: what is left of it must be cut off.
+    const std::string old(100000, 'o');
+    for (const Format& format : Formats())
+        for (const auto& refusal : refusals) {
+            SCOPED_TRACE(std::string(format.name) + ", " + refusal.name);
+            TempFolder folder;
+            const std::string path = folder.Path() + "/k" + format.extension;
+            WriteBytes(path, old);
+            chmod(path.c_str(), 0640);
+            struct stat before {};
+            ASSERT_EQ(stat(path.c_str(), &before), 0);
+            AtomicWriteInjectFault(refusal.step, refusal.error);
+            std::string message;
+            EXPECT_TRUE(format.save(path, &message));
+            EXPECT_EQ(ReadBytes(path), format.expected());
+            struct stat after {};
+            ASSERT_EQ(stat(path.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(message, "The file " + path +
+                                   " was saved, but not atomically: its folder does not allow a temporary file (" +
+                                   refusal.reason + "), so the file was written in place.");
+            EXPECT_EQ(Entries(folder.Path()).size(), 1u);
+        }
+    for (const Format& format : Formats()) {
+        SCOPED_TRACE(format.name);
+        TempFolder folder;
+        const std::string fresh = folder.Path() + "/new" + format.extension;
+        AtomicWriteInjectFault("create", EACCES);
+        std::string message;
+        EXPECT_FALSE(format.save(fresh, &message));
+        if (std::string(format.name) != "jpg") { // the JPEG export's own text
+            EXPECT_NE(message.find("Permission denied (the folder does not allow new files)"), std::string::npos)
+                << message;
+        }
+        const std::string path = folder.Path() + "/k" + format.extension;
+        WriteBytes(path, old);
+        AtomicWriteInjectFault("create", EACCES);
+        AtomicWriteInjectFault("write", ENOSPC);
+        EXPECT_FALSE(format.save(path, &message));
+        EXPECT_NE(message.find("No space left on device; the folder does not allow a temporary file, so the file was "
+                               "being written in place: the save was not atomic and the file may now be incomplete"),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"k" + std::string(format.extension)}));
+    }
+}
+
+// A save first removes the temporaries a killed save of the same target
+// left: only names of its own pattern, regular files of this user, whose
+// lock nobody holds. A save in progress holds its temporary's lock.
+TEST_F(SafeWrite, StaleTemporariesOfTheTargetAreRemoved)
+{
+    TempFolder folder;
+    const std::string dir = folder.Path();
+    const std::string path = dir + "/k.knot";
+    const std::string longPath = dir + "/" + std::string(250, 'n') + ".knot";
+    WriteBytes(path, kOld);
+    const std::string stale = AtomicTempName(path, "aB3xYz");
+    const std::string staleOfLong = AtomicTempName(longPath, "Zz09aa");
+    const std::string live = AtomicTempName(path, "Q9w8e7");
+    for (const std::string& p : {stale, staleOfLong, live})
+        WriteBytes(p, "a save that was killed");
+    const int liveFd = ::open(live.c_str(), O_RDONLY);
+    ASSERT_GE(liveFd, 0);
+    ASSERT_EQ(flock(liveFd, LOCK_EX | LOCK_NB), 0);
+
+    // Names and files that are not a stale temporary of k.knot.
+    const std::vector<std::string> others = {".k.knot.abcde.tmp", ".k.knot.abc-ef.tmp", ".kk.knot.abcdef.tmp",
+                                             "k.knot.abcdef.tmp", ".k.knot.abcdef.tmp.bak"};
+    for (const std::string& name : others)
+        WriteBytes(dir + "/" + name, "not ours");
+    ASSERT_EQ(symlink("k.knot", (dir + "/.k.knot.link00.tmp").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "/.k.knot.fold00.tmp").c_str(), 0755), 0);
+    std::set<std::string> kept(others.begin(), others.end());
+    kept.insert({".k.knot.link00.tmp", ".k.knot.fold00.tmp", "k.knot", live.substr(dir.size() + 1)});
+    if (geteuid() == 0) {
+        const std::string foreign = dir + "/.k.knot.nobody.tmp";
+        WriteBytes(foreign, "another user's");
+        ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+        kept.insert(".k.knot.nobody.tmp");
+    }
+
+    auto doc = MakeTestDoc();
+    std::string message;
+    ASSERT_TRUE(doc->OnSaveDocument(path, &message)) << message;
+    ASSERT_TRUE(doc->OnSaveDocument(longPath, &message)) << message;
+    kept.insert(longPath.substr(dir.size() + 1));
+    EXPECT_EQ(Entries(dir), kept);
+
+    // Once its writer is gone, the live one is stale too.
+    ::close(liveFd);
+    ASSERT_TRUE(doc->OnSaveDocument(path, &message)) << message;
+    kept.erase(live.substr(dir.size() + 1));
+    EXPECT_EQ(Entries(dir), kept);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The knot drawn at an enlarged size for a zoomed or high-DPI view: the
 // same picture at 1:1, tiles that match the whole, and nothing left behind
 // in the frame-size state the hit test and the exports rely on.

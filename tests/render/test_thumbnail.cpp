@@ -1,12 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // plexora-cli thumbnail, run as a file manager runs it: the picture fits
 // the square, is drawn at its final size, is always PNG, and damaged or
 // foreign input is handled without harm.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "tests/common/docinternals.h"
 #include "model/plexoradoc.h"
@@ -66,12 +70,13 @@ TEST_F(Thumbnail, FitsTheSquareKeepingTheShape)
     }
 }
 
-TEST_F(Thumbnail, IsDrawnAtItsSizeNotScaledDown)
+TEST_F(Thumbnail, IsDrawnSmoothAtItsSizeNotScaledDown)
 {
-    // The same pixels as the knot rendered with that frame size.
+    // The same pixels as the knot rendered smooth with that frame size.
     const QString knot = Fixture("default-11x11.knot");
     ASSERT_EQ(RunCli({"thumbnail", knot, Path("thumb.png"), "166"}), 0);
-    ASSERT_EQ(RunCli({"render", knot, "-o", Path("render.png"), "--frame", "166x166"}), 0);
+    ASSERT_EQ(RunCli({"render", knot, "-o", Path("render.png"), "--frame", "166x166", "--smooth", "--start", "1,1"}),
+              0);
     const QImage thumb = QImage(Path("thumb.png")).convertToFormat(QImage::Format_RGB32);
     const QImage render = QImage(Path("render.png")).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(thumb.isNull());
@@ -130,5 +135,64 @@ TEST_F(Thumbnail, BadInputGivesStatusOneAndNoPicture)
         EXPECT_EQ(RunCli(args, &err), 1);
         EXPECT_FALSE(err.isEmpty());
         EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// Tumbler hands over an existing (empty) file and reads that same file
+// afterwards: it is written in place, keeping its inode, and holds the
+// complete picture. A new name is written by the safe write, with nothing
+// left beside it.
+TEST_F(Thumbnail, ExistingOutputIsWrittenInPlace)
+{
+    const QString out = Path("tumbler-XXXXXX.png");
+    QFile handed(out);
+    ASSERT_TRUE(handed.open(QIODevice::WriteOnly));
+    handed.close();
+    struct stat before {};
+    ASSERT_EQ(stat(QFile::encodeName(out).constData(), &before), 0);
+    QByteArray err;
+    ASSERT_EQ(RunCli({"thumbnail", Fixture("default-11x11.knot"), out, "128"}, &err), 0) << err.toStdString();
+    struct stat after {};
+    ASSERT_EQ(stat(QFile::encodeName(out).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(QImage(out).size(), QSize(128, 128));
+
+    ASSERT_EQ(RunCli({"thumbnail", Fixture("default-11x11.knot"), Path("fresh.png"), "128"}), 0);
+    QFile written(out), fresh(Path("fresh.png"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly) && fresh.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), fresh.readAll());
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// Whatever the file asks for, the drawing is bounded: the band thickness at
+// the editor's largest, and at most 1024 pixels drawn, enlarged beyond. The
+// bands are traced from vertex (1, 1), so a file always gives the same
+// thumbnail.
+TEST_F(Thumbnail, HeavyFilesAreDrawnWithinBounds)
+{
+    CPlexoraDoc doc;
+    std::string error;
+    ASSERT_TRUE(doc.OnOpenDocument(QFile::encodeName(Fixture("large-30x29.knot")).toStdString(), &error));
+    PlexoraDocInternals::FrameWidth(doc) = PlexoraDocInternals::FrameHeight(doc) = 5000;
+    PlexoraDocInternals::Thickness(doc) = 100.0;
+    const QString heavy = Path("heavy.knot");
+    ASSERT_TRUE(doc.OnSaveDocument(QFile::encodeName(heavy).toStdString(), &error)) << error;
+
+    const struct {
+        int size, drawn;
+    } cases[] = {{256, 256}, {1500, 1024}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const QString thumb = Path(QStringLiteral("t%1.png").arg(c.size));
+        const QString render = Path(QStringLiteral("r%1.png").arg(c.size));
+        QByteArray err;
+        ASSERT_EQ(RunCli({"thumbnail", heavy, thumb, QString::number(c.size)}, &err), 0) << err.toStdString();
+        ASSERT_EQ(RunCli({"render", heavy, "-o", render, "--frame", QStringLiteral("%1x%1").arg(c.drawn), "--thickness",
+                          "1.6", "--smooth", "--start", "1,1"}),
+                  0);
+        QImage expected = QImage(render).convertToFormat(QImage::Format_RGB32);
+        if (c.drawn != c.size)
+            expected = expected.scaled(c.size, c.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_TRUE(QImage(thumb).convertToFormat(QImage::Format_RGB32) == expected);
     }
 }

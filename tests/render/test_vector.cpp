@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SVG and PDF pictures, checked the way other programs see them: rasterised
 // by librsvg (rsvg-convert) and poppler (pdftoppm) and compared with the
 // exact BMP picture after mapping each pixel to the nearest colour of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A knot view on a deterministic document, shown offscreen, with the mouse
 // and key events the view tests send to it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal-dialog driver and menu lookups for GUI tests.
 #include "helpers/modaldriver.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for the editor's GUI tests: a driver that answers the next
 // modal dialog or message box, so a test can run code that calls exec()
 // without hanging, and small lookups of menu items.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches for modal windows and popups opened by the code under test.
 #include "whenmodal.h"
 

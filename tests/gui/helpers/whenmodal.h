@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers that answer a modal window or popup menu opened by the code
 // under test: arm one before the call that blocks in exec().
 #pragma once

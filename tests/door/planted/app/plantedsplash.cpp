@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A start-up picture that colours a band directly: must be reported.
 #include "model/plexoradoc.h"
 

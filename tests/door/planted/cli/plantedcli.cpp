@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A command that casts the grid's constness away and one that borrows the
 // tests' raw access: both must be reported.
 #include "model/plexoradoc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored fields as the document declares them; the model itself may
 // write them.
 #pragma once

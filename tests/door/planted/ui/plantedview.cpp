@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A view that writes the thickness past the document's operation, names a
 // stored field for a handler and pops an undo snapshot by itself: all must
 // be reported. Reading through the

@@ -4,12 +4,16 @@
 #include "render/knotexport.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QDateTime>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
+#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
@@ -20,9 +24,10 @@
 namespace {
 
 // One QSvgGenerator per group. Qt's generator writes an SVG Tiny 1.2 file
-// with its size in millimetres and no way to name a group, so only the
-// drawing between its <defs> and </svg> is kept; the document around it
-// is written here.
+// with its size in millimetres, every colour as an attribute and no way to
+// name a group, so only the drawing between its <defs> and </svg> is kept
+// and written again into the document made here: colours become classes
+// of one style sheet, and each band a layer.
 class CSvgGroups : public CDrawGroupSink {
 public:
     CSvgGroups(int width, int height) : m_nWidth(width), m_nHeight(height) {}
@@ -39,40 +44,10 @@ public:
         return &m_groups.back()->generator;
     }
 
-    // Call once the surface has ended its painter.
-    QByteArray Document(const QString& title, bool smooth) const
-    {
-        QByteArray out;
-        out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
-        out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
-        // The exact picture has hard pixel edges; asking the viewer for the
-        // same keeps one-pixel borders from blending into their neighbours.
-        // The shapes are the same either way.
-        if (!smooth)
-            out += " shape-rendering=\"crispEdges\"";
-        out += " width=\"" + QByteArray::number(m_nWidth) + "\" height=\"" + QByteArray::number(m_nHeight) +
-               "\" viewBox=\"0 0 " + QByteArray::number(m_nWidth) + " " + QByteArray::number(m_nHeight) + "\">\n";
-        if (!title.isEmpty())
-            out += "<title>" + title.toHtmlEscaped().toUtf8() + "</title>\n";
-        for (const auto& group : m_groups) {
-            const QByteArray& svg = group->bytes;
-            const qsizetype defs = svg.indexOf("</defs>");
-            const qsizetype end = svg.lastIndexOf("</svg>");
-            if (defs < 0 || end < defs)
-                return QByteArray();
-            const qsizetype start = defs + 7;
-            QByteArray body = svg.mid(start, end - start).trimmed();
-            // Text attributes of every state group (no text is drawn; the
-            // size -1 is not valid SVG 1.1) and Tiny 1.2's vector-effect.
-            body.replace("font-family=\"\" font-size=\"-1\" font-weight=\"400\" font-style=\"normal\" \n", "");
-            body.replace(" vector-effect=\"none\"", "");
-            out += "<g id=\"" + group->id.toHtmlEscaped().toUtf8() + "\">";
-            out += body;
-            out += "\n</g>\n";
-        }
-        out += "</svg>\n";
-        return out;
-    }
+    // Call once the surface has ended its painter. Empty when a group's
+    // drawing cannot be read back.
+    QByteArray Document(const CPlexoraDoc& doc, int innerWidth, const QString& title,
+                        const SvgOptions& svgOptions) const;
 
 private:
     struct Group {
@@ -84,6 +59,242 @@ private:
     int m_nWidth, m_nHeight;
     std::vector<std::unique_ptr<Group>> m_groups;
 };
+
+QByteArray Escaped(const QString& text) { return text.toHtmlEscaped().toUtf8(); }
+
+QByteArray ColourName(COLORREF c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)).name().toLatin1(); }
+
+// A length for an attribute: up to ten significant digits, no exponent
+// for the sizes a page can have.
+QByteArray Number(double v)
+{
+    QByteArray text = QByteArray::number(v, 'f', 6);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text;
+}
+
+// Which part of the knot a generator group holds: the frame, a band's
+// strands (over == false) or its over-crossing pieces.
+struct GroupRole {
+    bool frame = false;
+    int band = -1;
+    bool over = false;
+};
+
+GroupRole RoleOf(const QString& id)
+{
+    GroupRole role;
+    if (id == QLatin1String("frame")) {
+        role.frame = true;
+        return role;
+    }
+    static const QRegularExpression band(QStringLiteral("^band-([0-9]+)(-over)?$"));
+    const QRegularExpressionMatch m = band.match(id);
+    if (m.hasMatch()) {
+        const int i = m.captured(1).toInt();
+        if (i >= 0 && i < MAX_BANDS) {
+            role.band = i;
+            role.over = !m.captured(2).isEmpty();
+        }
+    }
+    return role;
+}
+
+// Copies one generator group's drawing, its colours replaced by classes:
+// "frame" for the frame's fill, "edge" for every band's edge and "band-N"
+// for band N's colour, so that one rule of the style sheet recolours all
+// of a band. Where a band has the edge's colour, the wider pen is the
+// edge. Returns false when the drawing is not what the generator writes.
+bool CopyDrawing(const QByteArray& svg, const GroupRole& role, const CPlexoraDoc& doc, int innerWidth, QByteArray& out)
+{
+    const qsizetype defs = svg.indexOf("</defs>");
+    const qsizetype end = svg.lastIndexOf("</svg>");
+    if (defs < 0 || end < defs)
+        return false;
+    const qsizetype start = defs + 7;
+    QXmlStreamReader reader("<drawing>" + svg.mid(start, end - start) + "</drawing>");
+    const QByteArray edge = ColourName(doc.m_crEdge);
+    const QByteArray colour = role.band >= 0 ? ColourName(doc.m_crBand[role.band]) : QByteArray();
+    const QByteArray frame = ColourName(doc.m_crFrame);
+    // Whether each open element was written (the generator's outer group,
+    // which only sets its initial pen, is not); a start tag waits for its
+    // next token to be closed as empty or not.
+    std::vector<bool> written;
+    bool tagOpen = false;
+    auto closeTag = [&] {
+        if (tagOpen)
+            out += ">\n";
+        tagOpen = false;
+    };
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            closeTag();
+            const QXmlStreamAttributes attributes = reader.attributes();
+            const QStringView name = reader.name();
+            const bool outer = written.size() == 1 && name == QLatin1String("g") &&
+                               attributes.value(QLatin1String("stroke")) == QLatin1String("black") &&
+                               !attributes.hasAttribute(QLatin1String("transform"));
+            if (written.empty() || outer) {
+                written.push_back(false);
+                continue;
+            }
+            QByteArray cls;
+            const QByteArray stroke = attributes.value(QLatin1String("stroke")).toLatin1();
+            const QByteArray fill = attributes.value(QLatin1String("fill")).toLatin1();
+            if (name == QLatin1String("g") && role.band >= 0 && stroke.startsWith('#')) {
+                const bool isEdge = stroke == edge, isBand = stroke == colour;
+                const QByteArray bandClass = "band-" + QByteArray::number(role.band);
+                if (isEdge && isBand)
+                    cls = attributes.value(QLatin1String("stroke-width")).toDouble() > std::max(innerWidth, 1)
+                              ? QByteArray("edge")
+                              : bandClass;
+                else if (isEdge)
+                    cls = "edge";
+                else if (isBand)
+                    cls = bandClass;
+            } else if (name == QLatin1String("g") && role.frame && fill == frame) {
+                cls = "frame";
+            }
+            const QLatin1String classed(cls == "frame" ? "fill" : "stroke");
+            out += '<' + name.toLatin1();
+            if (!cls.isEmpty())
+                out += " class=\"" + cls + '"';
+            for (const QXmlStreamAttribute& a : attributes) {
+                const QStringView n = a.qualifiedName();
+                // Left out: the colour the class gives; the text attributes
+                // of every state group (no text is drawn, and the size -1 is
+                // not valid SVG 1.1); Tiny 1.2's vector-effect; a transform
+                // that does nothing.
+                if ((!cls.isEmpty() && n == classed) || n.startsWith(QLatin1String("font-")) ||
+                    n == QLatin1String("vector-effect") ||
+                    (n == QLatin1String("transform") && a.value() == QLatin1String("matrix(1,0,0,1,0,0)")))
+                    continue;
+                out += ' ' + n.toLatin1() + "=\"" + Escaped(a.value().toString()) + '"';
+            }
+            tagOpen = true;
+            written.push_back(true);
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (written.empty())
+                return false;
+            if (written.back()) {
+                if (tagOpen)
+                    out += "/>\n";
+                else
+                    out += "</" + reader.name().toLatin1() + ">\n";
+                tagOpen = false;
+            }
+            written.pop_back();
+        } else if (token == QXmlStreamReader::Characters && !reader.isWhitespace()) {
+            closeTag();
+            out += Escaped(reader.text().toString());
+        }
+    }
+    return !reader.hasError();
+}
+
+// Inkscape shows a top-level group with these attributes as a layer named
+// `label`; other programs read the <title>.
+QByteArray LayerStart(const QByteArray& id, const QString& label, bool locked = false)
+{
+    return "<g id=\"" + id + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" + Escaped(label) + '"' +
+           (locked ? " sodipodi:insensitive=\"true\"" : "") + ">\n<title>" + Escaped(label) + "</title>\n";
+}
+
+// The document: the frame's layer, then one layer per band holding its
+// strands and its over-crossing pieces, then a locked layer that shows
+// every band's over-crossing pieces again, by reference. The pieces must
+// cover the strands of the bands drawn after their own, which a band's
+// layer cannot do in SVG's painting order; the references keep each piece
+// in its band's layer (where it is edited, and its class recoloured) while
+// the top layer paints it above every band.
+QByteArray CSvgGroups::Document(const CPlexoraDoc& doc, int innerWidth, const QString& title,
+                                const SvgOptions& svgOptions) const
+{
+    QByteArray frame;
+    QByteArray strands[MAX_BANDS], over[MAX_BANDS];
+    bool drawn[MAX_BANDS] = {}, hasOver[MAX_BANDS] = {};
+    bool hasFrame = false;
+    QByteArray other;
+    for (const auto& group : m_groups) {
+        const GroupRole role = RoleOf(group->id);
+        // A group of another name stays a plain group, in its place
+        // after the bands.
+        const bool plain = !role.frame && role.band < 0;
+        QByteArray& target = role.frame ? frame : plain ? other : role.over ? over[role.band] : strands[role.band];
+        if (plain)
+            other += "<g id=\"" + Escaped(group->id) + "\">\n";
+        if (!CopyDrawing(group->bytes, role, doc, innerWidth, target))
+            return QByteArray();
+        if (plain)
+            other += "</g>\n";
+        hasFrame |= role.frame;
+        if (role.band >= 0)
+            (role.over ? hasOver : drawn)[role.band] = true;
+    }
+
+    QByteArray out;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+    out +=
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+        " xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\""
+        " xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\" version=\"1.1\"";
+    // Hard pixel edges as in the exact picture, on request: viewers then
+    // draw one-pixel borders without blending them into their neighbours.
+    if (svgOptions.crisp)
+        out += " shape-rendering=\"crispEdges\"";
+    if (svgOptions.width > 0) {
+        const QByteArray unit = svgOptions.unit.toLatin1();
+        out += " width=\"" + Number(svgOptions.width) + unit + "\" height=\"" +
+               Number(svgOptions.width * m_nHeight / m_nWidth) + unit + '"';
+    } else {
+        out += " width=\"" + QByteArray::number(m_nWidth) + "\" height=\"" + QByteArray::number(m_nHeight) + '"';
+    }
+    out += " viewBox=\"0 0 " + QByteArray::number(m_nWidth) + " " + QByteArray::number(m_nHeight) + "\">\n";
+    if (!title.isEmpty())
+        out += "<title>" + Escaped(title) + "</title>\n";
+
+    out += "<style type=\"text/css\">\n";
+    if (hasFrame)
+        out += ".frame { fill: " + ColourName(doc.m_crFrame) + " }\n";
+    out += ".edge { stroke: " + ColourName(doc.m_crEdge) + " }\n";
+    for (int i = 0; i < MAX_BANDS; ++i)
+        if (drawn[i] || hasOver[i])
+            out += ".band-" + QByteArray::number(i) + " { stroke: " + ColourName(doc.m_crBand[i]) + " }\n";
+    out += "</style>\n";
+
+    if (hasFrame) {
+        out += LayerStart("frame", QStringLiteral("Frame (%1)").arg(QString::fromLatin1(ColourName(doc.m_crFrame))));
+        out += frame + "</g>\n";
+    }
+    for (int i = 0; i < MAX_BANDS; ++i) {
+        if (!drawn[i] && !hasOver[i])
+            continue;
+        const QByteArray id = "band-" + QByteArray::number(i);
+        out += LayerStart(
+            id, QStringLiteral("Band %1 (%2)").arg(i + 1).arg(QString::fromLatin1(ColourName(doc.m_crBand[i]))));
+        out += "<g id=\"" + id + "-strands\" inkscape:label=\"Strands\">\n" + strands[i] + "</g>\n";
+        if (hasOver[i])
+            out += "<g id=\"" + id + "-over\" inkscape:label=\"Over-crossings\">\n" + over[i] + "</g>\n";
+        out += "</g>\n";
+    }
+    out += other;
+    bool anyOver = false;
+    for (bool b : hasOver)
+        anyOver |= b;
+    if (anyOver) {
+        out += LayerStart("over-crossings", QStringLiteral("Over-crossings"), true);
+        for (int i = 0; i < MAX_BANDS; ++i)
+            if (hasOver[i])
+                out += "<use xlink:href=\"#band-" + QByteArray::number(i) + "-over\"/>\n";
+        out += "</g>\n";
+    }
+    out += "</svg>\n";
+    return out;
+}
 
 // Qt keeps a PDF page's size in whole points; the page must be exactly the
 // picture (180 mm is 510.24 pt), so the MediaBox is written again with the
@@ -167,7 +378,8 @@ QImage RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOption
     return image;
 }
 
-QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options, const QString& title)
+QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options, const QString& title,
+                         const SvgOptions& svgOptions)
 {
     try {
         CSvgGroups groups(doc.m_nFrameWidth, doc.m_nFrameHeight);
@@ -177,7 +389,7 @@ QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOpti
             CDrawSurface surface(&groups, vectorOptions);
             picture.RenderKnot(doc, surface);
         }
-        return groups.Document(title, options.smooth);
+        return groups.Document(doc, picture.m_lastLayout.innerWidth, title, svgOptions);
     } catch (const std::bad_alloc&) {
         return QByteArray();
     }

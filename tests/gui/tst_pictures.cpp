@@ -120,8 +120,10 @@ private slots:
         const QByteArray svg = ReadAll(path);
         QVERIFY(svg.startsWith("<?xml"));
         QVERIFY(svg.contains("width=\"332\" height=\"332\" viewBox=\"0 0 332 332\""));
-        QVERIFY(svg.contains("<g id=\"band-0\">"));
+        QVERIFY(svg.contains("<g id=\"band-0\" inkscape:groupmode=\"layer\""));
         QVERIFY(svg.contains("<title>Tessaly1</title>"));
+        // Smooth, as vector viewers draw best, whatever the window shows.
+        QVERIFY(!svg.contains("shape-rendering"));
         QVERIFY(!m_doc->IsModified());
 
         // A failed write is reported and leaves no file.
@@ -164,8 +166,8 @@ private slots:
         QVERIFY(data);
         QVERIFY(data->formats().contains("image/svg+xml"));
         const QByteArray svg = data->data("image/svg+xml");
-        QVERIFY(svg.contains("<g id=\"band-0\">"));
-        QVERIFY(svg.contains("<g id=\"frame\">"));
+        QVERIFY(svg.contains("<g id=\"band-0\" "));
+        QVERIFY(svg.contains("<g id=\"frame\" "));
         const QImage png = QImage::fromData(data->data("image/png"), "PNG");
         QCOMPARE(png.convertToFormat(QImage::Format_RGB32), m_view->Picture().Image());
         QCOMPARE(data->data("image/bmp").mid(14), MakePackedDib(m_view->Picture().Image()));
@@ -234,7 +236,7 @@ private slots:
         m_view->OnCommand(ID_EDIT_COPY);
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(qAlpha(QImage::fromData(data->data("image/png"), "PNG").pixel(0, 0)), 0);
-        QVERIFY(!data->data("image/svg+xml").contains("<g id=\"frame\">"));
+        QVERIFY(!data->data("image/svg+xml").contains("<g id=\"frame\""));
         QCOMPARE(data->data("image/bmp").mid(14), MakePackedDib(exact));
 
         m_view->OnCommand(ID_KNOT_TRANSPARENT_BACKGROUND);

@@ -289,7 +289,9 @@ QByteArray CSvgGroups::Document(const CPlexoraDoc& doc, int innerWidth, const QS
         out += LayerStart("over-crossings", QStringLiteral("Over-crossings"), true);
         for (int i = 0; i < MAX_BANDS; ++i)
             if (hasOver[i])
-                out += "<use xlink:href=\"#band-" + QByteArray::number(i) + "-over\"/>\n";
+                out += "<use id=\"band-" + QByteArray::number(i) + "-over-above\" inkscape:label=\"" +
+                       Escaped(QStringLiteral("Band %1 over-crossings").arg(i + 1)) + "\" xlink:href=\"#band-" +
+                       QByteArray::number(i) + "-over\"/>\n";
         out += "</g>\n";
     }
     out += "</svg>\n";

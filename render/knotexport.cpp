@@ -103,11 +103,34 @@ GroupRole RoleOf(const QString& id)
     return role;
 }
 
-// Copies one generator group's drawing, its colours replaced by classes:
-// "frame" for the frame's fill, "edge" for every band's edge and "band-N"
-// for band N's colour, so that one rule of the style sheet recolours all
-// of a band. Where a band has the edge's colour, the wider pen is the
-// edge. Returns false when the drawing is not what the generator writes.
+// The class of a state group of the generator (which sets one pen or brush
+// for the drawing inside it): "frame" for the frame's fill, "edge" for
+// every band's edge and "band-N" for band N's colour, so that one rule of
+// the style sheet recolours all of a band; empty for another colour. Where
+// a band has the edge's colour, the wider pen is the edge.
+QByteArray ClassOf(const QXmlStreamAttributes& attributes, const GroupRole& role, const CPlexoraDoc& doc,
+                   int innerWidth)
+{
+    if (role.frame)
+        return attributes.value(QLatin1String("fill")).toLatin1() == ColourName(doc.m_crFrame) ? "frame" : QByteArray();
+    if (role.band < 0)
+        return QByteArray();
+    const QByteArray stroke = attributes.value(QLatin1String("stroke")).toLatin1();
+    const bool isEdge = stroke == ColourName(doc.m_crEdge), isBand = stroke == ColourName(doc.m_crBand[role.band]);
+    if (isEdge && isBand)
+        return attributes.value(QLatin1String("stroke-width")).toDouble() > std::max(innerWidth, 1)
+                   ? QByteArray("edge")
+                   : "band-" + QByteArray::number(role.band);
+    if (isEdge)
+        return "edge";
+    if (isBand)
+        return "band-" + QByteArray::number(role.band);
+    return QByteArray();
+}
+
+// Copies one generator group's drawing into `out`: its state groups with
+// their colours replaced by classes, the shapes inside them as they are.
+// Returns false when the drawing is not what the generator writes.
 bool CopyDrawing(const QByteArray& svg, const GroupRole& role, const CPlexoraDoc& doc, int innerWidth, QByteArray& out)
 {
     const qsizetype defs = svg.indexOf("</defs>");
@@ -115,81 +138,75 @@ bool CopyDrawing(const QByteArray& svg, const GroupRole& role, const CPlexoraDoc
     if (defs < 0 || end < defs)
         return false;
     const qsizetype start = defs + 7;
-    QXmlStreamReader reader("<drawing>" + svg.mid(start, end - start) + "</drawing>");
-    const QByteArray edge = ColourName(doc.m_crEdge);
-    const QByteArray colour = role.band >= 0 ? ColourName(doc.m_crBand[role.band]) : QByteArray();
-    const QByteArray frame = ColourName(doc.m_crFrame);
-    // Whether each open element was written (the generator's outer group,
-    // which only sets its initial pen, is not); a start tag waits for its
-    // next token to be closed as empty or not.
-    std::vector<bool> written;
-    bool tagOpen = false;
-    auto closeTag = [&] {
-        if (tagOpen)
-            out += ">\n";
-        tagOpen = false;
-    };
+    const QString text =
+        QStringLiteral("<drawing>") + QString::fromUtf8(svg.mid(start, end - start)) + QStringLiteral("</drawing>");
+    QXmlStreamReader reader(text);
+    // How each open element is written: not at all (the drawing's root and
+    // the generator's outer group, which only sets its initial pen), as a
+    // state group, or as a shape copied whole.
+    enum Kind { Skipped, StateGroup, Shape, EmptyShape };
+    std::vector<Kind> open;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        const qint64 tokenEnd = reader.characterOffset();
         if (token == QXmlStreamReader::StartElement) {
-            closeTag();
-            const QXmlStreamAttributes attributes = reader.attributes();
             const QStringView name = reader.name();
-            const bool outer = written.size() == 1 && name == QLatin1String("g") &&
-                               attributes.value(QLatin1String("stroke")) == QLatin1String("black") &&
-                               !attributes.hasAttribute(QLatin1String("transform"));
-            if (written.empty() || outer) {
-                written.push_back(false);
-                continue;
+            const bool group = name == QLatin1String("g");
+            if (open.empty() || (open.size() == 1 && group &&
+                                 reader.attributes().value(QLatin1String("stroke")) == QLatin1String("black") &&
+                                 !reader.attributes().hasAttribute(QLatin1String("transform")))) {
+                open.push_back(Skipped);
+            } else if (!group) {
+                // The generator's shapes have numbers for attributes: copied
+                // as they stand, an empty element's "/>" included, without
+                // Tiny 1.2's vector-effect. (No '<' can stand in an
+                // attribute's value: the last one starts the tag.)
+                const qsizetype tagStart = text.lastIndexOf(QLatin1Char('<'), tokenEnd - 1);
+                if (tagStart < 0)
+                    return false;
+                QString tag = text.mid(tagStart, tokenEnd - tagStart).trimmed();
+                tag.replace(QLatin1String(" vector-effect=\"none\""), QLatin1String(""));
+                out += tag.toUtf8();
+                out += '\n';
+                open.push_back(tag.endsWith(QLatin1String("/>")) ? EmptyShape : Shape);
+            } else {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                const QByteArray cls = ClassOf(attributes, role, doc, innerWidth);
+                const QLatin1String classed(cls == "frame" ? "fill" : "stroke");
+                out += "<g";
+                if (!cls.isEmpty())
+                    out += " class=\"" + cls + '"';
+                for (const QXmlStreamAttribute& a : attributes) {
+                    const QStringView n = a.qualifiedName();
+                    // Left out: the colour the class gives; the text
+                    // attributes of every state group (no text is drawn, and
+                    // the size -1 is not valid SVG 1.1); Tiny 1.2's
+                    // vector-effect; a transform that does nothing.
+                    if ((!cls.isEmpty() && n == classed) || n.startsWith(QLatin1String("font-")) ||
+                        n == QLatin1String("vector-effect") ||
+                        (n == QLatin1String("transform") && a.value() == QLatin1String("matrix(1,0,0,1,0,0)")))
+                        continue;
+                    out += ' ';
+                    out += n.toLatin1();
+                    out += "=\"";
+                    out += Escaped(a.value().toString());
+                    out += '"';
+                }
+                out += ">\n";
+                open.push_back(StateGroup);
             }
-            QByteArray cls;
-            const QByteArray stroke = attributes.value(QLatin1String("stroke")).toLatin1();
-            const QByteArray fill = attributes.value(QLatin1String("fill")).toLatin1();
-            if (name == QLatin1String("g") && role.band >= 0 && stroke.startsWith('#')) {
-                const bool isEdge = stroke == edge, isBand = stroke == colour;
-                const QByteArray bandClass = "band-" + QByteArray::number(role.band);
-                if (isEdge && isBand)
-                    cls = attributes.value(QLatin1String("stroke-width")).toDouble() > std::max(innerWidth, 1)
-                              ? QByteArray("edge")
-                              : bandClass;
-                else if (isEdge)
-                    cls = "edge";
-                else if (isBand)
-                    cls = bandClass;
-            } else if (name == QLatin1String("g") && role.frame && fill == frame) {
-                cls = "frame";
-            }
-            const QLatin1String classed(cls == "frame" ? "fill" : "stroke");
-            out += '<' + name.toLatin1();
-            if (!cls.isEmpty())
-                out += " class=\"" + cls + '"';
-            for (const QXmlStreamAttribute& a : attributes) {
-                const QStringView n = a.qualifiedName();
-                // Left out: the colour the class gives; the text attributes
-                // of every state group (no text is drawn, and the size -1 is
-                // not valid SVG 1.1); Tiny 1.2's vector-effect; a transform
-                // that does nothing.
-                if ((!cls.isEmpty() && n == classed) || n.startsWith(QLatin1String("font-")) ||
-                    n == QLatin1String("vector-effect") ||
-                    (n == QLatin1String("transform") && a.value() == QLatin1String("matrix(1,0,0,1,0,0)")))
-                    continue;
-                out += ' ' + n.toLatin1() + "=\"" + Escaped(a.value().toString()) + '"';
-            }
-            tagOpen = true;
-            written.push_back(true);
         } else if (token == QXmlStreamReader::EndElement) {
-            if (written.empty())
+            if (open.empty())
                 return false;
-            if (written.back()) {
-                if (tagOpen)
-                    out += "/>\n";
-                else
-                    out += "</" + reader.name().toLatin1() + ">\n";
-                tagOpen = false;
-            }
-            written.pop_back();
+            if (open.back() == StateGroup)
+                out += "</g>\n";
+            else if (open.back() == Shape)
+                out += "</" + reader.name().toLatin1() + ">\n";
+            open.pop_back();
         } else if (token == QXmlStreamReader::Characters && !reader.isWhitespace()) {
-            closeTag();
+            // Text inside a shape copied whole (the generator writes none).
+            if (open.empty() || open.back() != Shape)
+                return false;
             out += Escaped(reader.text().toString());
         }
     }

@@ -241,6 +241,7 @@ TEST_F(CliTool, RenderVectorAndPictureOptions)
          "<?xml",
          "width=\"180mm\" height=\"112.5mm\" viewBox=\"0 0 400 250\""},
         {"i.svg", {"--size", "7in"}, "<?xml", "width=\"7in\" height=\"7in\" viewBox=\"0 0 332 332\""},
+        {"s.svg", {"--smooth"}, "<?xml", "viewBox=\"0 0 332 332\""},
         {"a.pdf", {"--size", "180mm"}, "%PDF", "/MediaBox [0 0 510.236220 510.236220]"},
         {"b.PDF", {"--size", "2in", "--frame", "400x200"}, "%PDF", "/MediaBox [0 0 144.000000 72.000000]"},
         {"c.pdf", {"--size", "10cm", "--transparent"}, "%PDF", "/MediaBox [0 0 283.464567 283.464567]"},
@@ -262,6 +263,9 @@ TEST_F(CliTool, RenderVectorAndPictureOptions)
     EXPECT_FALSE(transparentSvg.contains("id=\"frame\""));
     // Smooth by default; --smooth changes nothing.
     EXPECT_FALSE(transparentSvg.contains("crispEdges"));
+    QFile a(Path("a.svg")), s(Path("s.svg"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && s.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), s.readAll());
 
     // A transparent PNG has no frame; a smooth one blends its edges; both
     // keep the picture's size.

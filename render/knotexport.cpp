@@ -64,8 +64,7 @@ QByteArray Escaped(const QString& text) { return text.toHtmlEscaped().toUtf8(); 
 
 QByteArray ColourName(COLORREF c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)).name().toLatin1(); }
 
-// A length for an attribute: up to ten significant digits, no exponent
-// for the sizes a page can have.
+// A length for an attribute: at most six decimals, without trailing zeros.
 QByteArray Number(double v)
 {
     QByteArray text = QByteArray::number(v, 'f', 6);

@@ -323,6 +323,20 @@ TEST_F(VectorPictures, SvgHasOneLayerPerBandAndItsColoursInTheStyleSheet)
     EXPECT_EQ(svg.Attr("viewBox"), "0 0 400 250");
     EXPECT_EQ(svg.Attr("shape-rendering"), "crispEdges");
     EXPECT_EQ(svg.Child("title"), nullptr);
+
+    // A band in the edge's colour: the wider pen is still the edge.
+    doc->m_crBand[0] = doc->m_crEdge;
+    Exact(picture, *doc, TM_NONE);
+    const Element same = ParseXml(RenderKnotSvg(picture, *doc, {}));
+    const Element* layer = same.Find("band-0");
+    ASSERT_NE(layer, nullptr);
+    for (const char* part : {"band-0-strands", "band-0-over"}) {
+        ASSERT_NE(layer->Find(part), nullptr);
+        QStringList seen;
+        for (const Element& g : layer->Find(part)->children)
+            seen << g.Attr("class");
+        EXPECT_EQ(seen, (QStringList{"edge", "band-0"})) << part;
+    }
 }
 
 TEST_F(VectorPictures, SvgRasterisedByLibrsvgMatchesTheBitmap)

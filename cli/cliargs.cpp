@@ -58,7 +58,7 @@ void ParseIntPair(const std::string& text, char sep, int lo1, int hi1, int lo2, 
     b = ParseIntArg(text.substr(at + 1), lo2, hi2, what);
 }
 
-double ParseLengthArg(const std::string& text, const std::string& what)
+LengthArg ParseLengthArg(const std::string& text, const std::string& what)
 {
     static const struct {
         const char* unit;
@@ -77,7 +77,7 @@ double ParseLengthArg(const std::string& text, const std::string& what)
         const double points = v * u.points;
         if (points < 1.0 || points > 14400.0)
             throw CliError{what + ": " + text + " is outside 1pt..14400pt (200in)"};
-        return points;
+        return LengthArg{v, u.unit, points};
     }
     throw CliError{what + ": '" + text + "' is not a length such as 180mm, 18cm, 7in or 510pt"};
 }

@@ -56,10 +56,13 @@ const char* const kRenderHelp =
     "  --start X,Y                      trace again from vertex (X, Y)\n"
     "  --seed N                         with --random: the same knot for the same N\n"
     "                                   (0..4294967295)\n"
-    "  --smooth                         anti-aliased edges (BMP, JPEG, PNG; SVG: no crisp-edges hint)\n"
+    "  --smooth                         anti-aliased edges (BMP, JPEG, PNG; SVG is always smooth)\n"
+    "  --crisp                          SVG: ask viewers for hard pixel edges, the exact\n"
+    "                                   picture's pixels at its size\n"
     "  --transparent                    leave the frame unpainted (PNG, SVG, PDF)\n"
-    "  --size LENGTH                    PDF page width: a number and mm, cm, in or pt\n"
-    "                                   (e.g. 180mm); default 96 pixels to the inch\n";
+    "  --size LENGTH                    SVG or PDF width: a number and mm, cm, in or pt\n"
+    "                                   (e.g. 180mm); PDF default 96 pixels to the inch,\n"
+    "                                   SVG default the size in pixels\n";
 
 namespace {
 
@@ -69,6 +72,7 @@ struct Options {
     bool json = false;
     bool random = false;
     bool smooth = false;
+    bool crisp = false;
     bool transparent = false;
     std::string size;
     std::string columns, rows, start, frame, transform, axes, thickness, seed;
@@ -91,6 +95,8 @@ Options Parse(const Args& args, const std::vector<std::string>& valueOptions)
             o.random = true;
         } else if (a == "--smooth" && wants(a)) {
             o.smooth = true;
+        } else if (a == "--crisp" && wants(a)) {
+            o.crisp = true;
         } else if (a == "--transparent" && wants(a)) {
             o.transparent = true;
         } else if (a.size() > 1 && a[0] == '-' && wants(a)) {
@@ -352,7 +358,7 @@ int CmdEdit(const Args& args)
 int CmdRender(const Args& args)
 {
     const Options o = Parse(args, {"-o", "--output", "--frame", "--transform", "--axes", "--thickness", "--start",
-                                   "--smooth", "--transparent", "--size", "--seed"});
+                                   "--smooth", "--crisp", "--transparent", "--size", "--seed"});
     if (o.output.empty())
         throw CliError{"render needs -o OUT.{bmp,jpg,jpeg,png,svg,pdf}"};
     const PictureKind kind = KindOf(o.output);
@@ -363,9 +369,13 @@ int CmdRender(const Args& args)
         throw CliError{"--transparent needs PNG, SVG or PDF: BMP and JPEG have no transparency"};
     if (o.smooth && kind == PictureKind::Pdf)
         throw CliError{"--smooth is for BMP, JPEG, PNG and SVG: PDF viewers always draw smooth edges"};
-    if (!o.size.empty() && kind != PictureKind::Pdf)
-        throw CliError{"--size is for PDF pages only"};
-    const double pageWidth = o.size.empty() ? 0.0 : ParseLengthArg(o.size, "--size");
+    if (o.crisp && kind != PictureKind::Svg)
+        throw CliError{"--crisp is for SVG only: the other pictures are exact unless --smooth"};
+    if (o.crisp && o.smooth)
+        throw CliError{"--crisp and --smooth ask for opposite edges: choose one"};
+    if (!o.size.empty() && !vector)
+        throw CliError{"--size is for SVG and PDF only: a raster picture's size is --frame"};
+    const LengthArg size = o.size.empty() ? LengthArg{} : ParseLengthArg(o.size, "--size");
     if (o.random != o.positional.empty() || o.positional.size() > 1)
         throw CliError{"render needs either FILE.knot or --random"};
     if (!o.seed.empty() && !o.random)
@@ -429,8 +439,12 @@ int CmdRender(const Args& args)
     options.transparent = o.transparent;
     if (vector) {
         const QString title = PathFromLocalString(doc->GetTitle());
-        const QByteArray bytes = kind == PictureKind::Svg ? RenderKnotSvg(picture, *doc, options, title)
-                                                          : RenderKnotPdf(picture, *doc, pageWidth, options, title);
+        SvgOptions svgOptions;
+        svgOptions.width = size.value;
+        svgOptions.unit = QString::fromStdString(size.unit);
+        svgOptions.crisp = o.crisp;
+        const QByteArray bytes = kind == PictureKind::Svg ? RenderKnotSvg(picture, *doc, options, title, svgOptions)
+                                                          : RenderKnotPdf(picture, *doc, size.points, options, title);
         // Both fail when their memory cannot be had; the PDF page, which
         // could fail too, has a size the options already checked.
         if (bytes.isEmpty())

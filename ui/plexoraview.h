@@ -198,6 +198,7 @@ private:
     void OnSaveJpeg();
     void OnSaveSvg();
     void OnSavePng();
+    void OnSavePdf();
     void OnViewSmoothEdges();
     void OnKnotTransparentBackground();
     // How exports and copies of this window are drawn.

@@ -76,7 +76,7 @@ CCommandTable<CPlexoraView> CPlexoraView::Commands()
          [](V& v) { v.OnKnotRandom(); }},
         // The tick follows the settings, shared by every window.
         {ID_KNOT_TRANSPARENT_BACKGROUND, "Transparent Background",
-         "Leave the frame transparent in PNG and SVG exports and in the copied PNG\nTransparent Background", "",
+         "Leave the frame transparent in PNG, SVG and PDF exports and in the copied PNG\nTransparent Background", "",
          [](V& v) { v.OnKnotTransparentBackground(); }, nullptr,
          [](const V&) { return CPictureSettings::TransparentBackground(); }},
 
@@ -94,6 +94,9 @@ CCommandTable<CPlexoraView> CPlexoraView::Commands()
          [](V& v) { v.OnSaveSvg(); }},
         {ID_FILE_SAVE_PNG, "Save Knot as PNG...", "Save the knot as a PNG picture\nSave the knot as a PNG file", "",
          [](V& v) { v.OnSavePng(); }},
+        {ID_FILE_SAVE_PDF, "Save Knot as PDF...",
+         "Save the knot as a one-page PDF vector picture of the width you choose\nSave the knot as a PDF file", "",
+         [](V& v) { v.OnSavePdf(); }},
         {ID_FILE_PRINT, "&Print...\tCtrl+P", "Print the active document\nPrint", "Ctrl+P",
          [](V& v) { v.OnFilePrint(false); }},
         {ID_FILE_PRINT_DIRECT, "", "", "", [](V& v) { v.OnFilePrint(false); }},

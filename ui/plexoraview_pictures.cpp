@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// CPlexoraView: the SVG and PNG exports, written as soon as the save dialog
-// is confirmed, and the two picture options (smooth edges, transparent
-// background).
+// CPlexoraView: the SVG, PNG and PDF exports, written as soon as the save
+// dialog is confirmed, and the two picture options (smooth edges,
+// transparent background).
 #include "ui/plexoraview.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "export/localpath.h"
 #include "export/pngexport.h"
@@ -74,6 +77,47 @@ void CPlexoraView::OnSavePng()
             error = NotEnoughMemoryToSave(path);
         else
             ok = WritePngFile(image, path, &error);
+    }
+    FinishExport(ok, path, error);
+}
+
+// A page of the width chosen in the save dialog. Until the user chooses one
+// the page is the picture at 96 pixels to the inch, whatever its size; a
+// width typed in is kept for the next PDF, and the picture's own width
+// (to the field's precision) goes back to that.
+void CPlexoraView::OnSavePdf()
+{
+    const double natural = m_pDoc->FrameWidth() * PDF_POINTS_PER_PIXEL;
+    const double remembered = CPictureSettings::PdfWidth();
+    QString unit = CPictureSettings::PdfWidthUnit();
+    if (PointsPerUnit(unit) <= 0)
+        unit = QStringLiteral("mm");
+    PageWidth width{remembered > 0 ? remembered : natural / PointsPerUnit(unit), unit};
+    const QString path = AskPdfExportPath(this, ExportFileName(QStringLiteral(".pdf")), width,
+                                          PathFromLocalString(m_pDoc->GetPathName()));
+    if (path.isEmpty())
+        return;
+    double points = width.value * PointsPerUnit(width.unit);
+    // The field shows at most three decimals: within a thousandth of an
+    // inch (less than a pixel at 96 to the inch) the width is the picture's.
+    const bool isNatural = std::abs(points - natural) < 0.072;
+    if (isNatural)
+        points = natural;
+    CPictureSettings::SetPdfWidth(isNatural ? 0.0 : width.value, width.unit);
+    points = std::clamp(points, kMinPageWidthPoints, kMaxPageWidthPoints);
+
+    QString error;
+    bool ok = false;
+    {
+        CWaitCursor wait;
+        DrawOptions options = ExportOptions();
+        options.smooth = false; // PDF viewers smooth every page themselves
+        const QByteArray pdf =
+            RenderKnotPdf(m_picture, *m_pDoc, points, options, PathFromLocalString(m_pDoc->GetTitle()));
+        if (pdf.isEmpty())
+            error = FileWriteError(path, tr("the knot could not be drawn as PDF"));
+        else
+            ok = WriteFileSafely(path, pdf, &error);
     }
     FinishExport(ok, path, error);
 }

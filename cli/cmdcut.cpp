@@ -189,7 +189,10 @@ int CmdCut(const Args& args)
     const double thickness = a.thickness.empty() ? 0.0 : ParseDoubleArg(a.thickness, 0.5, 1.6, "--thickness");
     if (!a.size.empty())
         options.widthMm = ParseLengthArg(a.size, "--size") * kMmPerPoint;
-    if (!a.gap.empty())
+    // No gap is no gap in any unit.
+    if (a.gap == "0")
+        options.gapMm = 0.0;
+    else if (!a.gap.empty())
         options.gapMm = ParseLengthArg(a.gap, "--gap", 0.0) * kMmPerPoint;
     if (!a.resolution.empty())
         options.resolution = ParseIntArg(a.resolution, 2, 8000, "--resolution");

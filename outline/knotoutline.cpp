@@ -189,11 +189,16 @@ private:
         return Stroke(path, half, end);
     }
 
+    // A gap is kept at least as wide as asked: its round ends are chords
+    // inside their arcs, so the cutter reaches a flattening tolerance
+    // further. No gap stays none: the pieces then touch.
+    double CutterGap() const { return m_dGap > 0.0 ? m_dGap + kArcToleranceMm : 0.0; }
+
     const Paths& Cutter(int k)
     {
         auto found = m_cutters.find(k);
         if (found == m_cutters.end())
-            found = m_cutters.emplace(k, OverSegment(k, m_dHalf + m_dGap, ClipperLib::etOpenRound)).first;
+            found = m_cutters.emplace(k, OverSegment(k, m_dHalf + CutterGap(), ClipperLib::etOpenRound)).first;
         return found->second;
     }
 

@@ -11,9 +11,10 @@ constexpr double kHairlineMm = 0.0254;
 
 void AppendNumber(std::string& out, double v)
 {
-    // Micrometres are finer than any cutter; trailing zeros are dropped.
+    // Four decimals keep the shapes' own 0.1 micrometre grid, so a ring that
+    // is simple stays simple; trailing zeros are dropped.
     char text[32];
-    const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 3);
+    const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 4);
     char* end = r.ptr;
     while (end > text && end[-1] == '0')
         --end;

@@ -99,7 +99,7 @@ bool MakeCutFile(const CPlexoraDoc& doc, const CutOptions& options, std::string*
                                     " samples on its longer side, and this one would be " + std::to_string(map.width) +
                                     " x " + std::to_string(map.height) + ": choose a lower resolution");
         *bytes = options.format == CutFormat::Png
-                     ? EncodeReliefPng(map)
+                     ? EncodeReliefPng(map, scale.width)
                      : EncodeReliefStl(map, scale.width, scale.height, options.depthMm, options.baseMm);
         if (bytes->empty())
             return Fail(reason, "the relief could not be encoded");

@@ -13,9 +13,10 @@
 // of range.
 bool ComputeRelief(const KnotCentrelines& lines, int widthPx, HeightMap* map, std::string* reason);
 
-// The height map as a 16-bit greyscale PNG file. Empty when it could not
-// be encoded.
-std::string EncodeReliefPng(const HeightMap& map);
+// The height map as a 16-bit greyscale PNG file whose pixel size makes it
+// widthMm wide (for engraving and carving software that reads it). Empty
+// when it could not be encoded.
+std::string EncodeReliefPng(const HeightMap& map, double widthMm);
 
 // The most samples an STL relief takes along its longer side.
 constexpr int kMaxStlSide = 4096;

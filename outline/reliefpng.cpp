@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <new>
 #include <vector>
@@ -28,7 +29,7 @@ void NoFlush(png_structp) {}
 
 // libpng reports errors by a long jump out of the encoder; this function
 // holds no objects with destructors between the jump's two ends.
-bool Encode(const HeightMap& map, std::string& out, std::vector<png_byte>& row)
+bool Encode(const HeightMap& map, png_uint_32 pixelsPerMetre, std::string& out, std::vector<png_byte>& row)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
@@ -45,6 +46,8 @@ bool Encode(const HeightMap& map, std::string& out, std::vector<png_byte>& row)
     png_set_write_fn(png, &out, AppendBytes, NoFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(map.width), static_cast<png_uint_32>(map.height), 16,
                  PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (pixelsPerMetre > 0)
+        png_set_pHYs(png, info, pixelsPerMetre, pixelsPerMetre, PNG_RESOLUTION_METER);
     png_write_info(png, info);
     for (int y = 0; y < map.height; ++y) {
         // PNG keeps 16-bit samples most significant byte first.
@@ -62,14 +65,17 @@ bool Encode(const HeightMap& map, std::string& out, std::vector<png_byte>& row)
 
 } // namespace
 
-std::string EncodeReliefPng(const HeightMap& map)
+std::string EncodeReliefPng(const HeightMap& map, double widthMm)
 {
     if (map.width <= 0 || map.height <= 0 ||
         map.samples.size() != static_cast<size_t>(map.width) * static_cast<size_t>(map.height))
         return std::string();
     std::string out;
     std::vector<png_byte> row(static_cast<size_t>(map.width) * 2);
-    if (!Encode(map, out, row))
+    const double perMetre = widthMm > 0.0 ? map.width / (widthMm / 1000.0) : 0.0;
+    const png_uint_32 pixelsPerMetre =
+        perMetre >= 1.0 && perMetre < 4e9 ? static_cast<png_uint_32>(std::lround(perMetre)) : 0;
+    if (!Encode(map, pixelsPerMetre, out, row))
         return std::string();
     return out;
 }

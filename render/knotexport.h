@@ -16,6 +16,10 @@ class CPlexoraDoc;
 // transparent frame when options.transparent is set. Null when the memory
 // to draw it cannot be had.
 QImage RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options);
+// The same into `image`, whose memory is used again when it already has the
+// frame size and nothing else shares it. False (and `image` null) when the
+// memory to draw cannot be had.
+bool RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options, QImage& image);
 
 // An SVG 1.1 document whose width, height and viewBox are the frame size in
 // pixels. The frame, each band's plain pass and each band's over-crossing

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "export/exactpalette.h"
 #include "export/pngexport.h"
@@ -162,31 +163,38 @@ TEST(PictureOptions, SmoothIsTheSameDrawingAntiAliased)
 }
 
 // Ellipse axes the dialog and the command line refuse still reach the
-// renderer from a program's own settings: every picture of every mode is
-// drawn whole, whatever the mapping makes of the points.
+// renderer from a program's own settings, and map points to the ends of
+// the integer range: every picture of every mode is drawn whole.
 TEST(PictureOptions, EveryPictureTakesAnyEllipseAxes)
 {
-    const double axes[] = {0.0,
-                           -1.0,
-                           std::numeric_limits<double>::denorm_min(),
-                           std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::infinity(),
-                           1e300};
-    auto doc = ThreeBandKnot();
-    for (int mode : {TM_ELLIPTIC, TM_POLAR_EXP, TM_POLAR_LINEAR}) {
-        for (double axis : axes) {
-            SCOPED_TRACE(testing::Message() << "mode " << mode << ", axes " << axis);
-            CKnotPicture picture;
-            ASSERT_TRUE(picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight));
-            picture.RenderKnot(*doc);
-            picture.m_transform.SetEllipseAxes(axis, 1.5);
-            picture.m_transform.SetMode(mode);
-            EXPECT_TRUE(picture.RenderKnot(*doc));
-            for (int kind = 1; kind < 4; ++kind) {
-                DrawOptions options;
-                options.smooth = (kind & 1) != 0;
-                options.transparent = (kind & 2) != 0;
-                EXPECT_EQ(RenderKnotImage(picture, *doc, options).size(), picture.Image().size());
+    const double inf = std::numeric_limits<double>::infinity();
+    const double hostile[] = {
+        0.0,  -1.0,  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::quiet_NaN(), inf,
+        -inf, -1e300};
+    std::vector<std::unique_ptr<CPlexoraDoc>> docs;
+    docs.push_back(ThreeBandKnot());
+    docs.push_back(MakeTestDoc()); // small: points on the centre line land far outside
+    docs.back()->m_nFrameWidth = 60;
+    docs.back()->m_nFrameHeight = 45;
+    for (auto& doc : docs) {
+        for (int mode : {TM_ELLIPTIC, TM_POLAR_EXP, TM_POLAR_LINEAR}) {
+            for (double axis : hostile) {
+                for (const auto& axes : {std::make_pair(axis, 1.5), std::make_pair(0.001, axis)}) {
+                    SCOPED_TRACE(testing::Message() << doc->m_nFrameWidth << " mode " << mode << ", axes " << axes.first
+                                                    << ", " << axes.second);
+                    CKnotPicture picture;
+                    ASSERT_TRUE(picture.CreateImage(doc->m_nFrameWidth, doc->m_nFrameHeight));
+                    picture.RenderKnot(*doc);
+                    picture.m_transform.SetEllipseAxes(axes.first, axes.second);
+                    picture.m_transform.SetMode(mode);
+                    EXPECT_TRUE(picture.RenderKnot(*doc));
+                    for (int kind = 1; kind < 4; ++kind) {
+                        DrawOptions options;
+                        options.smooth = (kind & 1) != 0;
+                        options.transparent = (kind & 2) != 0;
+                        EXPECT_EQ(RenderKnotImage(picture, *doc, options).size(), picture.Image().size());
+                    }
+                }
             }
         }
     }

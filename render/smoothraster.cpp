@@ -127,9 +127,10 @@ struct CSmoothRaster::Scratch {
         int first, last;
         uint32_t capsule;
     };
-    // What each pixel of the row is made of: the colour of the last stroke
-    // that covered it whole (`base`), under `depth` strokes that cover part
-    // of it, bottom first, each with its pen and coverage.
+    // What each pixel of the row is made of: `depth` strokes that cover
+    // part of it, bottom first, each with its pen and coverage, over the
+    // colour they were blended onto (`base`). A stroke that covers the
+    // pixel whole leaves none.
     struct Layers {
         uint8_t pen[kLayers];
         uint8_t cover[kLayers];

@@ -130,6 +130,7 @@ void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
     const bool printing = surface.IsPrinting();
     RenderAtSize(doc, surface, printing ? m_nPrintWidth : doc.FrameWidth(),
                  printing ? m_nPrintHeight : doc.FrameHeight());
+    surface.Flush();
 }
 
 void CKnotPicture::RenderKnotScaled(CPlexoraDoc& doc, QImage& target, double scale, QPoint origin)
@@ -240,10 +241,6 @@ void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, 
         surface.BeginGroup(QStringLiteral("band-%1-over").arg(i));
         const BandStepList& list = doc.StepList(i);
         const int n = std::min(steps[i], list.Count() - 1);
-        if (surface.Options().smooth && !surface.Options().vector) {
-            DrawSmoothCrossings(doc, surface, i, n, layout, scale, selectPen);
-            continue;
-        }
         const struct {
             int width;
             COLORREF color;

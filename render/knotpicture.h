@@ -85,10 +85,6 @@ public:
     KnotLayout m_lastLayout;
 
 private:
-    // The crossing pass of band `band` with anti-aliasing; see
-    // knotpicture_smooth.cpp.
-    void DrawSmoothCrossings(CPlexoraDoc& doc, CDrawSurface& surface, int band, int steps, const KnotLayout& layout,
-                             double scale, const std::function<bool(int, COLORREF)>& selectPen);
     // The renderer proper, for a picture of w x h pixels whose transformation
     // is the frame's enlarged by w / W.
     void RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, int h);

@@ -45,6 +45,9 @@ enum CommandId : int {
     // (Ctrl+F4 and Ctrl+W close one: the knot window's own system menu.)
     ID_WINDOW_NEXT = 32815,
     ID_WINDOW_PREVIOUS = 32816,
+    // Added for designing: a random knot with aims, and the templates.
+    ID_KNOT_RANDOM_AIMED = 32817,
+    ID_FILE_NEW_FROM_TEMPLATE = 32818,
 
     // Standard commands.
     ID_FILE_NEW = 57600,

@@ -209,6 +209,7 @@ private:
     void OnKnotColor(COLORREF CPlexoraDoc::*color, bool withInitial);
     void OnKnotCrossings();
     void OnKnotRandom();
+    void OnKnotRandomWithAims();
     void OnKnotThickness();
     void OnKnotTransform();
 

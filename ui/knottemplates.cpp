@@ -83,7 +83,7 @@ bool KnotTemplates::ReadIndex(const QString& indexPath, QList<KnotTemplate>* tem
     return true;
 }
 
-QImage KnotTemplates::Thumbnail(const QString& path, int size)
+QImage KnotTemplates::Thumbnail(const QString& path, const QSize& size)
 {
     CPlexoraDoc doc;
     std::string error;
@@ -93,5 +93,5 @@ QImage KnotTemplates::Thumbnail(const QString& path, int size)
     picture.m_bSmooth = true;
     if (!picture.CreateImage(doc.m_nFrameWidth, doc.m_nFrameHeight) || !picture.RenderKnot(doc))
         return QImage();
-    return picture.Image().scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return picture.Image().scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }

@@ -26,8 +26,8 @@ QString FindIndex(const QStringList& candidates);
 // Reads an index. False, with the reason in *error, when it cannot be
 // read, is not a list of templates, or names a file that is not there.
 bool ReadIndex(const QString& indexPath, QList<KnotTemplate>* templates, QString* error);
-// A picture of the template's knot that fits a square of `size` pixels
-// (a null image when the file cannot be read).
-QImage Thumbnail(const QString& path, int size);
+// A picture of the template's knot that fits a box of `size` pixels (a
+// null image when the file cannot be read).
+QImage Thumbnail(const QString& path, const QSize& size);
 
 } // namespace KnotTemplates

@@ -23,32 +23,38 @@ CTemplateChooserDlg::CTemplateChooserDlg(const QList<KnotTemplate>& templates, Q
 
     m_pList = new QListWidget(this);
     m_pList->setObjectName(QStringLiteral("templates"));
-    m_pList->setIconSize(QSize(kThumbnailSize, kThumbnailSize));
+    const QSize box(kThumbnailWidth, kThumbnailHeight);
+    m_pList->setIconSize(box);
     m_pList->setWordWrap(true);
     m_pList->setSpacing(2);
     m_pList->setUniformItemSizes(true);
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
+    const qreal ratio = devicePixelRatio();
     for (int i = 0; i < m_templates.size(); ++i) {
         const KnotTemplate& t = m_templates[i];
-        QImage thumbnail = KnotTemplates::Thumbnail(t.path, kThumbnailSize * devicePixelRatio());
-        thumbnail.setDevicePixelRatio(devicePixelRatio());
-        // Every picture centred in the same square, so the texts line up.
-        QPixmap square(QSize(kThumbnailSize, kThumbnailSize) * devicePixelRatio());
-        square.setDevicePixelRatio(devicePixelRatio());
+        QImage thumbnail = KnotTemplates::Thumbnail(t.path, QSize(kThumbnailWidth, kThumbnailHeight) * ratio);
+        thumbnail.setDevicePixelRatio(ratio);
+        // Every picture centred in the same box, so the texts line up.
+        QPixmap square(box * ratio);
+        square.setDevicePixelRatio(ratio);
         square.fill(Qt::transparent);
         if (!thumbnail.isNull()) {
             QPainter painter(&square);
-            const QSizeF shown = QSizeF(thumbnail.size()) / thumbnail.devicePixelRatio();
-            painter.drawImage(QPointF((kThumbnailSize - shown.width()) / 2, (kThumbnailSize - shown.height()) / 2),
+            const QSizeF shown = QSizeF(thumbnail.size()) / ratio;
+            painter.drawImage(QPointF((box.width() - shown.width()) / 2, (box.height() - shown.height()) / 2),
                               thumbnail);
         }
-        auto* item = new QListWidgetItem(QIcon(square), t.name + QLatin1Char('\n') + t.description, m_pList);
+        // The picture keeps its colours when its row is selected.
+        QIcon icon;
+        icon.addPixmap(square, QIcon::Normal);
+        icon.addPixmap(square, QIcon::Selected);
+        auto* item = new QListWidgetItem(icon, t.name + QLatin1Char('\n') + t.description, m_pList);
         item->setData(Qt::UserRole, i);
         item->setToolTip(t.description);
     }
     if (m_pList->count() > 0)
         m_pList->setCurrentRow(0);
-    m_pList->setMinimumSize(560, 420);
+    m_pList->setMinimumSize(620, 460);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

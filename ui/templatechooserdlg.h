@@ -13,7 +13,9 @@ class QListWidget;
 class CTemplateChooserDlg : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kThumbnailSize = 96;
+    // Wide enough for the border strips, high enough for the panels.
+    static constexpr int kThumbnailWidth = 160;
+    static constexpr int kThumbnailHeight = 100;
 
     explicit CTemplateChooserDlg(const QList<KnotTemplate>& templates, QWidget* parent = nullptr);
 

@@ -206,16 +206,17 @@ void CShellTest::menus_data()
     const QStringList view = {"&Toolbar", "&Status Bar"};
     const QStringList help = {"&Help Topics", "-", "&About Plexora..."};
     QTest::newRow("128 no knot window") << false << QStringList{"&File", "&View", "&Help"}
-                                        << QList<QStringList>{{"&New\tCtrl+N", "&Open...\tCtrl+O", "-",
-                                                               "P&rint Setup...", "-", "Recent File", "-", "E&xit"},
-                                                              view,
-                                                              help};
+                                        << QList<QStringList>{
+                                               {"&New\tCtrl+N", "New from &Template...", "&Open...\tCtrl+O", "-",
+                                                "P&rint Setup...", "-", "Recent File", "-", "E&xit"},
+                                               view,
+                                               help};
     QTest::newRow("129 knot window")
         << true << QStringList{"&File", "&Edit", "&View", "&Window", "&Help", "&Knot"}
         << QList<QStringList>{
-               {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S", "Save &As...", "Save Knot as Bitmap",
-                "Save Knot as \"JPEG\"", "Save Knot as SVG...", "Save Knot as PNG...", "-", "&Print...\tCtrl+P",
-                "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"},
+               {"&New\tCtrl+N", "New from &Template...", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S", "Save &As...",
+                "Save Knot as Bitmap", "Save Knot as \"JPEG\"", "Save Knot as SVG...", "Save Knot as PNG...", "-",
+                "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"},
                {"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"},
                view + QStringList{"-", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0",
                                   "&Fit in Window\tCtrl+9", "-", "Smooth Edges"},
@@ -224,7 +225,7 @@ void CShellTest::menus_data()
                {"Change Colors of Bands in Knot", "Change the Color of Band Edges", "Change the Bitmap Frame color",
                 "BackGroundColor", "-", "Number of Knot Intersections", "Set Thickness of Knot Bands",
                 "Change Image Size", "-", "Top-Bottom Symmetry", "Left-Right Symmetry", "Symmetry on all Axis", "-",
-                "Tranform Knot View", "-", "Random New Knot", "-", "Transparent Background"}};
+                "Tranform Knot View", "-", "Random New Knot", "Random Knot...", "-", "Transparent Background"}};
 }
 
 void CShellTest::menus()
@@ -657,9 +658,9 @@ void CShellTest::recentFiles()
     QCOMPARE(list[6], paths[1]);
     QMenu* file = Frame()->CurrentMenus().first();
     QStringList texts = MenuTexts(file);
-    QCOMPARE(texts.mid(14, 7).first(), QStringLiteral("&1 ") + paths[7]);
-    QCOMPARE(texts.mid(14, 7).last(), QStringLiteral("&7 ") + paths[1]);
-    QCOMPARE(texts.value(21), QStringLiteral("-"));
+    QCOMPARE(texts.mid(15, 7).first(), QStringLiteral("&1 ") + paths[7]);
+    QCOMPARE(texts.mid(15, 7).last(), QStringLiteral("&7 ") + paths[1]);
+    QCOMPARE(texts.value(22), QStringLiteral("-"));
     QVERIFY(MenuTexts(Frame()->MenuSet(false).first()).contains(QStringLiteral("&1 ") + paths[7]));
 
     // Kept in the INI settings.
@@ -683,7 +684,7 @@ void CShellTest::recentFiles()
     QVERIFY(!list.Files().contains(paths[4]));
     texts = MenuTexts(file);
     QVERIFY(!texts.contains(entry));
-    QCOMPARE(texts.value(14 + 3), QStringLiteral("&4 ") + paths[3]);
+    QCOMPARE(texts.value(15 + 3), QStringLiteral("&4 ") + paths[3]);
     stored.ReadList();
     QCOMPARE(stored.Count(), 6);
 }

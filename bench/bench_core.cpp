@@ -53,6 +53,21 @@ void BM_RandomKnot(benchmark::State& state)
 }
 BENCHMARK(BM_RandomKnot)->Args({11, 11})->Args({30, 29})->ArgNames({"columns", "rows"})->Unit(benchmark::kMillisecond);
 
+// One count of a grid's bands, what the aimed search does after every
+// change it tries: its budget divided by this is its longest run.
+void BM_CountKnotBands(benchmark::State& state)
+{
+    const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+    KnotGrid grid;
+    SharedRandom::Seed(7);
+    for (auto& column : grid.cells)
+        for (auto& cell : column)
+            cell = SharedRandom::Next() % 3;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CountKnotBands(grid, columns, rows).bands);
+}
+BENCHMARK(BM_CountKnotBands)->Args({11, 11})->Args({30, 29})->ArgNames({"columns", "rows"});
+
 // The aimed search: the time per search (every iteration a new seed) and
 // how often it meets its aims ("reached", the share of seeds that did).
 void BM_SearchKnot(benchmark::State& state)
@@ -83,6 +98,9 @@ BENCHMARK(BM_SearchKnot)
     ->Args({11, 11, 0, 1, 20})
     ->Args({11, 11, 0, 1, 90})
     ->Args({30, 29, 3, 1, 90})
+    // The hardest aim met on the largest grid: 20 bands, no crossings.
+    ->Args({30, 29, 4, 20, 0})
+    // More bands than 3 x 3 can hold: the search runs to its bound.
     ->Args({3, 3, 0, 20, 60})
     ->ArgNames({"columns", "rows", "symmetry", "bands", "crossing%"})
     ->Unit(benchmark::kMillisecond)

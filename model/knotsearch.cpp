@@ -198,9 +198,10 @@ int Distance(const KnotBandCount& count, int bands)
 }
 
 // How much work one search may do, in quadrant points visited by the
-// counts, and at most how many passes: about half a second on the largest
-// grid when the aims cannot be met, far less on small ones.
-constexpr double kWorkBudget = 1.0e8;
+// counts, and at most how many passes: some 17000 counts (under half a
+// second) on the largest grid when the aims cannot be met, far less on
+// small ones. The hardest aims met on 30 x 29 take about a third of it.
+constexpr double kWorkBudget = 6.0e7;
 constexpr int kMaxPasses = 400;
 // Passes without coming closer before the search starts again from a new
 // random grid (keeping the closest knot so far).

@@ -10,14 +10,14 @@
 
 #include <algorithm>
 
-#include "app/doctemplate.h"
+#include "app/childframeowner.h"
 #include "resources/iconnames.h"
 #include "ui/plexoraview.h"
 
 bool CChildFrame::s_bClosingWithoutPrompt = false;
 
-CChildFrame::CChildFrame(CDocTemplate* pTemplate, CPlexoraDoc* pDoc, QWidget* parent)
-    : QMdiSubWindow(parent), m_pTemplate(pTemplate), m_pDoc(pDoc)
+CChildFrame::CChildFrame(CChildFrameOwner* pOwner, CPlexoraDoc* pDoc, QWidget* parent)
+    : QMdiSubWindow(parent), m_pOwner(pOwner), m_pDoc(pDoc)
 {
     setObjectName(QStringLiteral("knotWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -61,8 +61,8 @@ void CChildFrame::AddCloseKey()
         }
 }
 
-// The view detaches from its document in its destructor, and the template
-// deletes the document once its last window is gone: the view goes first.
+// The view detaches from its document in its destructor, and the owner
+// (the template) deletes the document once its last window is gone: the view goes first.
 void CChildFrame::Detach()
 {
     if (CPlexoraView* view = m_pView) {
@@ -70,9 +70,9 @@ void CChildFrame::Detach()
         setWidget(nullptr);
         delete view;
     }
-    if (CDocTemplate* pTemplate = m_pTemplate) {
-        m_pTemplate = nullptr;
-        pTemplate->OnFrameClosed(this);
+    if (CChildFrameOwner* pOwner = m_pOwner) {
+        m_pOwner = nullptr;
+        pOwner->OnFrameClosed(this);
     }
 }
 
@@ -134,7 +134,7 @@ void CChildFrame::showEvent(QShowEvent* event)
 
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
-    if (!s_bClosingWithoutPrompt && m_pTemplate && !m_pTemplate->CanCloseFrame(this)) {
+    if (!s_bClosingWithoutPrompt && m_pOwner && !m_pOwner->CanCloseFrame(this)) {
         event->ignore();
         return;
     }

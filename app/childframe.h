@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CChildFrame: one knot window inside the main window's MDI area, holding
-// one CPlexoraView on a document.
+// one CPlexoraView on a document. It asks its owner (CChildFrameOwner)
+// before it closes and tells it when it has closed.
 #pragma once
 #include <QMdiSubWindow>
 
-class CDocTemplate;
+class CChildFrameOwner;
 class CPlexoraDoc;
 class CPlexoraView;
 
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
-    CChildFrame(CDocTemplate* pTemplate, CPlexoraDoc* pDoc, QWidget* parent = nullptr);
+    CChildFrame(CChildFrameOwner* pOwner, CPlexoraDoc* pDoc, QWidget* parent = nullptr);
     ~CChildFrame() override;
 
     CPlexoraView* GetActiveView() const { return m_pView; }
@@ -41,7 +42,7 @@ private:
     QSize m_szPicture;
     bool m_bFitOnShow = false;
     bool m_bFitOnRestore = false;
-    CDocTemplate* m_pTemplate;
+    CChildFrameOwner* m_pOwner;
     CPlexoraDoc* m_pDoc;
     CPlexoraView* m_pView;
 };

@@ -11,12 +11,14 @@
 #include <memory>
 #include <vector>
 
+#include "app/childframeowner.h"
+
 class CChildFrame;
 class CPlexoraDoc;
 class QMdiArea;
 class QWidget;
 
-class CDocTemplate : public QObject {
+class CDocTemplate : public QObject, public CChildFrameOwner {
     Q_OBJECT
 public:
     // The template's string: window title (empty), document name, new-file
@@ -65,9 +67,9 @@ public:
     // Closes every window without asking (after SaveAllModified).
     void CloseAllDocuments();
 
-    // Called by a closing window.
-    bool CanCloseFrame(CChildFrame* pFrame);
-    void OnFrameClosed(CChildFrame* pFrame);
+    // A closing window asks and reports back (CChildFrameOwner).
+    bool CanCloseFrame(CChildFrame* pFrame) override;
+    void OnFrameClosed(CChildFrame* pFrame) override;
 
     // Running number of the next untitled document ("Tessaly1", ...).
     int m_nUntitledCount = 0;

@@ -14,7 +14,6 @@
 #include "app/childframe.h"
 #include "app/doctemplate.h"
 #include "app/framestatusbar.h"
-#include "app/plexoraapp.h"
 #include "app/splashwnd.h"
 #include "model/plexoradoc.h"
 #include "resources/iconnames.h"
@@ -22,7 +21,7 @@
 
 const char CMainFrame::kAppTitle[] = "Plexora";
 
-CMainFrame::CMainFrame(CPlexoraApp* pApp) : m_pApp(pApp)
+CMainFrame::CMainFrame(CMainFrameOwner* pOwner) : m_pOwner(pOwner)
 {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QLatin1String(kAppTitle));

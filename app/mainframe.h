@@ -16,7 +16,7 @@ template <class Target>
 class CCommandTable;
 class CDocTemplate;
 class CFrameStatusBar;
-class CPlexoraApp;
+class CMainFrameOwner;
 class CPlexoraDoc;
 class CPlexoraView;
 struct CommandInfo;
@@ -29,7 +29,8 @@ class QToolBar;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(CPlexoraApp* pApp);
+    // The owner (the application) outlives the frame.
+    explicit CMainFrame(CMainFrameOwner* pOwner);
     ~CMainFrame() override;
 
     // Creates the toolbar, the status bar and the MDI area, and shows the
@@ -56,10 +57,11 @@ public:
     QMenu* WindowMenu() const { return m_pWindowMenu; }
 
     // Commands: the main window's entries of the command registry, the
-    // whole registry (the application's, the main window's and the knot
-    // view's entries), and the state and routing of any command by its id.
+    // whole registry (the owner's: the application's, the main window's and
+    // the knot view's entries), and the state and routing of any command by
+    // its id.
     static CCommandTable<CMainFrame> Commands();
-    static const CCommandRegistry& Registry();
+    const CCommandRegistry& Registry() const;
     bool IsCommandEnabled(int id) const;
     bool IsCommandChecked(int id) const;
     void OnCommand(int id);
@@ -115,7 +117,7 @@ private:
     void CreateKeyboardRoutes();
     void ShowViewInfo();
 
-    CPlexoraApp* m_pApp;
+    CMainFrameOwner* m_pOwner;
     CDocTemplate* m_pTemplate = nullptr;
     QMdiArea* m_pMdiArea = nullptr;
     CFrameStatusBar* m_wndStatusBar = nullptr;

@@ -11,7 +11,7 @@
 #include "app/doctemplate.h"
 #include "app/framestatusbar.h"
 #include "app/mainframe.h"
-#include "app/plexoraapp.h"
+#include "app/mainframeowner.h"
 #include "ui/commandids.h"
 #include "ui/commandtable.h"
 #include "ui/plexoraview.h"
@@ -79,17 +79,7 @@ CCommandTable<CMainFrame> CMainFrame::Commands()
     return table;
 }
 
-const CCommandRegistry& CMainFrame::Registry()
-{
-    static const CCommandRegistry registry = [] {
-        CCommandRegistry commands;
-        commands.Add(CommandScope::Application, CPlexoraApp::Commands());
-        commands.Add(CommandScope::Frame, CMainFrame::Commands());
-        commands.Add(CommandScope::View, CPlexoraView::Commands());
-        return commands;
-    }();
-    return registry;
-}
+const CCommandRegistry& CMainFrame::Registry() const { return m_pOwner->Registry(); }
 
 bool CMainFrame::IsCommandEnabled(int id) const
 {
@@ -102,7 +92,7 @@ bool CMainFrame::IsCommandEnabled(int id) const
         return view && view->IsCommandEnabled(id);
     }
     case CommandScope::Frame: return Commands().IsEnabled(id, this);
-    case CommandScope::Application: return CPlexoraApp::Commands().IsEnabled(id, m_pApp);
+    case CommandScope::Application: return m_pOwner->IsAppCommandEnabled(id);
     }
     return false;
 }
@@ -118,7 +108,7 @@ bool CMainFrame::IsCommandChecked(int id) const
         return view && view->IsCommandChecked(id);
     }
     case CommandScope::Frame: return Commands().IsChecked(id, this);
-    case CommandScope::Application: return CPlexoraApp::Commands().IsChecked(id, m_pApp);
+    case CommandScope::Application: return m_pOwner->IsAppCommandChecked(id);
     }
     return false;
 }
@@ -141,7 +131,7 @@ void CMainFrame::OnCommand(int id)
     // The view tells of the changes it makes itself (commandStatesChanged).
     case CommandScope::View: ActiveView()->OnCommand(id); return;
     case CommandScope::Frame: Commands().Run(id, this); break;
-    case CommandScope::Application: CPlexoraApp::Commands().Run(id, m_pApp); break;
+    case CommandScope::Application: m_pOwner->OnAppCommand(id); break;
     }
     UpdateCommandStates();
 }

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "app/mainframe.h"
-#include "app/plexoraapp.h"
+#include "app/mainframeowner.h"
 
 QStringList CMainFrame::KnotFilesIn(const QList<QUrl>& urls)
 {
@@ -51,7 +51,7 @@ void CMainFrame::dropEvent(QDropEvent* event)
     // be read must not hold the file manager's drag open.
     QPointer<CMainFrame> self(this);
     QTimer::singleShot(0, this, [self, files] {
-        if (self && self->m_pApp)
-            self->m_pApp->OpenDroppedFiles(files);
+        if (self)
+            self->m_pOwner->OpenDroppedFiles(files);
     });
 }

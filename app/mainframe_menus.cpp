@@ -13,7 +13,7 @@
 #include "app/childframe.h"
 #include "app/doctemplate.h"
 #include "app/mainframe.h"
-#include "app/plexoraapp.h"
+#include "app/mainframeowner.h"
 #include "app/recentfiles.h"
 #include "resources/iconnames.h"
 #include "ui/appmessage.h"
@@ -223,7 +223,7 @@ void CMainFrame::UpdateRecentFileMenu(QMenu* menu)
         menu->removeAction(actions[i]);
         actions[i]->deleteLater();
     }
-    const CRecentFileList& list = m_pApp->RecentFiles();
+    const CRecentFileList& list = m_pOwner->RecentFiles();
     auto insert = [&](QAction* action) {
         action->setProperty(qPrintable(kRecentProperty), true);
         menu->insertAction(before, action);
@@ -239,7 +239,7 @@ void CMainFrame::UpdateRecentFileMenu(QMenu* menu)
         auto* entry = new QAction(list.MenuText(i), menu);
         entry->setData(int(ID_FILE_MRU_FILE1) + i);
         entry->setStatusTip(Registry().Find(ID_FILE_MRU_FILE1)->statusTip);
-        connect(entry, &QAction::triggered, this, [this, i] { m_pApp->OnOpenRecentFile(i); });
+        connect(entry, &QAction::triggered, this, [this, i] { m_pOwner->OnOpenRecentFile(i); });
         insert(entry);
     }
 }

@@ -33,6 +33,7 @@
 #include "ui/commandtable.h"
 #include "ui/filedialogs.h"
 #include "ui/helppage.h"
+#include "ui/plexoraview.h"
 #include "ui/knottemplates.h"
 #include "ui/templatechooserdlg.h"
 #include "ui/sharedprinter.h"
@@ -195,6 +196,24 @@ CCommandTable<CPlexoraApp> CPlexoraApp::Commands()
     };
     return table;
 }
+
+const CCommandRegistry& CPlexoraApp::Registry() const
+{
+    static const CCommandRegistry registry = [] {
+        CCommandRegistry commands;
+        commands.Add(CommandScope::Application, CPlexoraApp::Commands());
+        commands.Add(CommandScope::Frame, CMainFrame::Commands());
+        commands.Add(CommandScope::View, CPlexoraView::Commands());
+        return commands;
+    }();
+    return registry;
+}
+
+bool CPlexoraApp::IsAppCommandEnabled(int id) const { return Commands().IsEnabled(id, this); }
+
+bool CPlexoraApp::IsAppCommandChecked(int id) const { return Commands().IsChecked(id, this); }
+
+void CPlexoraApp::OnAppCommand(int id) { Commands().Run(id, this); }
 
 void CPlexoraApp::OnFileNew() { m_pTemplate->OpenDocumentFile(QString()); }
 

@@ -8,9 +8,11 @@
 #include <QStringList>
 #include <memory>
 
+#include "app/mainframeowner.h"
 #include "app/recentfiles.h"
 
 class CCommandLineInfo;
+class CCommandRegistry;
 template <class Target>
 class CCommandTable;
 class CDocTemplate;
@@ -18,7 +20,7 @@ class CHelpWindow;
 class CMainFrame;
 class CPlexoraDoc;
 
-class CPlexoraApp : public QObject {
+class CPlexoraApp : public QObject, public CMainFrameOwner {
     Q_OBJECT
 public:
     CPlexoraApp();
@@ -33,25 +35,33 @@ public:
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     CDocTemplate* DocTemplate() const { return m_pTemplate.get(); }
     CRecentFileList& RecentFiles() { return m_recentFiles; }
+    const CRecentFileList& RecentFiles() const override { return m_recentFiles; }
 
     // Opens a knot file, or activates its window when it is open already.
     // A file that cannot be read is reported, or described in `error`.
     CPlexoraDoc* OpenDocumentFile(const QString& path, QString* error = nullptr);
     // Opens each file in its own window (or activates the one showing it)
     // and puts every file that opened on the recent-file list.
-    void OpenDroppedFiles(const QStringList& paths);
+    void OpenDroppedFiles(const QStringList& paths) override;
     // A new knot, or the files named on the command line; the reasons files
     // could not be opened go to `failures`, for the main window to show.
     bool ProcessShellCommand(const CCommandLineInfo& cmdInfo, QStringList* failures = nullptr);
 
-    // The application's commands: its entries of the command registry.
+    // The application's commands: its entries of the command registry;
+    // the registry of every command (the application's, the main window's
+    // and the knot view's); and the state and running of its own commands
+    // for the main window, which routes every command.
     static CCommandTable<CPlexoraApp> Commands();
+    const CCommandRegistry& Registry() const override;
+    bool IsAppCommandEnabled(int id) const override;
+    bool IsAppCommandChecked(int id) const override;
+    void OnAppCommand(int id) override;
     void OnFileNew();
     void OnFileNewFromTemplate();
     void OnFileOpen();
     void OnFilePrintSetup();
     void OnAppAbout();
-    void OnOpenRecentFile(int index);
+    void OnOpenRecentFile(int index) override;
 
     // Help: commands 1 (context: the page of help context `dwData`), 3
     // (index), 11 (finder) and 258 (command: the contents page) open the

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks every #include "folder/..." in the project's source folders against
 # the layers: each folder may include itself and the folders below it, never
-# one above. Run as: cmake -DROOT=<tree> -P CheckLayers.cmake
+# one above; and inside app/, a window never includes its owner's header.
+# Run as: cmake -DROOT=<tree> -P CheckLayers.cmake
 # Fails, naming each wrong-way include, when one is found.
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers.cmake: pass -DROOT=<source tree>")
@@ -38,6 +39,26 @@ foreach(folder ${folders})
         math(EXPR bad "${bad} + 1")
       endif()
     endforeach()
+  endforeach()
+endforeach()
+
+# Inside app/ the windows sit below the objects that own them and call back
+# through an owner interface: a knot window never includes the document
+# template's header, the main window never the application's. Each rule is
+# "files starting with this path:the header they may not include".
+set(ties "app/childframe:app/doctemplate.h" "app/mainframe:app/plexoraapp.h")
+foreach(tie ${ties})
+  string(REPLACE ":" ";" tie "${tie}")
+  list(GET tie 0 lower)
+  list(GET tie 1 upper)
+  file(GLOB sources ${ROOT}/${lower}*.h ${ROOT}/${lower}*.cpp)
+  foreach(source ${sources})
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"${upper}\"")
+    if(lines)
+      file(RELATIVE_PATH rel ${ROOT} ${source})
+      message(NOTICE "${rel}: #include \"${upper}\": it is below ${upper} and calls back through an interface")
+      math(EXPR bad "${bad} + 1")
+    endif()
   endforeach()
 endforeach()
 

@@ -73,7 +73,7 @@ void CCommandsTest::cleanupTestCase()
 
 void CCommandsTest::editorRegistryIsSound()
 {
-    const QStringList problems = CMainFrame::Registry().Problems();
+    const QStringList problems = Frame()->Registry().Problems();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
@@ -161,7 +161,7 @@ QList<int> CCommandsTest::PopupItems(QStringList* texts)
 
 void CCommandsTest::everyItemRunsThroughTheRegistry()
 {
-    const CCommandRegistry& registry = CMainFrame::Registry();
+    const CCommandRegistry& registry = Frame()->Registry();
     // Each item is the main window's action of its command, which runs
     // nothing but the entry's handler: an item wired to code of its own
     // would be a handler without an entry.

@@ -9,9 +9,11 @@
 #                                        only the lines changed since BASE
 #                                        (default main), committed or not
 #
-# The test command checks the whole tree; --changed is for a branch's own
-# lines. To fix what it reports: `clang-format -i FILE`, or
-# `git clang-format BASE` for the changed lines only.
+# The test command checks the whole tree (the CTest test format_check);
+# --changed is for a branch's own lines. To fix what it reports:
+# `clang-format -i FILE`, or for the changed lines only `git add` the files
+# (git clang-format refuses unstaged changes and skips untracked files),
+# then `git clang-format BASE`, which rewrites them in the working tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

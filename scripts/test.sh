@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds, and runs every test: the format check of
-# every C++ source; the unit and GUI tests; all of them again with every
-# target built under AddressSanitizer and UndefinedBehaviorSanitizer; and each fuzz target for a fixed time from the
+# Installs what is missing, builds, and runs every test: the unit and GUI
+# tests with the checks of the tree (the format check of every C++ source
+# among them, as the CTest test format_check); the unit and GUI tests again
+# with every target built under AddressSanitizer and
+# UndefinedBehaviorSanitizer; and each fuzz target for a fixed time from the
 # committed seed corpus (PLEXORA_FUZZ_SECONDS, default 25). Ends with one
 # line "N passed, N failed" over both test runs; the exit status is non-zero
 # when any test, build or fuzz run failed.
@@ -44,9 +46,6 @@ if ! scripts/setup.sh --tests; then
   summary
   exit 1
 fi
-
-echo "== Format"
-scripts/check-format.sh || status=1
 
 echo "== Tests"
 run_ctest build

@@ -10,17 +10,11 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
 
-#include "app/doctemplate.h"
-#include "app/mainframe.h"
-#include "app/plexoraapp.h"
-#include "helpers/modaldriver.h"
-#include "model/plexoradoc.h"
+#include "helpers/editorfixture.h"
 #include "ui/commandids.h"
 #include "ui/commandtable.h"
 #include "ui/plexoraview.h"
@@ -33,7 +27,7 @@ void Nothing(Target&) {}
 
 } // namespace
 
-class CCommandsTest : public QObject {
+class CCommandsTest : public QObject, public EditorFixture {
     Q_OBJECT
 
 private slots:
@@ -45,31 +39,19 @@ private slots:
     void toolbarButtonsHaveNames();
 
 private:
-    CMainFrame* Frame() const { return m_pApp->MainFrame(); }
     // The ids and texts of the knot window's popup menu, read from the
     // menu itself.
     QList<int> PopupItems(QStringList* texts);
-
-    QTemporaryDir m_dir;
-    CPlexoraApp* m_pApp = nullptr;
 };
 
 void CCommandsTest::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora")).clear();
-    m_pApp = new CPlexoraApp;
-    QVERIFY(m_pApp->InitInstance({QStringLiteral("-Embedding")}));
+    UseOwnSettings();
+    ClearSettings();
+    StartEditor();
 }
 
-void CCommandsTest::cleanupTestCase()
-{
-    for (CPlexoraDoc* pDoc : m_pApp->DocTemplate()->Documents())
-        pDoc->SetModifiedFlag(false);
-    delete m_pApp;
-    ProcessDeferredDeletes();
-}
+void CCommandsTest::cleanupTestCase() { StopEditor(); }
 
 void CCommandsTest::editorRegistryIsSound()
 {

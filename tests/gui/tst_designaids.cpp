@@ -16,17 +16,12 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTemporaryDir>
 
 #include "app/childframe.h"
-#include "app/doctemplate.h"
-#include "app/mainframe.h"
-#include "app/plexoraapp.h"
 #include "export/localpath.h"
-#include "helpers/modaldriver.h"
+#include "helpers/editorfixture.h"
 #include "helpers/whenmodal.h"
 #include "model/knotsearch.h"
 #include "model/plexoradoc.h"
@@ -71,7 +66,7 @@ void Answer(QWidget* w, KnotSymmetry symmetry, int bands, int percent, bool ok =
 
 } // namespace
 
-class CDesignAidsTest : public QObject {
+class CDesignAidsTest : public QObject, public EditorFixture {
     Q_OBJECT
 
 private slots:
@@ -85,37 +80,21 @@ private slots:
     void missingTemplatesAreToldNotHidden();
 
 private:
-    CMainFrame* Frame() const { return m_pApp->MainFrame(); }
     CPlexoraDoc* ActiveDoc() const { return Frame()->ActiveDocument(); }
-
-    QTemporaryDir m_dir;
-    CPlexoraApp* m_pApp = nullptr;
 };
 
-void CDesignAidsTest::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
-}
+void CDesignAidsTest::initTestCase() { UseOwnSettings(); }
 
 void CDesignAidsTest::init()
 {
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora")).clear();
-    m_pApp = new CPlexoraApp;
-    QVERIFY(m_pApp->InitInstance({QStringLiteral("-Embedding")}));
-    Frame()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Frame()));
+    ClearSettings();
+    StartEditor();
 }
 
 void CDesignAidsTest::cleanup()
 {
     StopWatchers();
-    for (CPlexoraDoc* pDoc : m_pApp->DocTemplate()->Documents())
-        pDoc->SetModifiedFlag(false);
-    delete m_pApp;
-    m_pApp = nullptr;
-    ProcessDeferredDeletes();
+    StopEditor();
 }
 
 void CDesignAidsTest::randomKnotDialogGivesTheKnotAskedInOneUndoStep()

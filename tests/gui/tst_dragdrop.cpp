@@ -10,17 +10,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include "app/childframe.h"
-#include "app/doctemplate.h"
-#include "app/mainframe.h"
-#include "app/plexoraapp.h"
-#include "helpers/modaldriver.h"
-#include "model/plexoradoc.h"
+#include "helpers/editorfixture.h"
 
-class CDragDropTest : public QObject {
+class CDragDropTest : public QObject, public EditorFixture {
     Q_OBJECT
 
 private slots:
@@ -35,41 +29,22 @@ private slots:
     void dropOnKnotWindowReachesFrame();
 
 private:
-    CMainFrame* Frame() const { return m_pApp->MainFrame(); }
     QList<QMdiSubWindow*> Windows() const { return Frame()->MdiArea()->subWindowList(); }
     QString WriteKnot(const QString& name);
     // Sends a drag entering the frame's centre and, when it is accepted and
     // `drop` is set, the drop; returns whether the drag was accepted.
     bool Drop(const QList<QUrl>& urls, bool drop = true);
-
-    QTemporaryDir m_dir;
-    CPlexoraApp* m_pApp = nullptr;
 };
 
-void CDragDropTest::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
-}
+void CDragDropTest::initTestCase() { UseOwnSettings(); }
 
 void CDragDropTest::init()
 {
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora")).clear();
-    m_pApp = new CPlexoraApp;
-    QVERIFY(m_pApp->InitInstance({QStringLiteral("-Embedding")}));
-    Frame()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Frame()));
+    ClearSettings();
+    StartEditor();
 }
 
-void CDragDropTest::cleanup()
-{
-    for (CPlexoraDoc* pDoc : m_pApp->DocTemplate()->Documents())
-        pDoc->SetModifiedFlag(false);
-    delete m_pApp;
-    m_pApp = nullptr;
-    ProcessDeferredDeletes();
-}
+void CDragDropTest::cleanup() { StopEditor(); }
 
 QString CDragDropTest::WriteKnot(const QString& name)
 {

@@ -5,7 +5,6 @@
 
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QTemporaryDir>
 
 #include <csignal>
 #include <fcntl.h>
@@ -17,17 +16,14 @@
 #include <unistd.h>
 
 #include "tests/common/docinternals.h"
-#include "app/doctemplate.h"
-#include "app/mainframe.h"
-#include "app/plexoraapp.h"
 #include "export/localpath.h"
-#include "helpers/modaldriver.h"
+#include "helpers/editorfixture.h"
 #include "model/atomicwrite.h"
 #include "model/plexoradoc.h"
 #include "ui/commandids.h"
 #include "ui/fileiconprovider.h"
 
-class CFileGuardTest : public QObject {
+class CFileGuardTest : public QObject, public EditorFixture {
     Q_OBJECT
 
 private slots:
@@ -47,36 +43,19 @@ private slots:
     void editorSurvivesTooLittleMemory();
 
 private:
-    CMainFrame* Frame() const { return m_pApp->MainFrame(); }
-    CDocTemplate* Template() const { return m_pApp->DocTemplate(); }
     std::string Local(const QString& name) const { return LocalPathString(m_dir.filePath(name)); }
     QString WriteKnot(const QString& name, qsizetype size = CPlexoraDoc::kFileSize);
-
-    QTemporaryDir m_dir;
-    CPlexoraApp* m_pApp = nullptr;
 };
 
-void CFileGuardTest::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-    qputenv("PLEXORA_NO_NATIVE_DIALOGS", "1");
-}
+void CFileGuardTest::initTestCase() { UseOwnSettings(); }
 
 void CFileGuardTest::init()
 {
-    m_pApp = new CPlexoraApp;
-    QVERIFY(m_pApp->InitInstance({QStringLiteral("-Embedding")}));
+    ClearSettings();
+    StartEditor();
 }
 
-void CFileGuardTest::cleanup()
-{
-    for (CPlexoraDoc* pDoc : Template()->Documents())
-        pDoc->SetModifiedFlag(false);
-    delete m_pApp;
-    m_pApp = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void CFileGuardTest::cleanup() { StopEditor(); }
 
 // A new document saved, then cut to `size` bytes (or padded past the record).
 QString CFileGuardTest::WriteKnot(const QString& name, qsizetype size)

@@ -14,23 +14,17 @@
 #include <QMdiArea>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolBar>
 
 #include "app/childframe.h"
-#include "app/doctemplate.h"
 #include "app/helpwindow.h"
-#include "app/mainframe.h"
 #include "app/manuallocator.h"
-#include "app/plexoraapp.h"
-#include "helpers/modaldriver.h"
-#include "model/plexoradoc.h"
+#include "helpers/editorfixture.h"
 #include "ui/commandids.h"
 #include "ui/printsizedlg.h"
 
-class CHelpTest : public QObject {
+class CHelpTest : public QObject, public EditorFixture {
     Q_OBJECT
 
 private slots:
@@ -51,13 +45,9 @@ private slots:
     void noManualSaysSo();
 
 private:
-    CMainFrame* Frame() const { return m_pApp->MainFrame(); }
     QString PageShown() const;
     // A manual of three small pages in the test's folder.
     QString WriteSmallManual();
-
-    QTemporaryDir m_dir;
-    CPlexoraApp* m_pApp = nullptr;
 };
 
 // Where QDesktopServices would send a web or mail link.
@@ -69,30 +59,15 @@ public slots:
     void Open(const QUrl& url) { m_urls << url; }
 };
 
-void CHelpTest::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
-}
+void CHelpTest::initTestCase() { UseOwnSettings(); }
 
 void CHelpTest::init()
 {
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora")).clear();
-    m_pApp = new CPlexoraApp;
-    QVERIFY(m_pApp->InitInstance({QStringLiteral("-Embedding")}));
-    Frame()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Frame()));
+    ClearSettings();
+    StartEditor();
 }
 
-void CHelpTest::cleanup()
-{
-    for (CPlexoraDoc* pDoc : m_pApp->DocTemplate()->Documents())
-        pDoc->SetModifiedFlag(false);
-    delete m_pApp;
-    m_pApp = nullptr;
-    ProcessDeferredDeletes();
-}
+void CHelpTest::cleanup() { StopEditor(); }
 
 QString CHelpTest::PageShown() const
 {

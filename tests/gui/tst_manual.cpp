@@ -12,17 +12,11 @@
 #include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/doctemplate.h"
-#include "app/mainframe.h"
-#include "app/plexoraapp.h"
-#include "helpers/modaldriver.h"
-#include "model/plexoradoc.h"
+#include "helpers/editorfixture.h"
 #include "ui/plexoraview.h"
 
 namespace {
@@ -55,7 +49,7 @@ QString Shown(const QString& text)
 
 } // namespace
 
-class CManualTest : public QObject {
+class CManualTest : public QObject, public EditorFixture {
     Q_OBJECT
 
 private slots:
@@ -70,31 +64,21 @@ private:
     // Texts of the knot window's popup menu, read from the menu itself.
     QStringList PopupTexts();
 
-    QTemporaryDir m_dir;
-    CPlexoraApp* m_pApp = nullptr;
     QString m_strManualText;
 };
 
 void CManualTest::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
+    UseOwnSettings();
     QVERIFY2(QFileInfo(kManualDir + QStringLiteral("/index.html")).isFile(), qPrintable(kManualDir));
     for (const QString& page : Pages())
         m_strManualText += VisibleText(ReadFile(kManualDir + QLatin1Char('/') + page)) + QLatin1Char('\n');
 
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora")).clear();
-    m_pApp = new CPlexoraApp;
-    QVERIFY(m_pApp->InitInstance({QStringLiteral("-Embedding")}));
+    ClearSettings();
+    StartEditor();
 }
 
-void CManualTest::cleanupTestCase()
-{
-    for (CPlexoraDoc* pDoc : m_pApp->DocTemplate()->Documents())
-        pDoc->SetModifiedFlag(false);
-    delete m_pApp;
-    ProcessDeferredDeletes();
-}
+void CManualTest::cleanupTestCase() { StopEditor(); }
 
 QStringList CManualTest::Pages() const
 {

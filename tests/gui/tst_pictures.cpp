@@ -15,7 +15,6 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -26,6 +25,7 @@
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
 #include "tests/common/colourcount.h"
+#include "ui/appsettings.h"
 #include "ui/commandids.h"
 #include "ui/picturesettings.h"
 #include "ui/plexoraview.h"
@@ -114,8 +114,7 @@ private slots:
 
     void init()
     {
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora"))
-            .clear();
+        OpenAppSettings().clear();
         CKnotRandom::Environment env;
         env.clock = [] { return time_t(1766400000); };
         env.listDirectory = [](std::vector<std::string>& names) {

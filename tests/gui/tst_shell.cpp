@@ -13,25 +13,20 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "tests/common/docinternals.h"
 #include "app/childframe.h"
 #include "app/commandline.h"
-#include "app/doctemplate.h"
 #include "app/framestatusbar.h"
-#include "app/mainframe.h"
-#include "app/plexoraapp.h"
-#include "helpers/modaldriver.h"
+#include "helpers/editorfixture.h"
 #include "helpers/whenmodal.h"
 #include "model/plexoradoc.h"
 #include "ui/commandids.h"
 #include "ui/plexoraview.h"
 
-class CShellTest : public QObject {
+class CShellTest : public QObject, public EditorFixture {
     Q_OBJECT
 
 private slots:
@@ -64,45 +59,21 @@ private slots:
     void terminalOptions();
 
 private:
-    CMainFrame* Frame() const { return m_pApp->MainFrame(); }
-    CDocTemplate* Template() const { return m_pApp->DocTemplate(); }
     QList<QMdiSubWindow*> Windows() const { return Frame()->MdiArea()->subWindowList(); }
     QString Caption() const { return Frame()->windowHandle() ? Frame()->windowHandle()->title() : QString(); }
     QString WriteKnot(const QString& name, CPlexoraDoc* pSaved = nullptr);
-
-    QTemporaryDir m_dir;
-    CPlexoraApp* m_pApp = nullptr;
 };
 
-void CShellTest::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-    // A settings folder of this run's own, so tests running side by side
-    // never share the recent-file list.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-    qputenv("PLEXORA_NO_NATIVE_DIALOGS", "1");
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
-}
+void CShellTest::initTestCase() { UseOwnSettings(); }
 
 void CShellTest::init()
 {
     // A fresh settings file and a fresh application for every test.
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora")).clear();
-    m_pApp = new CPlexoraApp;
-    QVERIFY(m_pApp->InitInstance({QStringLiteral("-Embedding")}));
-    Frame()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Frame()));
+    ClearSettings();
+    StartEditor();
 }
 
-void CShellTest::cleanup()
-{
-    // Nothing may ask on the way out.
-    for (CPlexoraDoc* pDoc : Template()->Documents())
-        pDoc->SetModifiedFlag(false);
-    delete m_pApp;
-    m_pApp = nullptr;
-    ProcessDeferredDeletes();
-}
+void CShellTest::cleanup() { StopEditor(); }
 
 QString CShellTest::WriteKnot(const QString& name, CPlexoraDoc* pSaved)
 {

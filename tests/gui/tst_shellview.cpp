@@ -12,67 +12,32 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include "app/childframe.h"
-#include "app/doctemplate.h"
 #include "app/framestatusbar.h"
-#include "app/mainframe.h"
-#include "app/plexoraapp.h"
-#include "helpers/modaldriver.h"
+#include "helpers/editorfixture.h"
 #include "helpers/whenmodal.h"
 #include "model/plexoradoc.h"
 #include "ui/commandids.h"
 #include "ui/plexoraview.h"
 
-class TestShellView : public QObject {
+class TestShellView : public QObject, public EditorFixture {
     Q_OBJECT
 
-    CMainFrame* Frame() const { return m_pApp->MainFrame(); }
     QList<QMdiSubWindow*> Windows() const { return Frame()->MdiArea()->subWindowList(); }
-    static QSettings Settings()
-    {
-        return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"),
-                         QStringLiteral("Plexora"));
-    }
-    void Start()
-    {
-        m_pApp = new CPlexoraApp;
-        QVERIFY(m_pApp->InitInstance({QStringLiteral("-Embedding")}));
-        Frame()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Frame()));
-    }
-    void Stop()
-    {
-        for (CPlexoraDoc* pDoc : m_pApp->DocTemplate()->Documents())
-            pDoc->SetModifiedFlag(false);
-        delete m_pApp;
-        m_pApp = nullptr;
-        ProcessDeferredDeletes();
-    }
     void Keys(const QKeySequence& keys) { QTest::keySequence(Frame()->windowHandle(), keys); }
 
-    QTemporaryDir m_dir;
-    CPlexoraApp* m_pApp = nullptr;
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-        qputenv("PLEXORA_NO_NATIVE_DIALOGS", "1");
-    }
+    void initTestCase() { UseOwnSettings(); }
     void init()
     {
-        Settings().clear();
-        Start();
+        ClearSettings();
+        StartEditor();
     }
     void cleanup()
     {
         StopWatchers();
-        if (m_pApp)
-            Stop();
+        StopEditor();
     }
 
     void windowsFitTheScreen()
@@ -141,9 +106,9 @@ private slots:
         Frame()->setGeometry(QRect(Frame()->geometry().topLeft(), QSize(640, 480)));
         QTRY_COMPARE(Frame()->size(), QSize(640, 480));
         Frame()->close();
-        QVERIFY(Settings().contains(QStringLiteral("Main Window/Geometry")));
-        Stop();
-        Start();
+        QVERIFY(OpenAppSettings().contains(QStringLiteral("Main Window/Geometry")));
+        StopEditor();
+        StartEditor();
         QCOMPARE(Frame()->size(), QSize(640, 480));
     }
 

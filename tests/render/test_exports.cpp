@@ -8,6 +8,7 @@
 #include "export/picturefile.h"
 #include "export/pngexport.h"
 #include "export/safefile.h"
+#include "tests/common/picturefilecases.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 
 #include <csignal>
 #include <cstdint>
-#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -278,25 +278,17 @@ TEST_F(ExportFolder, JpegLibraryErrorKeepsPreviousFile)
     EXPECT_EQ(FolderEntries(m_dir.path()), QStringList{"knot.jpg"});
 }
 
-using PictureWriter = std::function<bool(const QImage&, const QString&, QString*, AtomicWriteResult*)>;
-
-struct WriterCase {
-    const char* name;
-    const char* fileName;
-    PictureWriter write;
-};
-
-const WriterCase kWriters[] = {
-    {"bmp", "knot.bmp", WriteBmpFile},
-    {"jpeg", "knot.jpg", WriteJpegFile},
-    {"png", "knot.png", WritePngFile},
-};
+// "knot.bmp" and so on.
+QString KnotFileName(const PictureFileCase& c) { return QStringLiteral("knot.") + QLatin1String(c.suffix); }
 
 TEST_F(ExportFolder, MissingFolderGivesMessageAndNoFile)
 {
-    for (const WriterCase& w : {kWriters[0], kWriters[2]}) {
+    for (const PictureFileCase& w : RasterFileCases()) {
+        // The JPEG export has its own text (JpegMissingFolderCannotBeOpened).
+        if (w.format == PictureFormat::Jpeg)
+            continue;
         SCOPED_TRACE(w.name);
-        const QString path = Path(QStringLiteral("missing/") + w.fileName);
+        const QString path = Path(QStringLiteral("missing/") + KnotFileName(w));
         QString error;
         EXPECT_FALSE(w.write(PatternImage(8, 8), path, &error, nullptr));
         EXPECT_EQ(error, QStringLiteral("Could not write the file %1: No such file or directory").arg(path));
@@ -306,24 +298,24 @@ TEST_F(ExportFolder, MissingFolderGivesMessageAndNoFile)
 
 TEST_F(ExportFolder, TargetThatIsAFolderIsLeftAlone)
 {
-    for (const WriterCase& w : kWriters) {
+    for (const PictureFileCase& w : RasterFileCases()) {
         SCOPED_TRACE(w.name);
-        const QString path = Path(w.fileName);
+        const QString path = Path(KnotFileName(w));
         ASSERT_TRUE(QDir().mkpath(path + "/inside"));
         QString error;
         EXPECT_FALSE(w.write(PatternImage(8, 8), path, &error, nullptr));
         EXPECT_TRUE(error.startsWith(QStringLiteral("Could not write the file ") + path + ": ")) << error.toStdString();
         EXPECT_EQ(FolderEntries(path), QStringList{"inside"});
     }
-    EXPECT_EQ(FolderEntries(m_dir.path()).size(), 3);
+    EXPECT_EQ(FolderEntries(m_dir.path()).size(), qsizetype(RasterFileCases().size()));
 }
 
 TEST_F(ExportFolder, EmptyPictureIsRefused)
 {
-    for (const WriterCase& w : kWriters) {
+    for (const PictureFileCase& w : RasterFileCases()) {
         SCOPED_TRACE(w.name);
         QString error;
-        EXPECT_FALSE(w.write(QImage(), Path(w.fileName), &error, nullptr));
+        EXPECT_FALSE(w.write(QImage(), Path(KnotFileName(w)), &error, nullptr));
         EXPECT_FALSE(error.isEmpty());
     }
     EXPECT_TRUE(FolderEntries(m_dir.path()).isEmpty());
@@ -361,11 +353,11 @@ TEST_F(FailingWrites, PreviousFileSurvivesAndNoTemporaryIsLeft)
 {
     const QImage image = NoiseImage(332, 332);
     QStringList expected;
-    for (const WriterCase& w : kWriters) {
+    for (const PictureFileCase& w : RasterFileCases()) {
         SCOPED_TRACE(w.name);
-        const QString path = Path(w.fileName);
+        const QString path = Path(KnotFileName(w));
         WriteAll(path, "previous");
-        expected << w.fileName;
+        expected << KnotFileName(w);
         LimitFileSize(4096);
         QString error;
         const bool written = w.write(image, path, &error, nullptr);
@@ -385,18 +377,21 @@ TEST_F(FailingWrites, PreviousFileSurvivesAndNoTemporaryIsLeft)
 
 TEST_F(ExportFolder, PictureFileChoosesTheFormatByExtension)
 {
+    // Each raster suffix in either letter case, and the JPEG's other one.
     const struct {
         const char* fileName;
-        QByteArray magic;
+        PictureFormat format;
     } cases[] = {
-        {"a.bmp", "BM"}, {"b.BMP", "BM"}, {"c.jpg", "\xff\xd8\xff"}, {"d.JPEG", "\xff\xd8\xff"}, {"e.png", "\x89PNG"},
+        {"a.bmp", PictureFormat::Bitmap}, {"b.BMP", PictureFormat::Bitmap}, {"c.jpg", PictureFormat::Jpeg},
+        {"d.JPEG", PictureFormat::Jpeg},  {"e.png", PictureFormat::Png},
     };
     const QImage image = PatternImage(20, 10);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fileName);
+        const QByteArray& magic = PictureFileCaseOf(c.format).magic;
         QString error;
         ASSERT_TRUE(WritePictureFile(image, Path(c.fileName), &error)) << error.toStdString();
-        EXPECT_EQ(ReadAll(Path(c.fileName)).left(c.magic.size()), c.magic);
+        EXPECT_EQ(ReadAll(Path(c.fileName)).left(magic.size()), magic);
     }
     for (const char* unknown : {"f.gif", "noextension"}) {
         SCOPED_TRACE(unknown);

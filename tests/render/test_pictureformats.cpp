@@ -11,6 +11,7 @@
 #include "export/pictureformats.h"
 #include "model/plexoradoc.h"
 #include "render/knotpicture.h"
+#include "tests/common/picturefilecases.h"
 #include "tests/common/testdoc.h"
 
 namespace {
@@ -25,13 +26,6 @@ QByteArray ReadAll(const QString& path)
 
 TEST(PictureFormats, EveryRowIsFoundByItsSuffixesAndWritesItsFormat)
 {
-    const struct {
-        PictureFormat format;
-        QByteArray magic;
-    } expected[] = {
-        {PictureFormat::Bitmap, "BM"}, {PictureFormat::Jpeg, "\xff\xd8\xff"}, {PictureFormat::Png, "\x89PNG"},
-        {PictureFormat::Svg, "<?xml"}, {PictureFormat::Pdf, "%PDF"},
-    };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     auto doc = TwoBandTestDoc();
@@ -62,13 +56,14 @@ TEST(PictureFormats, EveryRowIsFoundByItsSuffixesAndWritesItsFormat)
             WritePicture(entry, PictureSource{picture, *doc, DrawOptions{}, QString()}, path, &error, nullptr, &drawn))
             << error.toStdString();
         EXPECT_TRUE(drawn);
-        for (const auto& e : expected) {
-            if (e.format == entry.format) {
-                EXPECT_TRUE(ReadAll(path).startsWith(e.magic));
+        for (const PictureFileCase& c : PictureFileCases()) {
+            if (c.format == entry.format) {
+                EXPECT_TRUE(ReadAll(path).startsWith(c.magic));
+                EXPECT_STREQ(entry.suffix, c.suffix);
             }
         }
     }
-    EXPECT_EQ(rows, int(std::size(expected)));
+    EXPECT_EQ(rows, int(PictureFileCases().size()));
     EXPECT_EQ(PictureFormatOfSuffix(QStringLiteral("gif")), nullptr);
 }
 

@@ -2,20 +2,17 @@
 // Every kind of target a save can meet, for every kind of file the program
 // writes: afterwards the target is either the complete new file or exactly
 // what it was, the result says which, and no temporary file is left.
-#include "export/jpegexport.h"
 #include "export/localpath.h"
-#include "export/packeddib.h"
 #include "export/picturefile.h"
 #include "model/atomicwrite.h"
 #include "model/bytearchive.h"
 #include "model/plexoradoc.h"
+#include "tests/common/picturefilecases.h"
 #include "tests/common/testdoc.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -120,8 +117,8 @@ private:
 
 // One kind of file the program writes: its bytes, and how it is saved.
 struct Format {
-    const char* name;
-    const char* extension;
+    std::string name;
+    std::string extension;
     std::function<std::string()> expected;
     // Saves to path; false with a message on failure.
     std::function<bool(const std::string& path, std::string* message)> save;
@@ -147,6 +144,12 @@ std::string KnotBytes()
     return std::string(ar.Buffer().begin(), ar.Buffer().end());
 }
 
+bool SaveKnot(const std::string& path, std::string* message)
+{
+    auto doc = MakeTestDoc();
+    return doc->OnSaveDocument(path, message);
+}
+
 bool SavePicture(const std::string& path, std::string* message)
 {
     QString error;
@@ -155,33 +158,14 @@ bool SavePicture(const std::string& path, std::string* message)
     return ok;
 }
 
+// The knot file and every raster picture file.
 std::vector<Format> Formats()
 {
-    return {
-        {"knot", ".knot", KnotBytes,
-         [](const std::string& path, std::string* message) {
-             auto doc = MakeTestDoc();
-             return doc->OnSaveDocument(path, message);
-         }},
-        {"bmp", ".bmp", [] { return MakeBmpFileBytes(Picture()).toStdString(); }, SavePicture},
-        {"jpg", ".jpg",
-         [] {
-             QByteArray bytes;
-             QString reason;
-             EncodeJpeg(Picture(), &bytes, &reason);
-             return bytes.toStdString();
-         },
-         SavePicture},
-        {"png", ".png",
-         [] {
-             QByteArray bytes;
-             QBuffer buffer(&bytes);
-             buffer.open(QIODevice::WriteOnly);
-             QImageWriter(&buffer, "png").write(Picture());
-             return bytes.toStdString();
-         },
-         SavePicture},
-    };
+    std::vector<Format> formats = {{"knot", ".knot", KnotBytes, SaveKnot}};
+    for (const PictureFileCase& c : RasterFileCases())
+        formats.push_back({c.name, std::string(".") + c.suffix,
+                           [bytes = c.bytes] { return bytes(Picture()).toStdString(); }, SavePicture});
+    return formats;
 }
 
 enum class Expect { Replaced, Unchanged, Either };
@@ -367,7 +351,7 @@ TEST_F(SafeWrite, EveryTargetForEveryFormat)
         for (const TargetCase& target : Targets()) {
             if (target.needsRoot && geteuid() != 0)
                 continue;
-            SCOPED_TRACE(std::string(format.name) + " over " + target.name);
+            SCOPED_TRACE(format.name + " over " + target.name);
             Run(format, target, target.expect, nullptr);
         }
 }
@@ -392,7 +376,7 @@ TEST_F(SafeWrite, FullDiskKeepsThePreviousFile)
     for (const Format& format : Formats())
         for (const DiskCase& disk : disks)
             for (const TargetCase* target : {&regular, &fresh}) {
-                SCOPED_TRACE(std::string(format.name) + ", " + disk.name + ", " + target->name);
+                SCOPED_TRACE(format.name + ", " + disk.name + ", " + target->name);
                 Run(format, *target, Expect::Unchanged, disk.arm);
             }
 }
@@ -437,7 +421,7 @@ TEST_F(SafeWrite, NonUtf8NamesKeepTheirBytes)
         ASSERT_TRUE(format.save(path, &message)) << message;
         EXPECT_EQ(ReadBytes(path), format.expected());
     }
-    EXPECT_EQ(Entries(folder.Path()).size(), 4u);
+    EXPECT_EQ(Entries(folder.Path()).size(), Formats().size());
 }
 
 // The rename happened but the folder could not be synced: the target is the
@@ -490,7 +474,7 @@ TEST_F(SafeWrite, RefusedTemporaryFallsBackToWritingInPlace)
     const std::string old(100000, 'o');
     for (const Format& format : Formats())
         for (const auto& refusal : refusals) {
-            SCOPED_TRACE(std::string(format.name) + ", " + refusal.name);
+            SCOPED_TRACE(format.name + ", " + refusal.name);
             TempFolder folder;
             const std::string path = folder.Path() + "/k" + format.extension;
             WriteBytes(path, old);
@@ -517,7 +501,7 @@ TEST_F(SafeWrite, RefusedTemporaryFallsBackToWritingInPlace)
         AtomicWriteInjectFault("create", EACCES);
         std::string message;
         EXPECT_FALSE(format.save(fresh, &message));
-        if (std::string(format.name) != "jpg") { // the JPEG export's own text
+        if (format.extension != ".jpg") { // the JPEG export's own text
             EXPECT_NE(message.find("Permission denied (the folder does not allow new files)"), std::string::npos)
                 << message;
         }
@@ -530,7 +514,7 @@ TEST_F(SafeWrite, RefusedTemporaryFallsBackToWritingInPlace)
                                "being written in place: the save was not atomic and the file may now be incomplete"),
                   std::string::npos)
             << message;
-        EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"k" + std::string(format.extension)}));
+        EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"k" + format.extension}));
     }
 }
 

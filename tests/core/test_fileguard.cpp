@@ -15,7 +15,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits>
+#include <fstream>
+#include <iterator>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -36,6 +37,12 @@ protected:
         CByteArchive store(CByteArchive::Store);
         doc->Serialize(store);
         return store.Buffer();
+    }
+    // The bytes of tests/data/NAME.knot.
+    static std::vector<uint8_t> FixtureBytes(const std::string& name)
+    {
+        std::ifstream in(std::string(PLEXORA_TEST_DATA) + "/" + name + ".knot", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
     {
@@ -126,9 +133,8 @@ TEST_F(FileGuard, DamagedFilesOpenWithAWarning)
     };
     std::vector<uint8_t> longer = good;
     longer.resize(1500, 'x');
-    std::vector<uint8_t> nanThickness = good;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::memcpy(&nanThickness[1012], &nan, 8);
+    const std::vector<uint8_t> nanThickness = FixtureBytes("thickness-nan");
+    ASSERT_EQ(nanThickness.size(), good.size());
     std::vector<uint8_t> widthAndRows = with(908, 99999);
     for (int i = 0; i < 4; ++i)
         widthAndRows[904 + i] = uint8_t(uint32_t(-2) >> (8 * i));

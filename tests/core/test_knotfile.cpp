@@ -11,8 +11,6 @@
 #include <cstdio>
 #include <map>
 #include <vector>
-#include <cstring>
-#include <limits>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -248,36 +246,26 @@ TEST_F(KnotFile, ShortAndEmptyFiles)
 
 TEST_F(KnotFile, OutOfRangeValuesAreClampedAndTheStartMovesInside)
 {
+    // Fixtures in tests/data (their README gives the values in each file).
     struct Case {
-        int32_t columns, rows, width, height;
-        double thickness;
+        const char* fixture;
         int wantColumns, wantRows, wantWidth, wantHeight;
         double wantThickness;
     };
     const Case cases[] = {
-        {0, -5, 0, -1, 1.0, 3, 3, 30, 30, 1.0},
-        {1000, 30, 99999, 5001, 1e300, 30, 29, 5000, 5000, 100.0},
-        {4, 4, 100, 100, std::numeric_limits<double>::quiet_NaN(), 4, 4, 100, 100, 1.0},
-        {4, 4, 100, 100, -3.0, 4, 4, 100, 100, 0.0},
+        {"out-of-range-low", 3, 3, 30, 30, 1.0},
+        {"out-of-range-high", 30, 29, 5000, 5000, 100.0},
+        {"thickness-nan", 4, 4, 100, 100, 1.0},
+        {"thickness-negative", 4, 4, 100, 100, 0.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows);
-        auto doc = MakeTestDoc();
-        CByteArchive store(CByteArchive::Store);
-        doc->Serialize(store);
-        std::vector<uint8_t> bytes = store.Buffer();
-        PutInt(bytes, 900, uint32_t(c.columns));
-        PutInt(bytes, 904, uint32_t(c.rows));
-        PutInt(bytes, 908, uint32_t(c.width));
-        PutInt(bytes, 912, uint32_t(c.height));
-        std::memcpy(&bytes[1012], &c.thickness, 8);
-        WriteBytes(Path("bad.knot"), bytes);
-
+        SCOPED_TRACE(c.fixture);
         auto opened = MakeTestDoc(8);
         PlexoraDocInternals::StartX(*opened) = 9; // beyond a 4 x 4 knot
         PlexoraDocInternals::StartY(*opened) = 9;
         std::string error;
-        ASSERT_TRUE(opened->OnOpenDocument(Path("bad.knot"), &error));
+        ASSERT_TRUE(opened->OnOpenDocument(std::string(PLEXORA_TEST_DATA) + "/" + c.fixture + ".knot", &error))
+            << error;
         EXPECT_EQ(opened->Columns(), c.wantColumns);
         EXPECT_EQ(opened->Rows(), c.wantRows);
         EXPECT_EQ(opened->FrameWidth(), c.wantWidth);

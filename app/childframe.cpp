@@ -32,7 +32,7 @@ CChildFrame::CChildFrame(CChildFrameOwner* pOwner, CPlexoraDoc* pDoc, QWidget* p
         // Once the sub-window has put its own normal geometry back.
         QTimer::singleShot(0, this, [this] {
             if (QMdiArea* area = mdiArea(); area && !isMaximized() && !isMinimized())
-                SizeToPicture(m_szPicture, area->viewport()->size());
+                SizeToPicture(m_pictureSize, area->viewport()->size());
         });
     });
 }
@@ -85,11 +85,11 @@ void CChildFrame::SizeToPicture(const QSize& picture, const QSize& limit)
     // in that state at the wrong size.
     if (isMaximized() || isMinimized()) {
         // Fitted when it is restored instead.
-        m_szPicture = picture;
+        m_pictureSize = picture;
         m_bFitOnRestore = true;
         return;
     }
-    m_szPicture = picture;
+    m_pictureSize = picture;
     QSize extra;
     if (isVisible()) {
         // Laid out: the measured difference to the view's scroll-bar-free
@@ -126,7 +126,7 @@ void CChildFrame::showEvent(QShowEvent* event)
     if (m_bFitOnShow && isVisible()) {
         m_bFitOnShow = false;
         if (QMdiArea* area = mdiArea()) {
-            SizeToPicture(m_szPicture, area->viewport()->size());
+            SizeToPicture(m_pictureSize, area->viewport()->size());
             MoveInside(area->viewport()->size());
         }
     }

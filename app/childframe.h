@@ -39,7 +39,7 @@ private:
     void Detach();
     void AddCloseKey();
 
-    QSize m_szPicture;
+    QSize m_pictureSize;
     bool m_bFitOnShow = false;
     bool m_bFitOnRestore = false;
     CChildFrameOwner* m_pOwner;

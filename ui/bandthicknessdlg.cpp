@@ -23,17 +23,17 @@ CBandThicknessDlg::CBandThicknessDlg(QWidget* parent) : CDataDialog(parent)
     m_pThicknessEdit->setFixedWidth(DluX(59));
     connect(m_pThicknessEdit, &QLineEdit::textEdited, this, &CBandThicknessDlg::OnThicknessEdited);
 
-    m_slider = new QSlider(Qt::Horizontal, this);
-    m_slider->setObjectName(QStringLiteral("slider1054"));
-    m_slider->setRange(0, 100);
-    m_slider->setSingleStep(4);
-    m_slider->setPageStep(10);
-    m_slider->setFocusPolicy(Qt::StrongFocus);
-    m_slider->setMinimumWidth(DluX(124));
+    m_pSlider = new QSlider(Qt::Horizontal, this);
+    m_pSlider->setObjectName(QStringLiteral("slider1054"));
+    m_pSlider->setRange(0, 100);
+    m_pSlider->setSingleStep(4);
+    m_pSlider->setPageStep(10);
+    m_pSlider->setFocusPolicy(Qt::StrongFocus);
+    m_pSlider->setMinimumWidth(DluX(124));
     // Moving by key, page, drag or to an end changes the value; a release of
     // the thumb where it was pressed still counts as a move.
-    connect(m_slider, &QSlider::valueChanged, this, &CBandThicknessDlg::OnHScroll);
-    connect(m_slider, &QSlider::sliderReleased, this, &CBandThicknessDlg::OnHScroll);
+    connect(m_pSlider, &QSlider::valueChanged, this, &CBandThicknessDlg::OnHScroll);
+    connect(m_pSlider, &QSlider::sliderReleased, this, &CBandThicknessDlg::OnHScroll);
 
     QPushButton* ok = CreateOkButton();
     QPushButton* cancel = CreateCancelButton();
@@ -46,7 +46,7 @@ CBandThicknessDlg::CBandThicknessDlg(QWidget* parent) : CDataDialog(parent)
     grid->addWidget(m_pThicknessEdit, 0, 1, Qt::AlignLeft);
     grid->addWidget(cancel, 1, 0);
     grid->setRowMinimumHeight(2, DluY(10));
-    grid->addWidget(m_slider, 3, 0, 1, 2);
+    grid->addWidget(m_pSlider, 3, 0, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -59,9 +59,15 @@ void CBandThicknessDlg::SetThickness(double t)
 
 // As the box shows them at the slider's ends (and OK reads them back):
 // 100 x 0.011 + 0.5 is a hair below 1.6 in binary, which the box shows as 1.6.
-double CBandThicknessDlg::MinThickness() const { return FormatDouble(m_slider->minimum() * m_dScale + 0.5).toDouble(); }
+double CBandThicknessDlg::MinThickness() const
+{
+    return FormatDouble(m_pSlider->minimum() * m_dScale + 0.5).toDouble();
+}
 
-double CBandThicknessDlg::MaxThickness() const { return FormatDouble(m_slider->maximum() * m_dScale + 0.5).toDouble(); }
+double CBandThicknessDlg::MaxThickness() const
+{
+    return FormatDouble(m_pSlider->maximum() * m_dScale + 0.5).toDouble();
+}
 
 // A typed value must lie in the slider's range. The value the dialog was
 // given stays acceptable as it is, even beyond the slider (a knot file may
@@ -81,8 +87,8 @@ void CBandThicknessDlg::OnInitDialog()
     m_bTyped = false;
     // Placing the slider is not a move: the thickness stays exactly as given
     // even though the start position maps to a slightly different value.
-    const QSignalBlocker block(m_slider);
-    m_slider->setValue(m_nPos);
+    const QSignalBlocker block(m_pSlider);
+    m_pSlider->setValue(m_nPos);
 }
 
 // The slider's value replaces whatever the box holds, typed text too (so
@@ -90,7 +96,7 @@ void CBandThicknessDlg::OnInitDialog()
 // while the slider moves).
 void CBandThicknessDlg::OnHScroll()
 {
-    const int p = m_slider->value();
+    const int p = m_pSlider->value();
     m_dBandThickness = p * m_dScale + 0.5;
     m_bTyped = false;
     UpdateData(false);
@@ -104,8 +110,8 @@ void CBandThicknessDlg::OnThicknessEdited(const QString& text)
     double t = 0.0;
     if (!ParseDouble(text, t) || t < MinThickness() || t > MaxThickness())
         return;
-    const QSignalBlocker block(m_slider);
-    m_slider->setValue(static_cast<int>(std::lround((t - 0.5) / m_dScale)));
+    const QSignalBlocker block(m_pSlider);
+    m_pSlider->setValue(static_cast<int>(std::lround((t - 0.5) / m_dScale)));
 }
 
 // A release on the dialog's surface reads the slider again, unless that

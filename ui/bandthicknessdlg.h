@@ -19,7 +19,7 @@ public:
     void SetThickness(double t);
     double GetThickness() const { return m_dBandThickness; }
 
-    QSlider* m_slider;
+    QSlider* m_pSlider;
     double m_dBandThickness = 1.0;
     int32_t m_nPos = 50;
     double m_dScale = 0.011;

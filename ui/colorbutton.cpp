@@ -14,7 +14,7 @@ QSize CColorButton::sizeHint() const { return QSize(42, 15); }
 void CColorButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor color = ColorFromColorRef(m_color);
+    const QColor color = ColorFromColorRef(m_crColor);
     painter.fillRect(rect(), color);
     if (!hasFocus())
         return;

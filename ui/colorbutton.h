@@ -12,12 +12,12 @@ public:
     explicit CColorButton(QWidget* parent = nullptr);
 
     // Stores the colour; the owner repaints.
-    void SetColor(COLORREF color) { m_color = color; }
-    COLORREF GetColor() const { return m_color; }
+    void SetColor(COLORREF color) { m_crColor = color; }
+    COLORREF GetColor() const { return m_crColor; }
 
     QSize sizeHint() const override;
 
-    COLORREF m_color = 0;
+    COLORREF m_crColor = 0;
 
 protected:
     // The whole button in its colour: no frame or pressed look. The button

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// CPlexoraDoc: one knot: its grid and undo snapshots, counts, frame size,
-// colours, thickness, traced bands and its own random generator.
+// CPlexoraDoc: one knot: its grid, counts, frame size, colours, thickness,
+// traced bands, undo history and its own random generator.
 #pragma once
 #include <memory>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,40 +60,52 @@ public:
     // since (its time, size or identity differ).
     bool FileChangedOnDisk() const;
 
-    // "Random New Knot": a new random knot from a search of its own; the
-    // knot shown before becomes the snapshot that Undo restores, as after a
-    // vertex edit.
+    // "Random New Knot": a new random knot from a search of its own, one
+    // undo step.
     void RandomKnot();
 
-    // Undo snapshots: the grid alone, no trace, no update (the parts the
-    // operations below are made of).
-    void PushUndo();
-    void PopUndo();
-
     // Every change below ends the same way, in this order: the bands traced
-    // again when the grid, the counts or the start vertex changed, the
-    // document marked modified, and every view updated. Those that Undo
-    // takes back take the undo snapshot first.
+    // again when the grid, the counts or the start vertex changed, the undo
+    // step kept when the knot or a setting changed, the document marked
+    // modified, and every view updated.
+
+    // The undo step of the change that follows: the state it starts from.
+    // The change keeps it when it ends (FinishChange) if the state is no
+    // longer the same; a change that alters nothing adds no step. Taken
+    // twice in one change, the first one counts.
+    void PushUndo();
+    // One step back, as Undo takes it (traced again when the bands of the
+    // state it brings back run otherwise), without marking the document
+    // modified or updating the views; Redo can put it forward again. False,
+    // changing nothing, when there is nothing to undo.
+    bool PopUndo();
 
     // Document commands: Edit Undo (also the popup's UNDO) and the three
-    // mirrors.
+    // mirrors. Undo with nothing to undo changes nothing.
     void OnEditUndo();
     void OnSymmetryTopBottom();
     void OnSymmetryLeftRight();
     void OnSymmetryAllAxes();
-    // Redo of what the last Undo took back, while nothing else has changed
-    // since; false (and nothing changed, nothing updated) otherwise.
-    bool CanRedo() const;
+    bool CanUndo() const { return m_history.CanUndo(); }
+    // Redo of the last step Undo took back, until a new change cuts the
+    // steps taken back off; false (and nothing changed, nothing updated)
+    // when there is none.
+    bool CanRedo() const { return m_history.CanRedo(); }
     bool Redo();
+    int UndoSteps() const { return m_history.UndoSteps(); }
+    int RedoSteps() const { return m_history.RedoSteps(); }
+    // The state as Undo and Redo keep it.
+    KnotState State() const;
 
     // New crossing counts as the crossing points dialog applies them:
     // returns true when a count changed (and the bands were traced again);
     // otherwise nothing happens.
     bool ApplyCrossingCounts(int columns, int rows);
 
-    // The picture's settings. The frame size marks the document modified
-    // only when it differs (the file keeps it), but always updates the
-    // views; the colours and the thickness always mark it.
+    // The picture's settings, each one undo step. The frame size marks the
+    // document modified only when it differs (the file keeps it), but
+    // always updates the views; the colours and the thickness always mark
+    // it.
     void SetFrameSize(int width, int height);
     void SetThickness(double thickness);
     void SetEdgeColor(COLORREF color);
@@ -107,16 +120,17 @@ public:
     BandStep HitTestStep(KnotPoint p) const;
     // Lowest band slot whose records 0..L pass through (x, y), or -1.
     int FindBandAtVertex(int x, int y) const;
-    // Sets the vertex nearest to p: undo snapshot, write, trace.
+    // Sets the vertex nearest to p: undo step, write, trace.
     void SetVertexNearest(KnotPoint p, VertexState state);
     // The same for a vertex already found (a vertex outside the grid is
-    // not written, but the snapshot and the trace still happen).
+    // not written, but the trace still happens).
     void SetVertexAt(int x, int y, VertexState state);
     // A drag that paints one state over every vertex it passes is one undo
     // step: Begin sets the first vertex as SetVertexAt does, each
-    // DragVertex one more without a snapshot (traced at once, so the next
+    // DragVertex one more within the same step (traced at once, so the next
     // hit test finds the bands as they now run; true when the vertex
-    // changed), End closes the stroke.
+    // changed), End closes the stroke. Undo and Redo end a drag; any other
+    // change made while it runs belongs to its step.
     void BeginVertexDrag(int x, int y, VertexState state);
     bool DragVertex(int x, int y);
     void EndVertexDrag();
@@ -141,11 +155,12 @@ public:
 
     // A copy of the knot, its settings and its traced state that can be drawn
     // and hit-tested on its own (on another thread) while this document goes
-    // on. It has no views, file, title or generator: it must not search for a
-    // random knot. Taking it consumes nothing of the shared random source.
+    // on. It has no views, file, title, history or generator: it must not
+    // search for a random knot. Taking it consumes nothing of the shared
+    // random source.
     std::unique_ptr<CPlexoraDoc> Snapshot() const;
 
-    // Edits that trace the bands again.
+    // Edits that trace the bands again, one undo step each.
     // Moves the start vertex of band 0.
     void SetStartVertex(int x, int y);
     // Fills every cell of the grid with one state and sets the counts and
@@ -163,9 +178,9 @@ public:
     int DrawnBandCount() const;
     // Steps of the one band the random knot search aims for.
     int TargetSteps() const { return m_nTargetSteps; }
-    // The grid Edit Undo restores next, and the one after it.
-    const KnotGrid& UndoGrid() const { return m_history.UndoGrid(); }
-    const KnotGrid& OlderUndoGrid() const { return m_history.OlderUndoGrid(); }
+    // The grid Edit Undo brings back next; the grid itself when there is
+    // nothing to undo.
+    const KnotGrid& UndoGrid() const { return CanUndo() ? m_history.NextUndo().grid : m_grid; }
 
     // The knot and its settings, as the file stores them; they change only
     // through the operations above.
@@ -226,19 +241,28 @@ private:
     void AddCoverage(int band, int& uncovered);
     void MoveStartInside();
     // The random knot search: leaves the knot it found in m_grid, traced,
-    // and the undo snapshots untouched.
+    // and the history untouched.
     void SearchRandomKnot();
     // The band colours as the file stores them.
     void FileBandColours(COLORREF colours[MAX_BANDS]) const;
-    // The end of every change: trace (when asked), mark modified (when
-    // asked), update the views.
+    // The end of every change: trace (when asked), the undo step, mark
+    // modified (when asked), update the views.
     void FinishChange(bool trace, bool modified = true);
-    KnotEditState EditState() const;
-    void RestoreEditState(const KnotEditState& state);
+    // Keeps the step PushUndo took when the state changed since.
+    void EndStep();
+    // Puts a state of the history back: the knot, traced again when its
+    // bands run otherwise, then the settings.
+    void RestoreState(const KnotState& state);
+    // Ends a drag and forgets a step not kept: Undo, Redo and opening a
+    // file start from the state as it is.
+    void DropPendingStep();
 
     std::unique_ptr<CKnotRandom> m_pRandom;
     CKnotHistory m_history;
+    // The state PushUndo took, until the change ends.
+    std::optional<KnotState> m_stepBefore;
     bool m_bVertexDrag = false;
+    bool m_bDragStep = false; // the running drag has kept its step
     VertexState m_nDragState = VS_HORIZONTAL;
     int m_nTargetSteps = 0;
     int8_t m_coverage[MAX_GRID][MAX_GRID] = {};

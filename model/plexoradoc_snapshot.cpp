@@ -11,7 +11,6 @@ CPlexoraDoc::CPlexoraDoc(const CPlexoraDoc& source, SnapshotTag)
       m_nStartY(source.m_nStartY), m_crEdge(source.m_crEdge), m_crFrame(source.m_crFrame),
       m_crBackground(source.m_crBackground), m_dThickness(source.m_dThickness), m_nTargetSteps(source.m_nTargetSteps)
 {
-    m_history.RestoreUndoGrids(source.UndoGrid(), source.OlderUndoGrid());
     for (int k = 0; k < MAX_BANDS; ++k) {
         m_crBand[k] = source.m_crBand[k];
         m_stepLists[k] = source.m_stepLists[k];

@@ -232,9 +232,11 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         const KnotGrid edited = doc->Grid();
         QVERIFY(edited != start);
+        QVERIFY(Frame()->Action(ID_EDIT_UNDO)->isEnabled());
         QVERIFY(!Frame()->Action(ID_EDIT_REDO)->isEnabled());
         Keys(QKeySequence(QStringLiteral("Ctrl+Z")));
         QCOMPARE(doc->Grid(), start);
+        QVERIFY(!Frame()->Action(ID_EDIT_UNDO)->isEnabled());
         QVERIFY(Frame()->Action(ID_EDIT_REDO)->isEnabled());
         Keys(QKeySequence(QStringLiteral("Ctrl+Y")));
         QCOMPARE(doc->Grid(), edited);

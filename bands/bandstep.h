@@ -62,12 +62,6 @@ public:
     // grows the list to hold it, with room for the index + 40.
     void WriteAt(int i, int32_t x, int32_t y, int32_t dir, int32_t state);
 
-    // The record whose drawing position is nearest to p over every record the
-    // list holds (also those past a band's closing record). Ties keep the
-    // earlier record; an exact hit ends the search. Returns the index, or -1
-    // when the list is empty; *distance receives the distance.
-    int FindNearestStep(KnotPoint p, double* distance) const;
-
 private:
     std::vector<BandStep> m_data;
     int m_nCount = 0;

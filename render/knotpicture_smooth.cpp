@@ -18,27 +18,22 @@
 #include "model/plexoradoc.h"
 #include "render/drawsurface.h"
 
-void CKnotPicture::DrawSmoothCrossings(CPlexoraDoc& doc, CDrawSurface& surface, int band, int steps,
-                                       const KnotLayout& layout, double scale,
+void CKnotPicture::DrawSmoothCrossings(const CPlexoraDoc& doc, CDrawSurface& surface, int band,
+                                       const KnotGeometry& geometry,
                                        const std::function<bool(int, COLORREF)>& selectPen)
 {
-    const BandStepList& list = doc.StepList(band);
-    const int count = m_nBandPointCount[band];
-    const KnotPoint* pts = m_bandPoints[band]->Data();
+    const KnotLayout& layout = geometry.Layout().layout;
+    const KnotGeometry::Band& drawn = geometry.GetBand(band);
+    const KnotPoint* pts = drawn.points.data();
+    const int count = static_cast<int>(drawn.points.size());
     // The last point closes the loop at the first: indices wrap over count - 1.
     const int loop = count - 1;
     if (loop < 2)
         return;
     const double halfAcross = layout.outerWidth / 2.0 + 1.5;
-    for (int j = 0; j < steps; ++j) {
-        if (list.At(j).mark != MARK_OVER)
-            continue;
-        const BandStep& r = list.At(j);
-        const BandStep& next = list.At(j + 1);
-        KnotPoint a{r.px, r.py}, b{next.px, next.py};
-        ShrinkSegment(a, b, 0.5);
-        m_transform.TransformPoint(a, scale);
-        m_transform.TransformPoint(b, scale);
+    for (const KnotGeometry::Crossing& crossing : drawn.crossings) {
+        const int j = crossing.step;
+        const KnotPoint a = crossing.colour[0], b = crossing.colour[1];
         const double dx = b.x - a.x, dy = b.y - a.y;
         const double length = std::hypot(dx, dy);
         if (length <= 0.0)

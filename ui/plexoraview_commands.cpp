@@ -247,7 +247,7 @@ void CPlexoraView::ShowPopup(const QPoint& globalPos)
 // shows it (through its transformation).
 void CPlexoraView::OnSetVertex(int state)
 {
-    const BandStep r = Mapping().HitTest(*m_pDoc, m_ptRightClick).step;
+    const BandStep r = Mapping().HitTest(m_picture.FrameGeometry(*m_pDoc), m_ptRightClick).step;
     m_pDoc->SetVertexAt(r.x, r.y, static_cast<VertexState>(state));
     emit commandStatesChanged();
 }
@@ -256,7 +256,7 @@ void CPlexoraView::OnSetVertex(int state)
 // the chooser opens at that band's colour, as it does for the frame.
 void CPlexoraView::OnPopupSetBandColor()
 {
-    const BandStep r = Mapping().HitTest(*m_pDoc, m_ptRightClick).step;
+    const BandStep r = Mapping().HitTest(m_picture.FrameGeometry(*m_pDoc), m_ptRightClick).step;
     const int first = m_pDoc->FindBandAtVertex(r.x, r.y);
     COLORREF color = first != -1 ? m_pDoc->BandColor(first) : 0;
     if (ChooseColor(this, &color, first != -1) && first != -1)

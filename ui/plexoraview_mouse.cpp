@@ -61,7 +61,7 @@ void CPlexoraView::EditVertexAt(QPoint client, bool backwards)
     const QPoint image = m_mapping.ClientToImage(client);
     if (!QRect(QPoint(0, 0), m_mapping.FrameSize()).contains(image))
         return;
-    const ViewHit hit = m_mapping.HitTest(*m_pDoc, image);
+    const ViewHit hit = m_mapping.HitTest(m_picture.FrameGeometry(*m_pDoc), image);
     if (!hit.valid)
         return;
     const int x = hit.step.x, y = hit.step.y;
@@ -94,7 +94,7 @@ void CPlexoraView::DragOver(QPoint client)
     bool changed = false;
     for (int i = 1; i <= samples; ++i) {
         const QPointF p = from + (to - from) * (double(i) / samples);
-        const ViewHit hit = m_mapping.HitTest(*m_pDoc, m_mapping.ClientToImage(p.toPoint()));
+        const ViewHit hit = m_mapping.HitTest(m_picture.FrameGeometry(*m_pDoc), m_mapping.ClientToImage(p.toPoint()));
         if (!hit.valid || hit.distance > reach)
             continue;
         const QPoint vertex(hit.step.x, hit.step.y);
@@ -167,7 +167,7 @@ void CPlexoraView::UpdateStatusInfo()
             bandText = BandText(*m_pDoc, band);
     } else if (m_lastPointer.x() >= 0 && m_lastPointer.y() >= 0 && m_pDoc) {
         SyncMapping();
-        const ViewHit hit = m_mapping.HitTest(*m_pDoc, m_mapping.ClientToImage(m_lastPointer));
+        const ViewHit hit = m_mapping.HitTest(m_picture.FrameGeometry(*m_pDoc), m_mapping.ClientToImage(m_lastPointer));
         if (hit.valid && hit.distance <= m_mapping.VertexSpacing(*m_pDoc) && hit.step.x >= 0 && hit.step.x < MAX_GRID &&
             hit.step.y >= 0 && hit.step.y < MAX_GRID) {
             vertexText = VertexText(*m_pDoc, hit.step.x, hit.step.y);

@@ -14,9 +14,10 @@
 #include <QSize>
 
 #include "bands/bandstep.h"
-#include "render/knottransform.h"
+#include "geometry/knottransform.h"
 
 class CPlexoraDoc;
+class KnotGeometry;
 
 // What a window point is over: the nearest traced step, its vertex and band.
 struct ViewHit {
@@ -97,13 +98,13 @@ public:
     QPoint VertexCentre(const CPlexoraDoc& doc, int x, int y) const;
     double VertexSpacing(const CPlexoraDoc& doc) const;
 
-    // The traced step nearest to a picture point, over all bands, with the
-    // ties of the popup commands (lower band, then earlier record). The
+    // The drawn step nearest to a picture point, over all bands, with the
+    // ties of the popup commands (lower band, then earlier record), in the
+    // frame-size geometry of the picture (CKnotPicture::FrameGeometry). The
     // records are compared where the picture shows them, so a transformed
-    // view picks what is under the pointer. It always works on frame-size
-    // geometry, whatever was drawn last: neither zoom nor the device pixel
-    // ratio changes which vertex a point selects.
-    ViewHit HitTest(CPlexoraDoc& doc, QPoint image) const;
+    // view picks what is under the pointer, and neither zoom nor the device
+    // pixel ratio changes which vertex a point selects.
+    static ViewHit HitTest(const KnotGeometry& geometry, QPoint image);
 
 private:
     QSize m_frame{332, 332};

@@ -6,10 +6,11 @@
 #include <set>
 #include <vector>
 
-#include "bands/knotlayout.h"
+#include "geometry/knotlayout.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
 #include "tests/common/docinternals.h"
+#include "tests/common/samegeometry.h"
 #include "tests/common/testdoc.h"
 #include "render/drawsurface.h"
 #include "render/knotpicture.h"
@@ -104,12 +105,12 @@ TEST(Renderer, BandListRules)
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(400, 400));
     picture.RenderKnot(*doc);
-    EXPECT_GT(picture.m_nBandPointCount[2], 0);
-    EXPECT_EQ(picture.m_nBandPointCount[3], 0);
-    EXPECT_EQ(picture.m_nBandPointCount[4], 0);
+    EXPECT_GT(picture.Geometry().PointCount(2), 0);
+    EXPECT_EQ(picture.Geometry().PointCount(3), 0);
+    EXPECT_EQ(picture.Geometry().PointCount(4), 0);
 
     // Once the bands before hold the whole step capacity, later slots are
-    // not computed: their records keep whatever geometry they had.
+    // not computed; no render writes into the records.
     auto full = MakeTestDoc();
     full->FillGrid(5, 5, VS_CROSSING);             // one band of 120 = the capacity
     PlexoraDocInternals::BandLength(*full, 1) = 7; // a stale slot after a complete trace
@@ -118,8 +119,8 @@ TEST(Renderer, BandListRules)
     CKnotPicture p2;
     ASSERT_TRUE(p2.CreateImage(332, 332));
     p2.RenderKnot(*full);
-    EXPECT_EQ(p2.m_nBandPointCount[0], 121);
-    EXPECT_EQ(p2.m_nBandPointCount[1], 0);
+    EXPECT_EQ(p2.Geometry().PointCount(0), 121);
+    EXPECT_EQ(p2.Geometry().PointCount(1), 0);
     EXPECT_EQ(full->StepList(1).At(0).px, 12345);
 }
 
@@ -130,7 +131,7 @@ TEST(Renderer, LongestBandAndShrinkSegment)
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(600, 600));
     picture.RenderKnot(*doc);
-    EXPECT_EQ(picture.m_nBandPointCount[0], 3481);
+    EXPECT_EQ(picture.Geometry().PointCount(0), 3481);
 
     KnotPoint a{0, 0}, b{10, 21};
     ShrinkSegment(a, b, 0.5);
@@ -156,17 +157,16 @@ TEST(Renderer, PrinterTargetUsesThePrintSizeButTheFrameForTheTransform)
     EXPECT_EQ(picture.m_transform.GetWidth(), 332.0);
 }
 
-TEST(Renderer, PrintingLeavesTheRecordsAsTheViewDrewThem)
+TEST(Renderer, PrintingKeepsTheFrameGeometry)
 {
-    // The right-click hit test reads the records' drawing positions: a print
-    // at another scale must not move them.
+    // The right-click hit test reads the frame-size geometry: a print at
+    // another scale draws its own and leaves that one as it was.
     auto doc = MakeTestDoc();
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(332, 332));
     picture.RenderKnot(*doc);
-    std::vector<KnotPoint> before;
-    for (int j = 0; j < doc->StepList(0).Count(); ++j)
-        before.push_back({doc->StepList(0).At(j).px, doc->StepList(0).At(j).py});
+    const KnotGeometry before = picture.Geometry();
+    ASSERT_EQ(before.PointCount(0), doc->BandLength(0) + 1);
     picture.m_nPrintWidth = 1200;
     picture.m_nPrintHeight = 1200;
     QImage page(1300, 1300, QImage::Format_RGB32);
@@ -174,12 +174,9 @@ TEST(Renderer, PrintingLeavesTheRecordsAsTheViewDrewThem)
         CDrawSurface surface(&page, true);
         picture.RenderKnot(*doc, surface);
     }
-    ASSERT_EQ(doc->StepList(0).Count(), int(before.size()));
-    for (int j = 0; j < doc->StepList(0).Count(); ++j) {
-        SCOPED_TRACE(j);
-        EXPECT_EQ(doc->StepList(0).At(j).px, before[size_t(j)].x);
-        EXPECT_EQ(doc->StepList(0).At(j).py, before[size_t(j)].y);
-    }
+    EXPECT_TRUE(SameGeometry(picture.Geometry(), before));
+    EXPECT_TRUE(SameGeometry(picture.FrameGeometry(*doc), before));
+    EXPECT_NEAR(picture.m_lastLayout.spacing, 1200.0 / 12.0, 1e-9);
 }
 
 // The knot stands in the middle of every picture it is drawn in: the margins

@@ -163,7 +163,7 @@ TEST_F(VectorPictures, SvgDocumentShape)
         for (auto it = group.globalMatch(svg); it.hasNext();)
             ids << it.next().captured(1);
         int bands = 0;
-        while (bands < MAX_BANDS && picture.m_nBandPointCount[bands] != 0)
+        while (bands < MAX_BANDS && picture.Geometry().PointCount(bands) != 0)
             ++bands;
         QStringList expected{"frame"};
         for (int i = 0; i < bands; ++i)

@@ -245,3 +245,10 @@ int CBandPath::BuildPoints(double cell, KnotPoint* points, int capacity, int* pL
     }
     return points ? written : last + 1;
 }
+
+int CBandPath::PointCount() const
+{
+    if (m_nLength < 0)
+        return 0;
+    return (m_nLength < m_pSteps->Count() ? m_nLength : m_pSteps->Count() - 1) + 1;
+}

@@ -23,17 +23,18 @@ public:
     // Returns the number of points written, or without a point array the
     // number of points the band has.
     int BuildPoints(double cell, KnotPoint* points, int capacity, int* pLength, BandStep* records = nullptr) const;
+    // The number of points BuildPoints gives: L + 1 (fewer only when the
+    // list holds fewer records).
+    int PointCount() const;
 
     // Resets the slot to "no band".
     void Clear()
     {
         m_nCursor = 0;
-        m_nPointCount = 0;
         m_nLength = 0;
     }
 
     int m_nCursor = 0;
-    int m_nPointCount = 0;
     int m_nFirstX = 0, m_nFirstY = 0;
     int m_nLength = 0;
     int m_nDir = 0;

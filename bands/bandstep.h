@@ -24,6 +24,9 @@ constexpr int32_t LOOP_BOTTOM = 4;
 // `mark`: the band passes over another strand from this record to the next.
 constexpr int32_t MARK_OVER = 2;
 
+// The tracer writes the first four fields. The drawing position (px, py)
+// and the mark belong to a geometry (CBandPath::BuildPoints): a document's
+// own records keep them zero.
 struct BandStep {
     int32_t x = 0;
     int32_t y = 0;

@@ -39,29 +39,61 @@ GeometryLayout MakeGeometryLayout(int columns, int rows, double thickness, int f
 
 namespace {
 
+int32_t ClampToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// Places geometry points in the picture: through the transformation, or,
+// where it maps nothing, only moved by the offset (the same whole pixels,
+// without the mapping's double arithmetic).
+class PointPlacer {
+public:
+    PointPlacer(const CKnotTransform& transform, double scale) : m_transform(transform), m_dScale(scale)
+    {
+        const int32_t mode = transform.GetMode();
+        m_bMoveOnly = mode != TM_ELLIPTIC && mode != TM_POLAR_EXP && mode != TM_POLAR_LINEAR && scale > 0.0;
+    }
+    void Place(KnotPoint& p)
+    {
+        if (m_bMoveOnly) {
+            p.x = ClampToInt32(static_cast<int64_t>(p.x) + m_transform.GetOffsetX());
+            p.y = ClampToInt32(static_cast<int64_t>(p.y) + m_transform.GetOffsetY());
+        } else {
+            m_transform.TransformPoint(p, m_dScale);
+        }
+    }
+
+private:
+    // The mapping keeps working values of its own: a copy does the work.
+    CKnotTransform m_transform;
+    double m_dScale;
+    bool m_bMoveOnly = false;
+};
+
 // One band's records, drawn points and crossing pieces; false when the band
 // has no points.
-bool BuildBand(const CBandPath& path, const GeometryLayout& layout, CKnotTransform& transform, KnotGeometry::Band& band)
+bool BuildBand(const CBandPath& path, const GeometryLayout& layout, PointPlacer& placer, KnotGeometry::Band& band)
 {
     band.steps = path.m_nLength;
     if (path.m_nLength == 0)
         return false;
-    const int count = path.BuildPoints(layout.layout.cell, nullptr, 0, nullptr);
+    const int count = path.PointCount();
     if (count <= 0)
         return false;
     band.records.resize(static_cast<size_t>(count));
     path.BuildPoints(layout.layout.cell, nullptr, 0, nullptr, band.records.data());
 
-    const double scale = layout.scale;
     band.points.resize(band.records.size());
     for (size_t j = 0; j < band.records.size(); ++j) {
         KnotPoint p{band.records[j].px, band.records[j].py};
-        transform.TransformPoint(p, scale);
+        placer.Place(p);
         band.points[j] = p;
     }
 
     // The pieces are shortened on the untransformed points, then mapped.
     const int n = std::min(band.steps, count - 1);
+    size_t marked = 0;
+    for (int j = 0; j < n; ++j)
+        marked += band.records[static_cast<size_t>(j)].mark == MARK_OVER;
+    band.crossings.reserve(marked);
     for (int j = 0; j < n; ++j) {
         const BandStep& r = band.records[static_cast<size_t>(j)];
         if (r.mark != MARK_OVER)
@@ -74,8 +106,8 @@ bool BuildBand(const CBandPath& path, const GeometryLayout& layout, CKnotTransfo
         for (int k = 0; k < 2; ++k) {
             KnotPoint a{r.px, r.py}, b{next.px, next.py};
             ShrinkSegment(a, b, factors[k]);
-            transform.TransformPoint(a, scale);
-            transform.TransformPoint(b, scale);
+            placer.Place(a);
+            placer.Place(b);
             ends[k][0] = a;
             ends[k][1] = b;
         }
@@ -90,8 +122,7 @@ KnotGeometry ComputeKnotGeometry(const TracedBands& bands, const GeometryLayout&
 {
     KnotGeometry geometry;
     geometry.m_layout = layout;
-    // The mapping keeps working values of its own: a copy does the work.
-    CKnotTransform transform = layout.transform;
+    PointPlacer placer(layout.transform, layout.scale);
     int before = 0;
     for (int i = 0; i < MAX_BANDS; ++i) {
         if (!bands.paths[i] || !bands.lists[i])
@@ -100,7 +131,7 @@ KnotGeometry ComputeKnotGeometry(const TracedBands& bands, const GeometryLayout&
             break;
         before += bands.steps[i];
         KnotGeometry::Band band;
-        if (!BuildBand(*bands.paths[i], layout, transform, band))
+        if (!BuildBand(*bands.paths[i], layout, placer, band))
             break;
         geometry.m_bands.push_back(std::move(band));
     }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/knotgeometry.h"
 #include "geometry/knotlayout.h"
 #include "model/plexoradoc.h"
 
@@ -117,11 +116,5 @@ QPoint CViewMapping::VertexCentre(const CPlexoraDoc& doc, int x, int y) const
 
 ViewHit CViewMapping::HitTest(const KnotGeometry& geometry, QPoint image)
 {
-    const DrawnHit found = geometry.FindNearest(KnotPoint{image.x(), image.y()});
-    ViewHit hit;
-    hit.valid = found.valid;
-    hit.step = found.step;
-    hit.band = found.band;
-    hit.distance = found.distance;
-    return hit;
+    return geometry.FindNearest(KnotPoint{image.x(), image.y()});
 }

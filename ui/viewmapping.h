@@ -14,18 +14,14 @@
 #include <QSize>
 
 #include "bands/bandstep.h"
+#include "geometry/knotgeometry.h"
 #include "geometry/knottransform.h"
 
 class CPlexoraDoc;
-class KnotGeometry;
 
-// What a window point is over: the nearest traced step, its vertex and band.
-struct ViewHit {
-    bool valid = false;    // false when no band holds steps
-    BandStep step{};       // the nearest record (all zero when !valid)
-    int band = -1;         // its band slot
-    double distance = 0.0; // in frame-size picture pixels
-};
+// What a window point is over: the nearest drawn step, its vertex and band,
+// and its distance in frame-size picture pixels.
+using ViewHit = DrawnHit;
 
 class CViewMapping {
 public:
@@ -60,9 +56,8 @@ public:
     // point must not disturb the working values of the view's own object).
     void SetTransform(const CKnotTransform& transform) { m_transform = transform; }
     // Where the frame-size picture puts the band geometry (its layout's
-    // offset, which centres the knot in the frame). The records' drawing
-    // positions are geometry points: a picture point has it taken off
-    // before it is compared with them.
+    // offset, which centres the knot in the frame): a record's px, py or a
+    // vertex centre is moved by it before it is mapped.
     void SetGeometryOffset(QPoint offset) { m_offset = offset; }
     QPoint GeometryOffset() const { return m_offset; }
 

@@ -219,9 +219,8 @@ private slots:
     }
 
     // The picture a worker draws is the one drawn on the spot, pixel for
-    // pixel, and the document's drawing positions (which the hit test
-    // reads) are those such a drawing leaves. A small knot is drawn on the
-    // spot, as always.
+    // pixel, and the geometry the view keeps for its hit tests is the one
+    // such a drawing makes. A small knot is drawn on the spot, as always.
     void pictureIsTheOneDrawnOnTheSpot_data()
     {
         QTest::addColumn<int>("frame");

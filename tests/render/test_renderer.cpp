@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/knotlayout.h"
+#include "model/drawnbands.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
 #include "tests/common/docinternals.h"
@@ -177,6 +178,48 @@ TEST(Renderer, PrintingKeepsTheFrameGeometry)
     EXPECT_TRUE(SameGeometry(picture.Geometry(), before));
     EXPECT_TRUE(SameGeometry(picture.FrameGeometry(*doc), before));
     EXPECT_NEAR(picture.m_lastLayout.spacing, 1200.0 / 12.0, 1e-9);
+}
+
+// The hit tests ask the picture for its frame-size geometry at every pointer
+// move: it is the one its last render made until the document's revision or
+// the transformation says otherwise, and then it is made again.
+TEST(Renderer, FrameGeometryIsKeptUntilTheDocumentOrTheTransformationChanges)
+{
+    auto doc = MakeTestDoc();
+    CKnotPicture picture;
+    ASSERT_TRUE(picture.CreateImage(332, 332));
+    picture.RenderKnot(*doc);
+    const KnotGeometry drawn = picture.Geometry();
+    EXPECT_TRUE(SameGeometry(drawn, ComputeFrameGeometry(*doc)));
+
+    // A change behind the document's back (a test's own) keeps no revision:
+    // the geometry stays the one drawn.
+    PlexoraDocInternals::FrameWidth(*doc) = 600;
+    EXPECT_TRUE(SameGeometry(picture.FrameGeometry(*doc), drawn));
+
+    // An operation of the document does, and so does another mapping.
+    doc->SetFrameSize(600, 300);
+    const KnotGeometry wider = picture.FrameGeometry(*doc);
+    EXPECT_FALSE(SameGeometry(wider, drawn));
+    EXPECT_TRUE(SameGeometry(wider, ComputeFrameGeometry(*doc)));
+    EXPECT_GT(wider.Layout().layout.offsetX, 0);
+    picture.m_transform.SetMode(TM_POLAR_LINEAR);
+    EXPECT_TRUE(SameGeometry(picture.FrameGeometry(*doc), ComputeFrameGeometry(*doc, picture.m_transform)));
+    EXPECT_FALSE(SameGeometry(picture.FrameGeometry(*doc), wider));
+
+    // The points a hit test compares with are the ones drawn: moved by the
+    // centring offset, then mapped.
+    const KnotGeometry& mapped = picture.FrameGeometry(*doc);
+    CKnotTransform transform = picture.m_transform;
+    transform.SetImageSize(600, 300);
+    transform.SetGeometryOffset(wider.Layout().layout.offsetX, wider.Layout().layout.offsetY);
+    const BandStep& r = mapped.GetBand(0).records[7];
+    KnotPoint p{r.px, r.py};
+    transform.TransformPoint(p);
+    EXPECT_EQ(mapped.GetBand(0).points[7], p);
+    const DrawnHit hit = mapped.FindNearest(p);
+    EXPECT_EQ(hit.distance, 0.0);
+    EXPECT_EQ(hit.band, 0);
 }
 
 // The knot stands in the middle of every picture it is drawn in: the margins

@@ -18,6 +18,12 @@ double ParseDoubleArg(const std::string& text, double lo, double hi, const std::
 // "A<sep>B" into two integers.
 void ParseIntPair(const std::string& text, char sep, int lo1, int hi1, int lo2, int hi2, int& a, int& b,
                   const std::string& what);
-// A length with its unit, "180mm", "18cm", "7in" or "510pt", in points
-// (1/72 inch); between 1 pt and 14400 pt (200 inches, the largest PDF page).
-double ParseLengthArg(const std::string& text, const std::string& what);
+// A length with its unit, "180mm", "18cm", "7in" or "510pt": the number,
+// the unit as written and the length in points (1/72 inch), which lies
+// between minPoints and 14400 pt (200 inches, the largest PDF page).
+struct LengthArg {
+    double value = 0.0;
+    std::string unit;
+    double points = 0.0;
+};
+LengthArg ParseLengthArg(const std::string& text, const std::string& what, double minPoints = 1.0);

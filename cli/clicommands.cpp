@@ -11,10 +11,8 @@
 
 #include "cli/cliargs.h"
 #include "export/localpath.h"
-#include "export/picturefile.h"
-#include "export/safefile.h"
+#include "export/pictureformats.h"
 #include "model/atomicwrite.h"
-#include "render/knotexport.h"
 #include "model/drawnbands.h"
 #include "model/knotjson.h"
 #include "model/plexoradoc.h"
@@ -55,10 +53,13 @@ const char* const kRenderHelp =
     "  --start X,Y                      trace again from vertex (X, Y)\n"
     "  --seed N                         with --random: the same knot for the same N\n"
     "                                   (0..4294967295)\n"
-    "  --smooth                         anti-aliased edges (BMP, JPEG, PNG; SVG: no crisp-edges hint)\n"
+    "  --smooth                         anti-aliased edges (BMP, JPEG, PNG; SVG is always smooth)\n"
+    "  --crisp                          SVG: ask viewers for hard pixel edges, the exact\n"
+    "                                   picture's pixels at its size\n"
     "  --transparent                    leave the frame unpainted (PNG, SVG, PDF)\n"
-    "  --size LENGTH                    PDF page width: a number and mm, cm, in or pt\n"
-    "                                   (e.g. 180mm); default 96 pixels to the inch\n";
+    "  --size LENGTH                    SVG or PDF width: a number and mm, cm, in or pt\n"
+    "                                   (e.g. 180mm); PDF default 96 pixels to the inch,\n"
+    "                                   SVG default the size in pixels\n";
 
 namespace {
 
@@ -68,6 +69,7 @@ struct Options {
     bool json = false;
     bool random = false;
     bool smooth = false;
+    bool crisp = false;
     bool transparent = false;
     std::string size;
     std::string columns, rows, start, frame, transform, axes, thickness, seed;
@@ -90,6 +92,8 @@ Options Parse(const Args& args, const std::vector<std::string>& valueOptions)
             o.random = true;
         } else if (a == "--smooth" && wants(a)) {
             o.smooth = true;
+        } else if (a == "--crisp" && wants(a)) {
+            o.crisp = true;
         } else if (a == "--transparent" && wants(a)) {
             o.transparent = true;
         } else if (a.size() > 1 && a[0] == '-' && wants(a)) {
@@ -184,28 +188,17 @@ std::unique_ptr<CPlexoraDoc> OpenDocument(const std::string& path, const RandomS
     return doc;
 }
 
-enum class PictureKind { Unknown, Bmp, Jpeg, Png, Svg, Pdf };
-
-PictureKind KindOf(const std::string& path)
+// The format the output's suffix names; nullptr for none.
+const PictureFormatEntry* FormatOf(const std::string& path)
 {
     const size_t dot = path.find_last_of('.');
     const size_t slash = path.find_last_of('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return PictureKind::Unknown;
+        return nullptr;
     std::string ext = path.substr(dot + 1);
     for (char& c : ext)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == "bmp")
-        return PictureKind::Bmp;
-    if (ext == "jpg" || ext == "jpeg")
-        return PictureKind::Jpeg;
-    if (ext == "png")
-        return PictureKind::Png;
-    if (ext == "svg")
-        return PictureKind::Svg;
-    if (ext == "pdf")
-        return PictureKind::Pdf;
-    return PictureKind::Unknown;
+    return PictureFormatOfSuffix(QString::fromLatin1(ext.c_str()));
 }
 
 void ApplyStart(CPlexoraDoc& doc, const std::string& start)
@@ -335,20 +328,24 @@ int CmdEdit(const Args& args)
 int CmdRender(const Args& args)
 {
     const Options o = Parse(args, {"-o", "--output", "--frame", "--transform", "--axes", "--thickness", "--start",
-                                   "--smooth", "--transparent", "--size", "--seed"});
+                                   "--smooth", "--crisp", "--transparent", "--size", "--seed"});
     if (o.output.empty())
         throw CliError{"render needs -o OUT.{bmp,jpg,jpeg,png,svg,pdf}"};
-    const PictureKind kind = KindOf(o.output);
-    if (kind == PictureKind::Unknown)
+    const PictureFormatEntry* format = FormatOf(o.output);
+    if (!format)
         throw CliError{"unknown picture type for " + o.output + ": use .bmp, .jpg, .jpeg, .png, .svg or .pdf"};
-    const bool vector = kind == PictureKind::Svg || kind == PictureKind::Pdf;
-    if (o.transparent && (kind == PictureKind::Bmp || kind == PictureKind::Jpeg))
+    const bool pdf = format->format == PictureFormat::Pdf;
+    if (o.transparent && !(format->flags & kFormatTransparent))
         throw CliError{"--transparent needs PNG, SVG or PDF: BMP and JPEG have no transparency"};
-    if (o.smooth && kind == PictureKind::Pdf)
+    if (o.smooth && pdf)
         throw CliError{"--smooth is for BMP, JPEG, PNG and SVG: PDF viewers always draw smooth edges"};
-    if (!o.size.empty() && kind != PictureKind::Pdf)
-        throw CliError{"--size is for PDF pages only"};
-    const double pageWidth = o.size.empty() ? 0.0 : ParseLengthArg(o.size, "--size");
+    if (o.crisp && format->format != PictureFormat::Svg)
+        throw CliError{"--crisp is for SVG only: the other pictures are exact unless --smooth"};
+    if (o.crisp && o.smooth)
+        throw CliError{"--crisp and --smooth ask for opposite edges: choose one"};
+    if (!o.size.empty() && !(format->flags & kFormatVector))
+        throw CliError{"--size is for SVG and PDF only: a raster picture's size is --frame"};
+    const LengthArg size = o.size.empty() ? LengthArg{} : ParseLengthArg(o.size, "--size");
     if (o.random != o.positional.empty() || o.positional.size() > 1)
         throw CliError{"render needs either FILE.knot or --random"};
     if (!o.seed.empty() && !o.random)
@@ -410,25 +407,19 @@ int CmdRender(const Args& args)
     DrawOptions options;
     options.smooth = o.smooth;
     options.transparent = o.transparent;
-    if (vector) {
-        const QString title = PathFromLocalString(doc->GetTitle());
-        const QByteArray bytes = kind == PictureKind::Svg ? RenderKnotSvg(picture, *doc, options, title)
-                                                          : RenderKnotPdf(picture, *doc, pageWidth, options, title);
-        // Both fail when their memory cannot be had; the PDF page, which
-        // could fail too, has a size the options already checked.
-        if (bytes.isEmpty())
-            throw CliError{noMemory + " as " + (kind == PictureKind::Svg ? "SVG" : "PDF")};
-        AtomicWriteResult result;
-        if (!WriteFileSafely(path, bytes, &error, &result))
-            throw CliError{LocalPathString(error)};
-        return FinishWrite(result, LocalPathString(error));
-    }
     // Without options the picture is the view's own, byte for byte.
-    const QImage image = o.smooth || o.transparent ? RenderKnotImage(picture, *doc, options) : picture.Image();
-    if (image.isNull())
-        throw CliError{noMemory};
+    PictureSource drawing{picture, *doc, options, PathFromLocalString(doc->GetTitle()), size.points};
+    drawing.svg.width = size.value;
+    drawing.svg.unit = QString::fromStdString(size.unit);
+    drawing.svg.crisp = o.crisp;
     AtomicWriteResult result;
-    if (!WritePictureFile(image, path, &error, &result))
+    bool drawn = true;
+    if (!WritePicture(*format, drawing, path, &error, &result, &drawn)) {
+        // SVG and PDF fail when their memory cannot be had; the PDF page,
+        // which could fail too, has a size the options already checked.
+        if (!drawn)
+            throw CliError{noMemory + (format->flags & kFormatVector ? std::string(" as ") + format->name : "")};
         throw CliError{LocalPathString(error)};
+    }
     return FinishWrite(result, LocalPathString(error));
 }

@@ -20,25 +20,31 @@ bool Fail(QString* errorMessage, const QString& path, const QString& reason)
 
 } // namespace
 
-bool WriteBmpFile(const QImage& image, const QString& path, QString* errorMessage, AtomicWriteResult* result)
+QByteArray BmpFileBytes(const QImage& image, const QString& path, QString* errorMessage)
 {
-    if (image.isNull())
-        return Fail(errorMessage, path, QStringLiteral("the picture is empty"));
-    if (!DibFitsHeader(image.width(), image.height()))
-        return Fail(errorMessage, path, QStringLiteral("the picture is too large for a BMP file"));
+    if (image.isNull()) {
+        Fail(errorMessage, path, QStringLiteral("the picture is empty"));
+        return QByteArray();
+    }
+    if (!DibFitsHeader(image.width(), image.height())) {
+        Fail(errorMessage, path, QStringLiteral("the picture is too large for a BMP file"));
+        return QByteArray();
+    }
     QByteArray bytes;
     try {
         bytes = MakeBmpFileBytes(image);
     } catch (const std::bad_alloc&) {
-        if (errorMessage)
-            *errorMessage = NotEnoughMemoryToSave(path);
-        return false;
+        bytes = QByteArray();
     }
-    if (bytes.isEmpty()) // the picture could not be converted (no memory)
-    {
-        if (errorMessage)
-            *errorMessage = NotEnoughMemoryToSave(path);
+    if (bytes.isEmpty() && errorMessage) // the picture could not be converted (no memory)
+        *errorMessage = NotEnoughMemoryToSave(path);
+    return bytes;
+}
+
+bool WriteBmpFile(const QImage& image, const QString& path, QString* errorMessage, AtomicWriteResult* result)
+{
+    const QByteArray bytes = BmpFileBytes(image, path, errorMessage);
+    if (bytes.isEmpty())
         return false;
-    }
     return WriteFileSafely(path, bytes, errorMessage, result);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the picture as an uncompressed 24-bit bottom-up BMP file.
 #pragma once
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -12,3 +13,7 @@ struct AtomicWriteResult;
 // After a write that succeeded, *errorMessage holds the write routine's
 // warning, if any (see WriteFileSafely), and `result` its details.
 bool WriteBmpFile(const QImage& image, const QString& path, QString* errorMessage, AtomicWriteResult* result = nullptr);
+
+// The file's bytes in memory; empty with the message WriteBmpFile would give
+// when the picture is empty, too large for the format or has no memory.
+QByteArray BmpFileBytes(const QImage& image, const QString& path, QString* errorMessage);

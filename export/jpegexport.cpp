@@ -169,12 +169,12 @@ bool EncodeJpeg(const QImage& image, QByteArray* encoded, QString* reason)
     return copied;
 }
 
-bool WriteJpegFile(const QImage& image, const QString& path, QString* errorMessage, AtomicWriteResult* details)
+QByteArray JpegFileBytes(const QImage& image, const QString& path, QString* errorMessage)
 {
     if (image.isNull()) {
         if (errorMessage)
             *errorMessage = FileWriteError(path, QStringLiteral("the picture is empty"));
-        return false;
+        return QByteArray();
     }
     QByteArray encoded;
     QString reason;
@@ -182,8 +182,13 @@ bool WriteJpegFile(const QImage& image, const QString& path, QString* errorMessa
         if (errorMessage)
             *errorMessage = reason == QLatin1String("not enough memory") ? NotEnoughMemoryToSave(path)
                                                                          : FileWriteError(path, reason);
-        return false;
+        return QByteArray();
     }
+    return encoded;
+}
+
+bool WriteJpegBytes(const QString& path, const QByteArray& encoded, QString* errorMessage, AtomicWriteResult* details)
+{
     AtomicWriteResult result;
     QString error;
     const bool written = WriteFileSafely(path, encoded, &error, &result);
@@ -202,4 +207,12 @@ bool WriteJpegFile(const QImage& image, const QString& path, QString* errorMessa
                             ? QStringLiteral("Can't open jpeg file")
                             : error;
     return false;
+}
+
+bool WriteJpegFile(const QImage& image, const QString& path, QString* errorMessage, AtomicWriteResult* details)
+{
+    const QByteArray encoded = JpegFileBytes(image, path, errorMessage);
+    if (encoded.isEmpty())
+        return false;
+    return WriteJpegBytes(path, encoded, errorMessage, details);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the picture as a baseline JFIF file with libjpeg at quality 90.
 #pragma once
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -19,3 +20,9 @@ bool WriteJpegFile(const QImage& image, const QString& path, QString* errorMessa
 // The same JPEG bytes into memory. False with the encoder's reason ("not
 // enough memory" when an allocation failed).
 bool EncodeJpeg(const QImage& image, QByteArray* encoded, QString* reason);
+
+// WriteJpegFile's two steps: the file's bytes (empty with its message on
+// failure), and writing them with its messages.
+QByteArray JpegFileBytes(const QImage& image, const QString& path, QString* errorMessage);
+bool WriteJpegBytes(const QString& path, const QByteArray& encoded, QString* errorMessage,
+                    AtomicWriteResult* details = nullptr);

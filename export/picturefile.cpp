@@ -2,21 +2,21 @@
 // Choosing the picture writer by file extension.
 #include "export/picturefile.h"
 
-#include "export/bmpexport.h"
-#include "export/jpegexport.h"
-#include "export/pngexport.h"
+#include "export/pictureformats.h"
 
 #include <QFileInfo>
 
 bool WritePictureFile(const QImage& image, const QString& path, QString* errorMessage, AtomicWriteResult* result)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("bmp"))
-        return WriteBmpFile(image, path, errorMessage, result);
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
-        return WriteJpegFile(image, path, errorMessage, result);
-    if (suffix == QLatin1String("png"))
-        return WritePngFile(image, path, errorMessage, result);
+    const PictureFormatEntry* format = PictureFormatOfSuffix(QFileInfo(path).suffix());
+    if (format && format->encode) {
+        QString error;
+        const QByteArray bytes = format->encode(image, path, &error);
+        const bool ok = !bytes.isEmpty() && format->write(path, bytes, &error, result);
+        if (errorMessage)
+            *errorMessage = error;
+        return ok;
+    }
     if (errorMessage)
         *errorMessage = QStringLiteral("Unknown picture type for %1: use .bmp, .jpg, .jpeg or .png").arg(path);
     return false;

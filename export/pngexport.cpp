@@ -144,18 +144,22 @@ QByteArray EncodePng(const QImage& image, QString* reason)
     return encoded;
 }
 
-bool WritePngFile(const QImage& image, const QString& path, QString* errorMessage, AtomicWriteResult* result)
+QByteArray PngFileBytes(const QImage& image, const QString& path, QString* errorMessage)
 {
     // Encoding into memory first keeps the encoder's errors apart from the
     // file's: libpng only sees "write error" for a short write and cannot
     // name the reason, the file writer can.
     QString reason;
     const QByteArray encoded = EncodePng(image, &reason);
-    if (encoded.isEmpty()) {
-        if (errorMessage)
-            *errorMessage = reason == QLatin1String(kNoMemory) ? NotEnoughMemoryToSave(path)
-                                                               : FileWriteError(path, reason);
+    if (encoded.isEmpty() && errorMessage)
+        *errorMessage = reason == QLatin1String(kNoMemory) ? NotEnoughMemoryToSave(path) : FileWriteError(path, reason);
+    return encoded;
+}
+
+bool WritePngFile(const QImage& image, const QString& path, QString* errorMessage, AtomicWriteResult* result)
+{
+    const QByteArray encoded = PngFileBytes(image, path, errorMessage);
+    if (encoded.isEmpty())
         return false;
-    }
     return WriteFileSafely(path, encoded, errorMessage, result);
 }

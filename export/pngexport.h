@@ -14,3 +14,6 @@ struct AtomicWriteResult;
 
 // Same contract as WriteBmpFile: complete file or none, earlier file kept.
 bool WritePngFile(const QImage& image, const QString& path, QString* errorMessage, AtomicWriteResult* result = nullptr);
+
+// The file's bytes; empty with WritePngFile's message on failure.
+QByteArray PngFileBytes(const QImage& image, const QString& path, QString* errorMessage);

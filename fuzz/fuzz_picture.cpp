@@ -168,8 +168,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (encoders & 8)
             Check(EncodePng(exported).startsWith("\x89PNG"));
     }
-    if (encoders & 64)
-        Check(RenderKnotSvg(picture, doc, options, QStringLiteral("knot")).startsWith("<?xml"));
+    if (encoders & 64) {
+        SvgOptions svgOptions;
+        svgOptions.crisp = (encoders & 16) != 0;
+        svgOptions.width = header[29] < 16 ? 0.0 : 0.01 + header[30] * 2.0;
+        svgOptions.unit = QStringLiteral("mm");
+        Check(RenderKnotSvg(picture, doc, options, QStringLiteral("knot"), svgOptions).startsWith("<?xml"));
+    }
     if (encoders & 128) {
         // Page widths from a point to a few metres, and 0 for the default.
         const double width = header[29] < 16 ? 0.0 : 1.0 + header[30] * 40.0;

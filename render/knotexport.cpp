@@ -4,12 +4,16 @@
 #include "render/knotexport.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QDateTime>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
+#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
@@ -20,9 +24,10 @@
 namespace {
 
 // One QSvgGenerator per group. Qt's generator writes an SVG Tiny 1.2 file
-// with its size in millimetres and no way to name a group, so only the
-// drawing between its <defs> and </svg> is kept; the document around it
-// is written here.
+// with its size in millimetres, every colour as an attribute and no way to
+// name a group, so only the drawing between its <defs> and </svg> is kept
+// and written again into the document made here: colours become classes
+// of one style sheet, and each band a layer.
 class CSvgGroups : public CDrawGroupSink {
 public:
     CSvgGroups(int width, int height) : m_nWidth(width), m_nHeight(height) {}
@@ -39,40 +44,10 @@ public:
         return &m_groups.back()->generator;
     }
 
-    // Call once the surface has ended its painter.
-    QByteArray Document(const QString& title, bool smooth) const
-    {
-        QByteArray out;
-        out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
-        out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
-        // The exact picture has hard pixel edges; asking the viewer for the
-        // same keeps one-pixel borders from blending into their neighbours.
-        // The shapes are the same either way.
-        if (!smooth)
-            out += " shape-rendering=\"crispEdges\"";
-        out += " width=\"" + QByteArray::number(m_nWidth) + "\" height=\"" + QByteArray::number(m_nHeight) +
-               "\" viewBox=\"0 0 " + QByteArray::number(m_nWidth) + " " + QByteArray::number(m_nHeight) + "\">\n";
-        if (!title.isEmpty())
-            out += "<title>" + title.toHtmlEscaped().toUtf8() + "</title>\n";
-        for (const auto& group : m_groups) {
-            const QByteArray& svg = group->bytes;
-            const qsizetype defs = svg.indexOf("</defs>");
-            const qsizetype end = svg.lastIndexOf("</svg>");
-            if (defs < 0 || end < defs)
-                return QByteArray();
-            const qsizetype start = defs + 7;
-            QByteArray body = svg.mid(start, end - start).trimmed();
-            // Text attributes of every state group (no text is drawn; the
-            // size -1 is not valid SVG 1.1) and Tiny 1.2's vector-effect.
-            body.replace("font-family=\"\" font-size=\"-1\" font-weight=\"400\" font-style=\"normal\" \n", "");
-            body.replace(" vector-effect=\"none\"", "");
-            out += "<g id=\"" + group->id.toHtmlEscaped().toUtf8() + "\">";
-            out += body;
-            out += "\n</g>\n";
-        }
-        out += "</svg>\n";
-        return out;
-    }
+    // Call once the surface has ended its painter. Empty when a group's
+    // drawing cannot be read back.
+    QByteArray Document(const CPlexoraDoc& doc, int innerWidth, const QString& title,
+                        const SvgOptions& svgOptions) const;
 
 private:
     struct Group {
@@ -84,6 +59,261 @@ private:
     int m_nWidth, m_nHeight;
     std::vector<std::unique_ptr<Group>> m_groups;
 };
+
+QByteArray Escaped(const QString& text) { return text.toHtmlEscaped().toUtf8(); }
+
+QByteArray ColourName(COLORREF c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)).name().toLatin1(); }
+
+// A length for an attribute: at most six decimals, without trailing zeros.
+QByteArray Number(double v)
+{
+    QByteArray text = QByteArray::number(v, 'f', 6);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text;
+}
+
+// Which part of the knot a generator group holds: the frame, a band's
+// strands (over == false) or its over-crossing pieces.
+struct GroupRole {
+    bool frame = false;
+    int band = -1;
+    bool over = false;
+};
+
+GroupRole RoleOf(const QString& id)
+{
+    GroupRole role;
+    if (id == QLatin1String("frame")) {
+        role.frame = true;
+        return role;
+    }
+    static const QRegularExpression band(QStringLiteral("^band-([0-9]+)(-over)?$"));
+    const QRegularExpressionMatch m = band.match(id);
+    if (m.hasMatch()) {
+        const int i = m.captured(1).toInt();
+        if (i >= 0 && i < MAX_BANDS) {
+            role.band = i;
+            role.over = !m.captured(2).isEmpty();
+        }
+    }
+    return role;
+}
+
+// The class of a state group of the generator (which sets one pen or brush
+// for the drawing inside it): "frame" for the frame's fill, "edge" for
+// every band's edge and "band-N" for band N's colour, so that one rule of
+// the style sheet recolours all of a band; empty for another colour. Where
+// a band has the edge's colour, the wider pen is the edge.
+QByteArray ClassOf(const QXmlStreamAttributes& attributes, const GroupRole& role, const CPlexoraDoc& doc,
+                   int innerWidth)
+{
+    if (role.frame)
+        return attributes.value(QLatin1String("fill")).toLatin1() == ColourName(doc.FrameColor()) ? "frame"
+                                                                                                  : QByteArray();
+    if (role.band < 0)
+        return QByteArray();
+    const QByteArray stroke = attributes.value(QLatin1String("stroke")).toLatin1();
+    const bool isEdge = stroke == ColourName(doc.EdgeColor()), isBand = stroke == ColourName(doc.BandColor(role.band));
+    if (isEdge && isBand)
+        return attributes.value(QLatin1String("stroke-width")).toDouble() > std::max(innerWidth, 1)
+                   ? QByteArray("edge")
+                   : "band-" + QByteArray::number(role.band);
+    if (isEdge)
+        return "edge";
+    if (isBand)
+        return "band-" + QByteArray::number(role.band);
+    return QByteArray();
+}
+
+// Copies one generator group's drawing into `out`: its state groups with
+// their colours replaced by classes, the shapes inside them as they are.
+// Returns false when the drawing is not what the generator writes.
+bool CopyDrawing(const QByteArray& svg, const GroupRole& role, const CPlexoraDoc& doc, int innerWidth, QByteArray& out)
+{
+    const qsizetype defs = svg.indexOf("</defs>");
+    const qsizetype end = svg.lastIndexOf("</svg>");
+    if (defs < 0 || end < defs)
+        return false;
+    const qsizetype start = defs + 7;
+    const QString text =
+        QStringLiteral("<drawing>") + QString::fromUtf8(svg.mid(start, end - start)) + QStringLiteral("</drawing>");
+    QXmlStreamReader reader(text);
+    // How each open element is written: not at all (the drawing's root and
+    // the generator's outer group, which only sets its initial pen), as a
+    // state group, or as a shape copied whole.
+    enum Kind { Skipped, StateGroup, Shape, EmptyShape };
+    std::vector<Kind> open;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        const qint64 tokenEnd = reader.characterOffset();
+        if (token == QXmlStreamReader::StartElement) {
+            const QStringView name = reader.name();
+            const bool group = name == QLatin1String("g");
+            if (open.empty() || (open.size() == 1 && group &&
+                                 reader.attributes().value(QLatin1String("stroke")) == QLatin1String("black") &&
+                                 !reader.attributes().hasAttribute(QLatin1String("transform")))) {
+                open.push_back(Skipped);
+            } else if (!group) {
+                // The generator's shapes have numbers for attributes: copied
+                // as they stand, an empty element's "/>" included, without
+                // Tiny 1.2's vector-effect. (No '<' can stand in an
+                // attribute's value: the last one starts the tag.)
+                const qsizetype tagStart = text.lastIndexOf(QLatin1Char('<'), tokenEnd - 1);
+                if (tagStart < 0)
+                    return false;
+                QString tag = text.mid(tagStart, tokenEnd - tagStart).trimmed();
+                tag.replace(QLatin1String(" vector-effect=\"none\""), QLatin1String(""));
+                out += tag.toUtf8();
+                out += '\n';
+                open.push_back(tag.endsWith(QLatin1String("/>")) ? EmptyShape : Shape);
+            } else {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                const QByteArray cls = ClassOf(attributes, role, doc, innerWidth);
+                const QLatin1String classed(cls == "frame" ? "fill" : "stroke");
+                out += "<g";
+                if (!cls.isEmpty())
+                    out += " class=\"" + cls + '"';
+                for (const QXmlStreamAttribute& a : attributes) {
+                    const QStringView n = a.qualifiedName();
+                    // Left out: the colour the class gives; the text
+                    // attributes of every state group (no text is drawn, and
+                    // the size -1 is not valid SVG 1.1); Tiny 1.2's
+                    // vector-effect; a transform that does nothing.
+                    if ((!cls.isEmpty() && n == classed) || n.startsWith(QLatin1String("font-")) ||
+                        n == QLatin1String("vector-effect") ||
+                        (n == QLatin1String("transform") && a.value() == QLatin1String("matrix(1,0,0,1,0,0)")))
+                        continue;
+                    out += ' ';
+                    out += n.toLatin1();
+                    out += "=\"";
+                    out += Escaped(a.value().toString());
+                    out += '"';
+                }
+                out += ">\n";
+                open.push_back(StateGroup);
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (open.empty())
+                return false;
+            if (open.back() == StateGroup)
+                out += "</g>\n";
+            else if (open.back() == Shape)
+                out += "</" + reader.name().toLatin1() + ">\n";
+            open.pop_back();
+        } else if (token == QXmlStreamReader::Characters && !reader.isWhitespace()) {
+            // Text inside a shape copied whole (the generator writes none).
+            if (open.empty() || open.back() != Shape)
+                return false;
+            out += Escaped(reader.text().toString());
+        }
+    }
+    return !reader.hasError();
+}
+
+// Inkscape shows a top-level group with these attributes as a layer named
+// `label`; other programs read the <title>.
+QByteArray LayerStart(const QByteArray& id, const QString& label, bool locked = false)
+{
+    return "<g id=\"" + id + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" + Escaped(label) + '"' +
+           (locked ? " sodipodi:insensitive=\"true\"" : "") + ">\n<title>" + Escaped(label) + "</title>\n";
+}
+
+// The document: the frame's layer, then one layer per band holding its
+// strands and its over-crossing pieces, then a locked layer that shows
+// every band's over-crossing pieces again, by reference. The pieces must
+// cover the strands of the bands drawn after their own, which a band's
+// layer cannot do in SVG's painting order; the references keep each piece
+// in its band's layer (where it is edited, and its class recoloured) while
+// the top layer paints it above every band.
+QByteArray CSvgGroups::Document(const CPlexoraDoc& doc, int innerWidth, const QString& title,
+                                const SvgOptions& svgOptions) const
+{
+    QByteArray frame;
+    QByteArray strands[MAX_BANDS], over[MAX_BANDS];
+    bool drawn[MAX_BANDS] = {}, hasOver[MAX_BANDS] = {};
+    bool hasFrame = false;
+    QByteArray other;
+    for (const auto& group : m_groups) {
+        const GroupRole role = RoleOf(group->id);
+        // A group of another name stays a plain group, in its place
+        // after the bands.
+        const bool plain = !role.frame && role.band < 0;
+        QByteArray& target = role.frame ? frame : plain ? other : role.over ? over[role.band] : strands[role.band];
+        if (plain)
+            other += "<g id=\"" + Escaped(group->id) + "\">\n";
+        if (!CopyDrawing(group->bytes, role, doc, innerWidth, target))
+            return QByteArray();
+        if (plain)
+            other += "</g>\n";
+        hasFrame |= role.frame;
+        if (role.band >= 0)
+            (role.over ? hasOver : drawn)[role.band] = true;
+    }
+
+    QByteArray out;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+    out +=
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+        " xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\""
+        " xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\" version=\"1.1\"";
+    // Hard pixel edges as in the exact picture, on request: viewers then
+    // draw one-pixel borders without blending them into their neighbours.
+    if (svgOptions.crisp)
+        out += " shape-rendering=\"crispEdges\"";
+    if (svgOptions.width > 0) {
+        const QByteArray unit = svgOptions.unit.toLatin1();
+        out += " width=\"" + Number(svgOptions.width) + unit + "\" height=\"" +
+               Number(svgOptions.width * m_nHeight / m_nWidth) + unit + '"';
+    } else {
+        out += " width=\"" + QByteArray::number(m_nWidth) + "\" height=\"" + QByteArray::number(m_nHeight) + '"';
+    }
+    out += " viewBox=\"0 0 " + QByteArray::number(m_nWidth) + " " + QByteArray::number(m_nHeight) + "\">\n";
+    if (!title.isEmpty())
+        out += "<title>" + Escaped(title) + "</title>\n";
+
+    out += "<style type=\"text/css\">\n";
+    if (hasFrame)
+        out += ".frame { fill: " + ColourName(doc.FrameColor()) + " }\n";
+    out += ".edge { stroke: " + ColourName(doc.EdgeColor()) + " }\n";
+    for (int i = 0; i < MAX_BANDS; ++i)
+        if (drawn[i] || hasOver[i])
+            out += ".band-" + QByteArray::number(i) + " { stroke: " + ColourName(doc.BandColor(i)) + " }\n";
+    out += "</style>\n";
+
+    if (hasFrame) {
+        out += LayerStart("frame", QStringLiteral("Frame (%1)").arg(QString::fromLatin1(ColourName(doc.FrameColor()))));
+        out += frame + "</g>\n";
+    }
+    for (int i = 0; i < MAX_BANDS; ++i) {
+        if (!drawn[i] && !hasOver[i])
+            continue;
+        const QByteArray id = "band-" + QByteArray::number(i);
+        out += LayerStart(
+            id, QStringLiteral("Band %1 (%2)").arg(i + 1).arg(QString::fromLatin1(ColourName(doc.BandColor(i)))));
+        out += "<g id=\"" + id + "-strands\" inkscape:label=\"Strands\">\n" + strands[i] + "</g>\n";
+        if (hasOver[i])
+            out += "<g id=\"" + id + "-over\" inkscape:label=\"Over-crossings\">\n" + over[i] + "</g>\n";
+        out += "</g>\n";
+    }
+    out += other;
+    bool anyOver = false;
+    for (bool b : hasOver)
+        anyOver |= b;
+    if (anyOver) {
+        out += LayerStart("over-crossings", QStringLiteral("Over-crossings"), true);
+        for (int i = 0; i < MAX_BANDS; ++i)
+            if (hasOver[i])
+                out += "<use id=\"band-" + QByteArray::number(i) + "-over-above\" inkscape:label=\"" +
+                       Escaped(QStringLiteral("Band %1 over-crossings").arg(i + 1)) + "\" xlink:href=\"#band-" +
+                       QByteArray::number(i) + "-over\"/>\n";
+        out += "</g>\n";
+    }
+    out += "</svg>\n";
+    return out;
+}
 
 // Qt keeps a PDF page's size in whole points; the page must be exactly the
 // picture (180 mm is 510.24 pt), so the MediaBox is written again with the
@@ -148,7 +378,7 @@ bool SetCreationDate(QByteArray& pdf, const QDateTime& date)
 
 } // namespace
 
-QImage RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options)
+QImage RenderKnotImage(CKnotPicture& picture, const CPlexoraDoc& doc, const DrawOptions& options)
 {
     QImage image(doc.FrameWidth(), doc.FrameHeight(),
                  options.transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -167,7 +397,8 @@ QImage RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOption
     return image;
 }
 
-QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options, const QString& title)
+QByteArray RenderKnotSvg(CKnotPicture& picture, const CPlexoraDoc& doc, const DrawOptions& options,
+                         const QString& title, const SvgOptions& svgOptions)
 {
     try {
         CSvgGroups groups(doc.FrameWidth(), doc.FrameHeight());
@@ -177,7 +408,7 @@ QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOpti
             CDrawSurface surface(&groups, vectorOptions);
             picture.RenderKnot(doc, surface);
         }
-        return groups.Document(title, options.smooth);
+        return groups.Document(doc, picture.m_lastLayout.innerWidth, title, svgOptions);
     } catch (const std::bad_alloc&) {
         return QByteArray();
     }
@@ -185,7 +416,7 @@ QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOpti
 
 namespace {
 
-QByteArray MakePdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
+QByteArray MakePdf(CKnotPicture& picture, const CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
                    const QString& title)
 {
     const double W = doc.FrameWidth(), H = doc.FrameHeight();
@@ -235,7 +466,7 @@ QByteArray MakePdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, 
 
 } // namespace
 
-QByteArray RenderKnotPdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
+QByteArray RenderKnotPdf(CKnotPicture& picture, const CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
                          const QString& title)
 {
     try {

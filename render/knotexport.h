@@ -16,16 +16,30 @@ class CPlexoraDoc;
 // The picture at the document's frame size: RGB32, or ARGB32 with a
 // transparent frame when options.transparent is set. Null when the memory
 // to draw it cannot be had.
-QImage RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options);
+QImage RenderKnotImage(CKnotPicture& picture, const CPlexoraDoc& doc, const DrawOptions& options);
 
-// An SVG 1.1 document whose width, height and viewBox are the frame size in
-// pixels. The frame, each band's plain pass and each band's over-crossing
-// pieces are groups with the ids "frame", "band-N" and "band-N-over", in
-// drawing order. Without options.smooth the document asks its viewer for
-// crisp (not anti-aliased) edges, like the exact picture. Empty when the
-// drawing could not be made (not enough memory included).
-QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options,
-                         const QString& title = QString());
+// How an SVG document is sized and hinted, beside what is drawn.
+struct SvgOptions {
+    // The width with its unit ("mm", "cm", "in", "pt"); the height follows
+    // the picture's aspect. 0 or less: the picture's size in pixels.
+    double width = 0.0;
+    QString unit;
+    // Ask viewers for crisp (not anti-aliased) edges, for the exact pixels
+    // of the raster picture when drawn at its size.
+    bool crisp = false;
+};
+
+// An SVG 1.1 document of the picture; its viewBox is the frame size in
+// pixels. The colours are classes of one style sheet ("frame", "edge",
+// "band-N"). The frame and each band are top-level groups that Inkscape
+// shows as layers ("frame", "band-N" labelled "Band N+1 (#rrggbb)"); a
+// band's layer holds its strands ("band-N-strands") and its over-crossing
+// pieces ("band-N-over"), which a last locked layer ("over-crossings")
+// paints again by reference above every band. Empty when the drawing could
+// not be made (not enough memory included). options.smooth changes
+// nothing: vector viewers draw smooth edges unless svgOptions.crisp.
+QByteArray RenderKnotSvg(CKnotPicture& picture, const CPlexoraDoc& doc, const DrawOptions& options,
+                         const QString& title = QString(), const SvgOptions& svgOptions = SvgOptions());
 
 // 96 picture pixels to the inch: the size of a PDF page without --size.
 constexpr double PDF_POINTS_PER_PIXEL = 72.0 / 96.0;
@@ -33,5 +47,5 @@ constexpr double PDF_POINTS_PER_PIXEL = 72.0 / 96.0;
 // A one-page vector PDF whose page is exactly the picture, widthPoints wide
 // (the height follows the aspect); 0 or less means PDF_POINTS_PER_PIXEL.
 // Empty when the drawing could not be made (not enough memory included).
-QByteArray RenderKnotPdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
+QByteArray RenderKnotPdf(CKnotPicture& picture, const CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
                          const QString& title = QString());

@@ -45,6 +45,8 @@ enum CommandId : int {
     // (Ctrl+F4 and Ctrl+W close one: the knot window's own system menu.)
     ID_WINDOW_NEXT = 32815,
     ID_WINDOW_PREVIOUS = 32816,
+    // Added to the File menu: a vector page.
+    ID_FILE_SAVE_PDF = 32817,
 
     // Standard commands.
     ID_FILE_NEW = 57600,

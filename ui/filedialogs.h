@@ -33,3 +33,21 @@ void RememberFolder(const QString& chosenFile);
 // on Cancel.
 QString AskExportPath(QWidget* parent, const QString& pipeFilter, const QString& initialName,
                       const QString& defaultSuffix, const QString& documentPath);
+
+// A page width as the user gives it: a number and a unit, "mm", "cm", "in"
+// or "pt".
+struct PageWidth {
+    double value = 0.0;
+    QString unit;
+};
+// Points (1/72 inch) in one unit of `unit`; 0 for a unit not listed above.
+double PointsPerUnit(const QString& unit);
+// The page sizes a PDF may have, in points.
+constexpr double kMinPageWidthPoints = 1.0;
+constexpr double kMaxPageWidthPoints = 14400.0;
+
+// The Save dialog of a PDF export: "PDF Files (*.pdf)" and the proposed
+// name, with a width field (a number and a unit) under the file type.
+// `width` is proposed and, on OK, holds the width chosen. Always Qt's own
+// dialog: the desktop's cannot carry the field.
+QString AskPdfExportPath(QWidget* parent, const QString& initialName, PageWidth& width, const QString& documentPath);

@@ -8,6 +8,8 @@ namespace {
 
 const QString kSmooth = QStringLiteral("Pictures/SmoothEdges");
 const QString kTransparent = QStringLiteral("Pictures/TransparentBackground");
+const QString kPdfWidth = QStringLiteral("Pictures/PdfWidth");
+const QString kPdfWidthUnit = QStringLiteral("Pictures/PdfWidthUnit");
 
 } // namespace
 
@@ -18,3 +20,25 @@ void CPictureSettings::SetSmoothEdges(bool on) { OpenAppSettings().setValue(kSmo
 bool CPictureSettings::TransparentBackground() { return OpenAppSettings().value(kTransparent, false).toBool(); }
 
 void CPictureSettings::SetTransparentBackground(bool on) { OpenAppSettings().setValue(kTransparent, on); }
+
+double CPictureSettings::PdfWidth()
+{
+    bool ok = false;
+    const double width = OpenAppSettings().value(kPdfWidth, 0.0).toDouble(&ok);
+    return ok && width > 0 ? width : 0.0;
+}
+
+QString CPictureSettings::PdfWidthUnit()
+{
+    return OpenAppSettings().value(kPdfWidthUnit, QStringLiteral("mm")).toString();
+}
+
+void CPictureSettings::SetPdfWidth(double width, const QString& unit)
+{
+    QSettings settings = OpenAppSettings();
+    if (width > 0)
+        settings.setValue(kPdfWidth, width);
+    else
+        settings.remove(kPdfWidth);
+    settings.setValue(kPdfWidthUnit, unit);
+}

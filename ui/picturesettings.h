@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CPictureSettings: the picture options the editor remembers between
 // sessions in its settings file: smooth edges (the default of every new
-// window) and the transparent background of PNG and SVG exports.
+// window), the transparent background of PNG, SVG and PDF exports, and the
+// width of PDF pages.
 #pragma once
+#include <QString>
 
 class CPictureSettings {
 public:
@@ -10,4 +12,10 @@ public:
     static void SetSmoothEdges(bool on);
     static bool TransparentBackground();
     static void SetTransparentBackground(bool on);
+    // The width chosen for PDF pages in its unit ("mm", "cm", "in", "pt"):
+    // 0 while none was chosen, and pages are the picture at 96 pixels to
+    // the inch. The unit is kept either way.
+    static double PdfWidth();
+    static QString PdfWidthUnit();
+    static void SetPdfWidth(double width, const QString& unit);
 };

@@ -1,24 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: construction, painting, scrolling, the image-size command and
-// the picture exports.
+// the view's name and description for screen readers.
 #include "ui/plexoraview.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
 
-#include "export/bmpexport.h"
-#include "export/jpegexport.h"
-#include "export/localpath.h"
 #include "model/plexoradoc.h"
 #include "ui/appmessage.h"
 #include "ui/colorref.h"
-#include "ui/filedialogs.h"
 #include "ui/framesizedlg.h"
+#include "ui/knotexporter.h"
+#include "ui/knotprinter.h"
 #include "ui/picturesettings.h"
+#include "ui/vertexeditor.h"
 #include "ui/waitcursor.h"
 
 CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
@@ -37,6 +35,19 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollA
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
         connect(bar, &QScrollBar::sliderReleased, this, [this] { UpdateScrollSizes(); });
     m_picture.m_bSmooth = CPictureSettings::SmoothEdges();
+    m_pEditor = std::make_unique<CVertexEditor>(
+        m_pDoc, m_mapping,
+        CVertexEditor::Host{this, [this] { SyncMapping(); }, [this] { emit commandStatesChanged(); },
+                            [this](QPoint client) { UpdatePointerInfo(client); },
+                            [this] {
+                                UpdateStatusInfo();
+                                viewport()->update();
+                            },
+                            [this]() -> const KnotGeometry& { return m_picture.FrameGeometry(*m_pDoc); }});
+    m_pExporter = std::make_unique<CKnotExporter>(
+        this, m_pDoc, m_picture, [this] { RenderIntoImage(); },
+        [this](const QString& text) { emit statusMessage(text); });
+    m_pPrinter = std::make_unique<CKnotPrinter>(this, m_pDoc, m_picture);
     if (m_pDoc) {
         m_pDoc->AddView(this);
         UpdateAccessibleText();
@@ -60,10 +71,7 @@ void CPlexoraView::OnDocumentUpdate(CDocObserver*, long)
         RenderIntoImage();
     InvalidateDisplay();
     UpdateAccessibleText();
-    // A smaller grid may have left the vertex cursor outside the knot:
-    // SetCursorVertex keeps it inside.
-    if (m_cursorVertex.x() >= m_pDoc->Columns() || m_cursorVertex.y() >= m_pDoc->Rows())
-        SetCursorVertex(m_cursorVertex, m_bCursorShown);
+    m_pEditor->KeepCursorInKnot();
     // The vertex and band under a pointer that did not move may be others now.
     UpdatePointerInfo(m_lastPointer);
     viewport()->update();
@@ -241,57 +249,8 @@ void CPlexoraView::paintEvent(QPaintEvent* event)
         if (m_bDrawing && !m_picture.IsDrawn())
             return;
         PaintPicture(painter, event->rect());
-        PaintVertexCursor(painter);
+        m_pEditor->Paint(painter);
     }
-}
-
-// The export is written as soon as the user has named the file, from the
-// picture as the view shows it (drawn first when the window has never been
-// painted, for example when it is minimised). Success says nothing; a
-// failure is reported at once.
-bool CPlexoraView::ExportPicture(ExportFormat format, const QString& path)
-{
-    if (!m_picture.HasImage()) {
-        if (!m_picture.CreateImage(m_pDoc->FrameWidth(), m_pDoc->FrameHeight())) {
-            Report(QStringLiteral(" could not create new bitmap, try a smaller size"));
-            return false;
-        }
-        RenderIntoImage();
-    }
-    QString error;
-    bool ok = false;
-    {
-        CWaitCursor wait;
-        switch (format) {
-        case ExportFormat::Bitmap: ok = WriteBmpFile(m_picture.Image(), path, &error); break;
-        case ExportFormat::Jpeg: ok = WriteJpegFile(m_picture.Image(), path, &error); break;
-        }
-    }
-    return FinishExport(ok, path, error);
-}
-
-bool CPlexoraView::FinishExport(bool ok, const QString& path, const QString& error)
-{
-    if (!ok) {
-        Report(error);
-        return false;
-    }
-    // Written, with something the user must still hear about it.
-    if (!error.isEmpty())
-        AppMessage::Warn(this, error);
-    emit statusMessage(tr("Saved %1").arg(path));
-    return true;
-}
-
-// The proposed name of an export: the document's name without its knot
-// extension, and the picture's own.
-QString CPlexoraView::ExportFileName(const QString& extension) const
-{
-    QString name = PathFromLocalString(m_pDoc->GetTitle());
-    const QString knot = QStringLiteral(".knot");
-    if (name.size() > knot.size() && name.endsWith(knot, Qt::CaseInsensitive))
-        name.chop(knot.size());
-    return name + extension;
 }
 
 // Every window on the document shows the change, and its copies and exports
@@ -322,11 +281,20 @@ void CPlexoraView::OnImageSize()
     }
 }
 
-// The picture is written as soon as the user has named the file.
-void CPlexoraView::OnSavePicture(const QString& filter, const QString& extension, ExportFormat format)
+bool CPlexoraView::IsCursorShown() const { return m_pEditor->IsCursorShown(); }
+
+QPoint CPlexoraView::CursorVertex() const { return m_pEditor->CursorVertex(); }
+
+void CPlexoraView::SetCursorVertex(QPoint vertex, bool show) { m_pEditor->SetCursorVertex(vertex, show); }
+
+void CPlexoraView::UpdateAccessibleText()
 {
-    const QString path = AskExportPath(this, filter, ExportFileName(QLatin1Char('.') + extension), extension,
-                                       PathFromLocalString(m_pDoc->GetPathName()));
-    if (!path.isEmpty())
-        ExportPicture(format, path);
+    const int bands = m_pDoc->DrawnBandCount();
+    setAccessibleName(tr("Knot %1").arg(QString::fromLocal8Bit(m_pDoc->GetTitle().c_str())));
+    setAccessibleDescription(tr("%1 by %2 crossing points, %3, %4 by %5 pixels")
+                                 .arg(m_pDoc->Columns())
+                                 .arg(m_pDoc->Rows())
+                                 .arg(bands == 1 ? tr("1 band") : tr("%1 bands").arg(bands))
+                                 .arg(m_pDoc->FrameWidth())
+                                 .arg(m_pDoc->FrameHeight()));
 }

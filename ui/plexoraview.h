@@ -1,24 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: one knot window's view of a document. It shows the knot by
-// copying its off-screen picture, scrolls it, carries out the view's
-// commands (popup, Knot menu, exports, copy, image size, printing) and
-// routes the document's own commands (undo, mirrors) to the document.
+// copying its off-screen picture, scrolls and zooms it, carries out the
+// view's commands (popup, Knot menu, image size) and routes the others to
+// its parts (exports and copy to the exporter, printing to the printer) or
+// to the document (undo, mirrors). Mouse and key edits go to its vertex
+// editor.
 #pragma once
 #include <QAbstractScrollArea>
 #include <QPoint>
 #include <memory>
 
-#include "export/printsizecalc.h"
 #include "model/documentbase.h"
-#include "render/drawsurface.h"
 #include "render/knotpicture.h"
 #include "ui/viewmapping.h"
 
+class CKnotExporter;
+class CKnotPrinter;
 class CPlexoraDoc;
+class CVertexEditor;
 template <class Target>
 class CCommandTable;
-class QMenu;
-class QPrinter;
 
 class CPlexoraView : public QAbstractScrollArea, public CDocObserver {
     Q_OBJECT
@@ -43,19 +44,11 @@ public:
     void OnCommand(int id);
 
     // The last right-button release in image coordinates.
-    QPoint m_ptRightClick;
+    QPoint RightClickPoint() const { return m_ptRightClick; }
 
-    // Printing: the print-size state of this view.
-    // The start of a print or preview: the print-size dialog. False when the
-    // printer has no usable page.
-    bool OnBeginPrinting(QPrinter* printer);
-    // Draws the knot on the printer at the print size.
-    void PrintTo(QPrinter* printer);
-    // Names the print job after the document.
-    void NameJob(QPrinter* printer) const;
-    PrintMetrics m_printMetrics{};
-    bool m_bPrintSizeSet = false;
-    PrintSizeSettings m_savedPrintSize;
+    // The parts: picture exports and copy, printing.
+    CKnotExporter& Exporter() { return *m_pExporter; }
+    CKnotPrinter& Printer() { return *m_pPrinter; }
 
     // Marks the document modified and draws every view of it again, under
     // the wait cursor.
@@ -69,13 +62,6 @@ public:
     // on a worker thread: windows repaint meanwhile, user input waits until
     // it is done.
     bool IsDrawing() const { return m_bDrawing; }
-
-    // Writes the view's picture to `path` in `format` now; a failure is
-    // reported to the user. Returns whether the file was written.
-    enum class ExportFormat { Bitmap, Jpeg };
-    bool ExportPicture(ExportFormat format, const QString& path);
-    // The name an export proposes: "a.bmp" for "a.knot".
-    QString ExportFileName(const QString& extension) const;
 
     // Page and line steps of the scroll bars (for tests).
     QSize PageStep() const;
@@ -97,8 +83,8 @@ public:
     void ZoomFitInWindow();
 
     // The keyboard's vertex cursor: a marker drawn in the view only.
-    bool IsCursorShown() const { return m_bCursorShown; }
-    QPoint CursorVertex() const { return m_cursorVertex; }
+    bool IsCursorShown() const;
+    QPoint CursorVertex() const;
     void SetCursorVertex(QPoint vertex, bool show = true);
 
     // Redo of what the Undo commands took back on this view's document.
@@ -145,16 +131,10 @@ private:
     // itself at 1:1, otherwise the renderer's enlarged picture, whole when
     // it is small, only the exposed part when it is large.
     void PaintPicture(QPainter& painter, const QRect& exposed);
-    void PaintVertexCursor(QPainter& painter);
     void InvalidateDisplay();
     void SyncMapping() const;
-    // Navigation and vertex-cursor keys; true when the key was used.
+    // Navigation keys; true when the key was used.
     bool HandleNavigationKey(QKeyEvent* event);
-    bool HandleCursorKey(QKeyEvent* event);
-    // Direct editing.
-    void EditVertexAt(QPoint client, bool backwards);
-    void DragOver(QPoint client);
-    void SetVertexState(int x, int y, int state);
     void UpdatePointerInfo(QPoint client);
     // The status bar's vertex and band texts, from the pointer or the cursor.
     void UpdateStatusInfo();
@@ -186,26 +166,13 @@ private:
     // shown, else 5 pixels inside the top-left corner.
     QPoint KeyboardPopupPoint();
     void Report(const QString& text);
-    // The end of every picture export: the error at once, or "Saved" in the
-    // status bar. Returns ok.
-    bool FinishExport(bool ok, const QString& path, const QString& error);
 
     // A command of the document itself, which updates every view.
     void OnDocumentCommand(void (CPlexoraDoc::*command)());
 
     void OnImageSize();
-    void OnSaveBitmap();
-    void OnSaveJpeg();
-    void OnSaveSvg();
-    void OnSavePng();
     void OnViewSmoothEdges();
     void OnKnotTransparentBackground();
-    // How exports and copies of this window are drawn.
-    DrawOptions ExportOptions() const;
-    QImage ExportImage();
-    void OnSavePicture(const QString& filter, const QString& extension, ExportFormat format);
-    void OnEditCopy();
-    void OnFilePrint(bool preview);
     void OnSetVertex(int state);
     void OnPopupSetBandColor();
     void OnKnotBandColors();
@@ -243,18 +210,12 @@ private:
     double m_dDisplayScale = 0.0;
     bool m_bDisplayValid = false;
 
-    bool m_bCursorShown = false;
-    QPoint m_cursorVertex;
-    // Whether the status bar tells about the cursor rather than the pointer.
-    bool m_bInfoAtCursor = false;
-
-    // A left-button drag: the vertex last set (the document paints the
-    // state the first click gave).
-    bool m_bDragging = false;
-    QPoint m_lastDragVertex{-1, -1};
-    QPoint m_lastDragClient;
-
+    QPoint m_ptRightClick;
     QPoint m_lastPointer{-1, -1}; // viewport coordinates; -1 when away
     QString m_strPointerVertex;
     QString m_strPointerBand;
+
+    std::unique_ptr<CVertexEditor> m_pEditor;
+    std::unique_ptr<CKnotExporter> m_pExporter;
+    std::unique_ptr<CKnotPrinter> m_pPrinter;
 };

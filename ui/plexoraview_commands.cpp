@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// CPlexoraView: command routing, the right-click popup and the Knot menu.
+// CPlexoraView: command routing, the right-click popup, the Knot menu, Undo
+// and Redo, and the two picture options (smooth edges, transparent
+// background).
 #include "ui/plexoraview.h"
 
 #include <QApplication>
@@ -19,8 +21,11 @@
 #include "ui/commandids.h"
 #include "ui/commandtable.h"
 #include "ui/crossingsdlg.h"
+#include "ui/knotexporter.h"
+#include "ui/knotprinter.h"
 #include "ui/picturesettings.h"
 #include "ui/transformdlg.h"
+#include "ui/vertexeditor.h"
 #include "ui/waitcursor.h"
 
 #include <algorithm>
@@ -76,35 +81,38 @@ CCommandTable<CPlexoraView> CPlexoraView::Commands()
          [](V& v) { v.OnKnotRandom(); }},
         // The tick follows the settings, shared by every window.
         {ID_KNOT_TRANSPARENT_BACKGROUND, "Transparent Background",
-         "Leave the frame transparent in PNG and SVG exports and in the copied PNG\nTransparent Background", "",
+         "Leave the frame transparent in PNG, SVG and PDF exports and in the copied PNG\nTransparent Background", "",
          [](V& v) { v.OnKnotTransparentBackground(); }, nullptr,
          [](const V&) { return CPictureSettings::TransparentBackground(); }},
 
         // The File and Edit menus.
-        {ID_FILE_SAVE_BITMAP, "Save Knot as Bitmap", "", "", [](V& v) { v.OnSaveBitmap(); }},
+        {ID_FILE_SAVE_BITMAP, "Save Knot as Bitmap", "", "", [](V& v) { v.m_pExporter->Save(PictureFormat::Bitmap); }},
         {ID_TOOLBAR_SAVE_BITMAP, "", "Save the knot as a bitmap\nSave the entire knot as a bitmap file", "",
-         [](V& v) { v.OnSaveBitmap(); }},
+         [](V& v) { v.m_pExporter->Save(PictureFormat::Bitmap); }},
         {ID_FILE_SAVE_JPEG, "Save Knot as \"JPEG\"", "Save the knot as a \"jpeg\" image", "",
-         [](V& v) { v.OnSaveJpeg(); }},
+         [](V& v) { v.m_pExporter->Save(PictureFormat::Jpeg); }},
         {ID_TOOLBAR_SAVE_JPEG, "",
          "Save the knot image as a \"jpeg\" graphics file\nSave the knot image as a \"jpeg\" graphics file", "",
-         [](V& v) { v.OnSaveJpeg(); }},
+         [](V& v) { v.m_pExporter->Save(PictureFormat::Jpeg); }},
         {ID_FILE_SAVE_SVG, "Save Knot as SVG...",
          "Save the knot as an SVG vector picture\nSave the knot as a scalable vector (SVG) file", "",
-         [](V& v) { v.OnSaveSvg(); }},
+         [](V& v) { v.m_pExporter->Save(PictureFormat::Svg); }},
         {ID_FILE_SAVE_PNG, "Save Knot as PNG...", "Save the knot as a PNG picture\nSave the knot as a PNG file", "",
-         [](V& v) { v.OnSavePng(); }},
+         [](V& v) { v.m_pExporter->Save(PictureFormat::Png); }},
+        {ID_FILE_SAVE_PDF, "Save Knot as PDF...",
+         "Save the knot as a one-page PDF vector picture of the width you choose\nSave the knot as a PDF file", "",
+         [](V& v) { v.m_pExporter->Save(PictureFormat::Pdf); }},
         {ID_FILE_PRINT, "&Print...\tCtrl+P", "Print the active document\nPrint", "Ctrl+P",
-         [](V& v) { v.OnFilePrint(false); }},
-        {ID_FILE_PRINT_DIRECT, "", "", "", [](V& v) { v.OnFilePrint(false); }},
+         [](V& v) { v.m_pPrinter->Print(false); }},
+        {ID_FILE_PRINT_DIRECT, "", "", "", [](V& v) { v.m_pPrinter->Print(false); }},
         {ID_FILE_PRINT_PREVIEW, "Print Pre&view", "Display full pages\nPrint Preview", "",
-         [](V& v) { v.OnFilePrint(true); }},
+         [](V& v) { v.m_pPrinter->Print(true); }},
         {ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action\nUndo", "Ctrl+Z; Alt+Backspace",
          [](V& v) { v.OnEditUndo(); }},
         {ID_EDIT_REDO, "&Redo\tCtrl+Shift+Z", "Redo the previously undone action\nRedo", "Ctrl+Shift+Z; Ctrl+Y",
          [](V& v) { v.OnEditRedo(); }, [](const V& v) { return v.CanRedo(); }},
         {ID_EDIT_COPY, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard\nCopy", "Ctrl+C; Ctrl+Ins",
-         [](V& v) { v.OnEditCopy(); }},
+         [](V& v) { v.m_pExporter->Copy(); }},
 
         // The View menu.
         {ID_VIEW_ZOOM_IN, "Zoom &In\tCtrl++", "Show the knot larger\nZoom In",
@@ -145,23 +153,42 @@ void CPlexoraView::OnDocumentCommand(void (CPlexoraDoc::*command)())
     (m_pDoc->*command)();
 }
 
-void CPlexoraView::OnSaveBitmap()
+// Both Undo commands, the Edit menu's and the popup's: the document keeps
+// what Redo needs.
+void CPlexoraView::OnEditUndo()
 {
-    OnSavePicture(QStringLiteral(" Bitmap Files (*.bmp)|*.bmp||"), QStringLiteral("bmp"), ExportFormat::Bitmap);
+    OnDocumentCommand(&CPlexoraDoc::OnEditUndo);
+    emit commandStatesChanged();
 }
 
-void CPlexoraView::OnSaveJpeg()
+bool CPlexoraView::CanRedo() const { return m_pDoc && m_pDoc->CanRedo(); }
+
+// Redo re-traces and updates every view, as the document's Undo does.
+void CPlexoraView::OnEditRedo()
 {
-    OnSavePicture(QStringLiteral(" Jpeg Files (*.jpg)|*.jpg||"), QStringLiteral("jpg"), ExportFormat::Jpeg);
+    if (!m_pDoc->Redo())
+        emit commandStatesChanged();
+}
+
+// A setting of this window, and the one new windows start with.
+void CPlexoraView::OnViewSmoothEdges()
+{
+    m_picture.m_bSmooth = !m_picture.m_bSmooth;
+    CPictureSettings::SetSmoothEdges(m_picture.m_bSmooth);
+    RenderIntoImage();
+    viewport()->update();
+}
+
+void CPlexoraView::OnKnotTransparentBackground()
+{
+    CPictureSettings::SetTransparentBackground(!CPictureSettings::TransparentBackground());
 }
 
 // The right button's release remembers where it happened, in image
 // coordinates, and opens the popup there. The left button's ends a drag.
 void CPlexoraView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && m_bDragging) {
-        m_bDragging = false;
-        m_pDoc->EndVertexDrag();
+    if (event->button() == Qt::LeftButton && m_pEditor->EndDrag()) {
         event->accept();
         return;
     }
@@ -195,7 +222,7 @@ void CPlexoraView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (HandleCursorKey(event) || HandleNavigationKey(event)) {
+    if (m_pEditor->HandleKey(event) || HandleNavigationKey(event)) {
         event->accept();
         return;
     }
@@ -205,10 +232,11 @@ void CPlexoraView::keyPressEvent(QKeyEvent* event)
 // With the vertex cursor shown, the popup's commands act on its vertex.
 QPoint CPlexoraView::KeyboardPopupPoint()
 {
-    if (!m_bCursorShown)
+    if (!m_pEditor->IsCursorShown())
         return QPoint(5, 5);
     const CViewMapping& mapping = Mapping();
-    const QPoint centre = mapping.VertexCentre(*m_pDoc, m_cursorVertex.x(), m_cursorVertex.y());
+    const QPoint cursor = m_pEditor->CursorVertex();
+    const QPoint centre = mapping.VertexCentre(*m_pDoc, cursor.x(), cursor.y());
     m_ptRightClick = centre;
     return mapping.ImageToClient(QPointF(centre)).toPoint();
 }

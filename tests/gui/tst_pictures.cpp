@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor's picture exports beside BMP and JPEG: SVG and PNG written when
-// the save dialog is confirmed, SVG and PNG on the clipboard, and the two
-// remembered picture options, Smooth Edges and Transparent Background.
+// The editor's picture exports beside BMP and JPEG: SVG, PNG and PDF written
+// when the save dialog is confirmed, SVG and PNG on the clipboard, and the
+// remembered picture options, Smooth Edges, Transparent Background and the
+// PDF page width.
 #include <QtTest>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -49,6 +55,27 @@ void SaveAs(const QString& path, const QString& filter, const QString& proposed)
         QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), proposed);
         Choose(dialog, path);
     });
+}
+
+// What pdfinfo says of a file: its title and page size in points.
+struct PdfInfo {
+    QString title;
+    double width = 0, height = 0;
+};
+
+PdfInfo ReadPdfInfo(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(30000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    PdfInfo info;
+    info.title = QRegularExpression(QStringLiteral("Title:\\s+(.*)\\n")).match(out).captured(1);
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(out);
+    info.width = size.captured(1).toDouble();
+    info.height = size.captured(2).toDouble();
+    return info;
 }
 
 QByteArray ReadAll(const QString& path)
@@ -120,8 +147,10 @@ private slots:
         const QByteArray svg = ReadAll(path);
         QVERIFY(svg.startsWith("<?xml"));
         QVERIFY(svg.contains("width=\"332\" height=\"332\" viewBox=\"0 0 332 332\""));
-        QVERIFY(svg.contains("<g id=\"band-0\">"));
+        QVERIFY(svg.contains("<g id=\"band-0\" inkscape:groupmode=\"layer\""));
         QVERIFY(svg.contains("<title>Tessaly1</title>"));
+        // Smooth, as vector viewers draw best, whatever the window shows.
+        QVERIFY(!svg.contains("shape-rendering"));
         QVERIFY(!m_doc->IsModified());
 
         // A failed write is reported and leaves no file.
@@ -139,8 +168,73 @@ private slots:
         QVERIFY(!QFile::exists(missing));
     }
 
+    // The page width is asked in the save dialog: at first the picture at
+    // 96 pixels to the inch, then what the user chose, in its unit.
+    void pdfIsWrittenAtTheChosenWidthWithTheTitle()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("pdfinfo (poppler-utils) is not installed");
+        const struct {
+            const char* file;
+            double shown;      // the width the dialog proposes
+            const char* unit;  // and its unit
+            const char* typed; // the unit chosen, then the width typed (none: as proposed)
+            double typedWidth;
+            double points; // the page's width
+        } cases[] = {
+            // 332 pixels are 249 points, 87.84 mm.
+            {"natural.pdf", 87.84, "mm", nullptr, 0, 249.0},
+            {"seven.pdf", 87.84, "mm", "in", 7, 504.0},
+            // Remembered, unit and all.
+            {"again.pdf", 7, "in", nullptr, 0, 504.0},
+            // The picture's own width again: later pages follow the picture.
+            {"back.pdf", 7, "in", "mm", 87.84, 249.0},
+            {"follows.pdf", 87.84, "mm", nullptr, 0, 249.0},
+        };
+        for (const auto& c : cases) {
+            const QString path = m_dir.filePath(QString::fromLatin1(c.file));
+            WhenModal([&](QWidget* w) {
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                QVERIFY(dialog);
+                QCOMPARE(dialog->nameFilters(), QStringList{"PDF Files (*.pdf)"});
+                QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("Tessaly1.pdf"));
+                auto* width = dialog->findChild<QDoubleSpinBox*>(QStringLiteral("pdfWidth"));
+                auto* unit = dialog->findChild<QComboBox*>(QStringLiteral("pdfWidthUnit"));
+                QVERIFY(width && unit && width->isVisible());
+                QCOMPARE(unit->currentText(), QString::fromLatin1(c.unit));
+                QCOMPARE(width->value(), c.shown);
+                if (c.typed) {
+                    unit->setCurrentText(QString::fromLatin1(c.typed));
+                    width->setValue(c.typedWidth);
+                }
+                Choose(dialog, path);
+            });
+            m_view->OnCommand(ID_FILE_SAVE_PDF);
+            QVERIFY2(QFile::exists(path), c.file);
+            const PdfInfo info = ReadPdfInfo(path);
+            QCOMPARE(info.title, QStringLiteral("Tessaly1"));
+            QVERIFY2(qAbs(info.width - c.points) < 0.01, c.file);
+            QVERIFY2(qAbs(info.height - c.points) < 0.01, c.file);
+        }
+        QVERIFY(!m_doc->IsModified());
+
+        // A folder that is not there: a message, no file.
+        const QString missing = m_dir.filePath("missing/knot.pdf");
+        WhenModal([&](QWidget* w) { Choose(qobject_cast<QFileDialog*>(w), missing); });
+        WhenModal(
+            [](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                QVERIFY(box);
+                QVERIFY(box->text().contains("missing/knot.pdf"));
+                box->accept();
+            },
+            nullptr, Watch::Required);
+        m_view->OnCommand(ID_FILE_SAVE_PDF);
+        QVERIFY(!QFile::exists(missing));
+    }
+
     // As for BMP and JPEG: "a.svg" for "a.knot", not "a.knot.svg".
-    void svgAndPngProposeTheNameWithoutTheKnotExtension()
+    void picturesProposeTheNameWithoutTheKnotExtension()
     {
         m_doc->SetTitle("a.knot");
         const struct {
@@ -148,7 +242,8 @@ private slots:
             const char* filter;
             const char* proposed;
         } cases[] = {{ID_FILE_SAVE_SVG, "SVG Files (*.svg)", "a.svg"},
-                     {ID_FILE_SAVE_PNG, "PNG Files (*.png)", "a.png"}};
+                     {ID_FILE_SAVE_PNG, "PNG Files (*.png)", "a.png"},
+                     {ID_FILE_SAVE_PDF, "PDF Files (*.pdf)", "a.pdf"}};
         for (const auto& c : cases) {
             const QString path = m_dir.filePath(QString::fromLatin1(c.proposed));
             SaveAs(path, QString::fromLatin1(c.filter), QString::fromLatin1(c.proposed));
@@ -164,8 +259,8 @@ private slots:
         QVERIFY(data);
         QVERIFY(data->formats().contains("image/svg+xml"));
         const QByteArray svg = data->data("image/svg+xml");
-        QVERIFY(svg.contains("<g id=\"band-0\">"));
-        QVERIFY(svg.contains("<g id=\"frame\">"));
+        QVERIFY(svg.contains("<g id=\"band-0\" "));
+        QVERIFY(svg.contains("<g id=\"frame\" "));
         const QImage png = QImage::fromData(data->data("image/png"), "PNG");
         QCOMPARE(png.convertToFormat(QImage::Format_RGB32), m_view->Picture().Image());
         QCOMPARE(data->data("image/bmp").mid(14), MakePackedDib(m_view->Picture().Image()));
@@ -234,7 +329,7 @@ private slots:
         m_view->OnCommand(ID_EDIT_COPY);
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(qAlpha(QImage::fromData(data->data("image/png"), "PNG").pixel(0, 0)), 0);
-        QVERIFY(!data->data("image/svg+xml").contains("<g id=\"frame\">"));
+        QVERIFY(!data->data("image/svg+xml").contains("<g id=\"frame\""));
         QCOMPARE(data->data("image/bmp").mid(14), MakePackedDib(exact));
 
         m_view->OnCommand(ID_KNOT_TRANSPARENT_BACKGROUND);

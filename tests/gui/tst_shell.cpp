@@ -215,8 +215,8 @@ void CShellTest::menus_data()
         << true << QStringList{"&File", "&Edit", "&View", "&Window", "&Help", "&Knot"}
         << QList<QStringList>{
                {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S", "Save &As...", "Save Knot as Bitmap",
-                "Save Knot as \"JPEG\"", "Save Knot as SVG...", "Save Knot as PNG...", "-", "&Print...\tCtrl+P",
-                "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"},
+                "Save Knot as \"JPEG\"", "Save Knot as SVG...", "Save Knot as PNG...", "Save Knot as PDF...", "-",
+                "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"},
                {"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"},
                view + QStringList{"-", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0",
                                   "&Fit in Window\tCtrl+9", "-", "Smooth Edges"},
@@ -658,9 +658,12 @@ void CShellTest::recentFiles()
     QCOMPARE(list[6], paths[1]);
     QMenu* file = Frame()->CurrentMenus().first();
     QStringList texts = MenuTexts(file);
-    QCOMPARE(texts.mid(14, 7).first(), QStringLiteral("&1 ") + paths[7]);
-    QCOMPARE(texts.mid(14, 7).last(), QStringLiteral("&7 ") + paths[1]);
-    QCOMPARE(texts.value(21), QStringLiteral("-"));
+    // After the separator that follows Print Setup.
+    const int first = int(texts.indexOf(QStringLiteral("P&rint Setup...")) + 2);
+    QCOMPARE(texts.value(first - 1), QStringLiteral("-"));
+    QCOMPARE(texts.mid(first, 7).first(), QStringLiteral("&1 ") + paths[7]);
+    QCOMPARE(texts.mid(first, 7).last(), QStringLiteral("&7 ") + paths[1]);
+    QCOMPARE(texts.value(first + 7), QStringLiteral("-"));
     QVERIFY(MenuTexts(Frame()->MenuSet(false).first()).contains(QStringLiteral("&1 ") + paths[7]));
 
     // Kept in the INI settings.
@@ -684,7 +687,7 @@ void CShellTest::recentFiles()
     QVERIFY(!list.Files().contains(paths[4]));
     texts = MenuTexts(file);
     QVERIFY(!texts.contains(entry));
-    QCOMPARE(texts.value(14 + 3), QStringLiteral("&4 ") + paths[3]);
+    QCOMPARE(texts.value(first + 3), QStringLiteral("&4 ") + paths[3]);
     stored.ReadList();
     QCOMPARE(stored.Count(), 6);
 }

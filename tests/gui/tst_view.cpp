@@ -33,6 +33,8 @@
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
 #include "ui/commandids.h"
+#include "ui/knotexporter.h"
+#include "ui/knotprinter.h"
 #include "ui/plexoraview.h"
 #include "ui/printsizedlg.h"
 #include "ui/sharedprinter.h"
@@ -90,7 +92,7 @@ private slots:
 
         ChoosePopupItem(wanted == VS_CROSSING ? "Set Crossing" : "Set Horizontal");
         RightClickAt(QPoint(target.px, target.py));
-        QCOMPARE(m_view->m_ptRightClick, QPoint(target.px, target.py));
+        QCOMPARE(m_view->RightClickPoint(), QPoint(target.px, target.py));
 
         for (int x = 0; x < MAX_GRID; ++x)
             for (int y = 0; y < MAX_GRID; ++y)
@@ -296,8 +298,8 @@ private slots:
         printer.setOutputFileName(m_dir.filePath("between.pdf"));
         printer.setResolution(600);
         WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
-        QVERIFY(m_view->OnBeginPrinting(&printer));
-        m_view->PrintTo(&printer);
+        QVERIFY(m_view->Printer().OnBeginPrinting(&printer));
+        m_view->Printer().PrintTo(&printer);
 
         const KnotGrid grid = m_doc->Grid();
         ChoosePopupItem("Set Crossing");
@@ -327,7 +329,7 @@ private slots:
     void shiftF10ActsOnTheLastRightClick()
     {
         // Before any right click the point is the image's top-left corner.
-        QCOMPARE(m_view->m_ptRightClick, QPoint(0, 0));
+        QCOMPARE(m_view->RightClickPoint(), QPoint(0, 0));
         const BandStep target = DrawnStep(0, 9);
         ChoosePopupItem("Set Vertical");
         RightClickAt(QPoint(target.px, target.py));
@@ -346,7 +348,7 @@ private slots:
             menu->close();
         });
         QTest::keyClick(m_view.get(), Qt::Key_F10, Qt::ShiftModifier);
-        QCOMPARE(m_view->m_ptRightClick, QPoint(target.px, target.py));
+        QCOMPARE(m_view->RightClickPoint(), QPoint(target.px, target.py));
         QCOMPARE(m_doc->Grid().cells[vx][vy], VS_CROSSING);
         const QPoint corner = m_view->viewport()->mapToGlobal(QPoint(5, 5));
         QVERIFY((popupAt - corner).manhattanLength() <= 2);
@@ -629,8 +631,8 @@ private slots:
         hidden.OnInitialUpdate();
         QVERIFY(!hidden.HasImage());
         const QString bmp = m_dir.filePath("hidden.bmp"), jpg = m_dir.filePath("hidden.jpg");
-        QVERIFY(hidden.ExportPicture(CPlexoraView::ExportFormat::Bitmap, bmp));
-        QVERIFY(hidden.ExportPicture(CPlexoraView::ExportFormat::Jpeg, jpg));
+        QVERIFY(hidden.Exporter().Export(PictureFormat::Bitmap, bmp));
+        QVERIFY(hidden.Exporter().Export(PictureFormat::Jpeg, jpg));
         QFile f(bmp);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), MakeBmpFileBytes(m_view->Picture().Image()));
@@ -640,8 +642,8 @@ private slots:
     void failedExportIsReportedAtOnce()
     {
         // The message comes while the export runs, not at some later paint.
-        for (auto format : {CPlexoraView::ExportFormat::Bitmap, CPlexoraView::ExportFormat::Jpeg}) {
-            const bool bitmap = format == CPlexoraView::ExportFormat::Bitmap;
+        for (auto format : {PictureFormat::Bitmap, PictureFormat::Jpeg}) {
+            const bool bitmap = format == PictureFormat::Bitmap;
             const QString path = m_dir.filePath(bitmap ? "no/such/folder/knot.bmp" : "no/such/folder/knot.jpg");
             auto message = std::make_shared<QString>();
             WhenModal([message](QWidget* w) {
@@ -650,7 +652,7 @@ private slots:
                     mb->accept();
                 }
             });
-            QVERIFY(!m_view->ExportPicture(format, path));
+            QVERIFY(!m_view->Exporter().Export(format, path));
             if (bitmap)
                 QVERIFY2(message->contains("knot.bmp"), qPrintable(*message));
             else
@@ -722,10 +724,10 @@ private slots:
             height->setText("1200");
             qobject_cast<QDialog*>(w)->accept();
         });
-        QVERIFY(m_view->OnBeginPrinting(&printer));
+        QVERIFY(m_view->Printer().OnBeginPrinting(&printer));
         QCOMPARE(m_view->Picture().m_nPrintWidth, 1200);
         QCOMPARE(m_view->Picture().m_nPrintHeight, 1200);
-        m_view->PrintTo(&printer);
+        m_view->Printer().PrintTo(&printer);
         QVERIFY(QFile::exists(pdf));
 
         // The page shows the frame colour from the printable area's corner

@@ -87,7 +87,7 @@ private slots:
                 popup->close();
         });
         QApplication::sendEvent(Viewport(), &release);
-        QCOMPARE(m_view->m_ptRightClick, client);
+        QCOMPARE(m_view->RightClickPoint(), client);
         const int before = m_doc->Grid().cells[r.x][r.y];
         LeftClick(client);
         QCOMPARE(m_doc->Grid().cells[r.x][r.y], (before + 1) % 3);

@@ -79,7 +79,7 @@ TEST_F(CliTool, NewInfoAndJsonShape)
     // The closing record repeats the start record's vertex and direction.
     EXPECT_EQ(steps[length].toArray()[0], steps[0].toArray()[0]);
     EXPECT_EQ(steps[0].toArray()[2].toInt(), 3);
-    // Geometry is computed: record 0 has a drawing position.
+    // The records are given where the frame-size picture draws them.
     EXPECT_GT(steps[0].toArray()[4].toInt(), 0);
     EXPECT_EQ(info["coverage"].toArray().size(), 30);
 
@@ -233,8 +233,15 @@ TEST_F(CliTool, RenderVectorAndPictureOptions)
         QByteArray contains;
     };
     const Case cases[] = {
-        {"a.svg", {}, "<?xml", "viewBox=\"0 0 332 332\""},
+        {"a.svg", {}, "<?xml", "width=\"332\" height=\"332\" viewBox=\"0 0 332 332\""},
         {"t.svg", {"--transparent", "--smooth", "--transform", "elliptic"}, "<?xml", "id=\"band-0\""},
+        {"c.svg", {"--crisp"}, "<?xml", " shape-rendering=\"crispEdges\" "},
+        {"m.svg",
+         {"--size", "180mm", "--frame", "400x250"},
+         "<?xml",
+         "width=\"180mm\" height=\"112.5mm\" viewBox=\"0 0 400 250\""},
+        {"i.svg", {"--size", "7in"}, "<?xml", "width=\"7in\" height=\"7in\" viewBox=\"0 0 332 332\""},
+        {"s.svg", {"--smooth"}, "<?xml", "viewBox=\"0 0 332 332\""},
         {"a.pdf", {"--size", "180mm"}, "%PDF", "/MediaBox [0 0 510.236220 510.236220]"},
         {"b.PDF", {"--size", "2in", "--frame", "400x200"}, "%PDF", "/MediaBox [0 0 144.000000 72.000000]"},
         {"c.pdf", {"--size", "10cm", "--transparent"}, "%PDF", "/MediaBox [0 0 283.464567 283.464567]"},
@@ -254,7 +261,11 @@ TEST_F(CliTool, RenderVectorAndPictureOptions)
     ASSERT_TRUE(t.open(QIODevice::ReadOnly));
     const QByteArray transparentSvg = t.readAll();
     EXPECT_FALSE(transparentSvg.contains("id=\"frame\""));
+    // Smooth by default; --smooth changes nothing.
     EXPECT_FALSE(transparentSvg.contains("crispEdges"));
+    QFile a(Path("a.svg")), s(Path("s.svg"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && s.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), s.readAll());
 
     // A transparent PNG has no frame; a smooth one blends its edges; both
     // keep the picture's size.
@@ -292,7 +303,10 @@ TEST_F(CliTool, BadInputIsAClearErrorNotACrash)
         {{"render", Path("a.knot"), "-o", Path("x.bmp"), "--transparent"}, "--transparent needs PNG, SVG or PDF"},
         {{"render", Path("a.knot"), "-o", Path("x.jpg"), "--transparent"}, "BMP and JPEG have no transparency"},
         {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--smooth"}, "--smooth"},
-        {{"render", Path("a.knot"), "-o", Path("x.png"), "--size", "10cm"}, "--size is for PDF"},
+        {{"render", Path("a.knot"), "-o", Path("x.png"), "--size", "10cm"}, "--size is for SVG and PDF"},
+        {{"render", Path("a.knot"), "-o", Path("x.svg"), "--size", "10furlongs"}, "not a length"},
+        {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--crisp"}, "--crisp is for SVG"},
+        {{"render", Path("a.knot"), "-o", Path("x.svg"), "--crisp", "--smooth"}, "choose one"},
         {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--size", "10furlongs"}, "not a length"},
         {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--size", "mm"}, "not a length"},
         {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--size", "0mm"}, "outside 1pt..14400pt"},

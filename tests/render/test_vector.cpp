@@ -9,10 +9,12 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <functional>
 #include <memory>
@@ -77,6 +79,67 @@ double PaletteMatch(const QImage& exact, const QImage& other)
     return double(same) / (double(a.width()) * a.height());
 }
 
+// An element of a parsed XML document: attributes by qualified name, the
+// text it holds directly, its child elements.
+struct Element {
+    QString name;
+    QMap<QString, QString> attributes;
+    QString text;
+    std::vector<Element> children;
+
+    QString Attr(const QString& key) const { return attributes.value(key); }
+    const Element* Child(const QString& childName) const
+    {
+        for (const Element& c : children)
+            if (c.name == childName)
+                return &c;
+        return nullptr;
+    }
+    const Element* Find(const QString& id) const
+    {
+        for (const Element& c : children)
+            if (c.Attr("id") == id)
+                return &c;
+        return nullptr;
+    }
+    // Elements of that name at any depth.
+    int Count(const QString& childName) const
+    {
+        int n = 0;
+        for (const Element& c : children)
+            n += (c.name == childName) + c.Count(childName);
+        return n;
+    }
+};
+
+Element ReadElement(QXmlStreamReader& reader)
+{
+    Element e;
+    e.name = reader.name().toString();
+    for (const QXmlStreamAttribute& a : reader.attributes())
+        e.attributes.insert(a.qualifiedName().toString(), a.value().toString());
+    while (reader.readNext() != QXmlStreamReader::EndElement && !reader.atEnd()) {
+        if (reader.isStartElement())
+            e.children.push_back(ReadElement(reader));
+        else if (reader.isCharacters())
+            e.text += reader.text();
+    }
+    return e;
+}
+
+// The document element; a parse error fails the test.
+Element ParseXml(const QByteArray& bytes)
+{
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd() && !reader.isStartElement())
+        reader.readNext();
+    Element root = ReadElement(reader);
+    while (!reader.atEnd())
+        reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << " at line " << reader.lineNumber();
+    return root;
+}
+
 // A knot as a new window shows it, then (optionally) transformed.
 struct Knot {
     const char* name;
@@ -86,8 +149,12 @@ struct Knot {
     // anti-aliases; a blend of a one-pixel black border with a band colour
     // lies nearer the frame colour than either, so pictures with many
     // slanted one-pixel borders (dense knots, the polar views) match a
-    // little less than the SVG, which asks for crisp edges.
+    // little less than the crisp SVG.
     double pdfMatch;
+    // The least share for the crisp SVG: librsvg and Qt step slanted and
+    // curved edges a little differently, most under the polar views. An
+    // over-crossing piece drawn under a later band costs more than that.
+    double svgMatch;
 };
 
 std::unique_ptr<CPlexoraDoc> DefaultKnot() { return MakeTestDoc(); }
@@ -110,9 +177,9 @@ std::unique_ptr<CPlexoraDoc> TwoBands()
 }
 
 const Knot kKnots[] = {
-    {"default", DefaultKnot, TM_NONE, 0.97},        {"30x29 at 1000", LargeKnot, TM_NONE, 0.96},
-    {"two bands 400x250", TwoBands, TM_NONE, 0.97}, {"elliptic", DefaultKnot, TM_ELLIPTIC, 0.97},
-    {"polar-exp", DefaultKnot, TM_POLAR_EXP, 0.96}, {"polar-linear", DefaultKnot, TM_POLAR_LINEAR, 0.95},
+    {"default", DefaultKnot, TM_NONE, 0.97, 0.999},        {"30x29 at 1000", LargeKnot, TM_NONE, 0.96, 0.998},
+    {"two bands 400x250", TwoBands, TM_NONE, 0.97, 0.993}, {"elliptic", DefaultKnot, TM_ELLIPTIC, 0.97, 0.993},
+    {"polar-exp", DefaultKnot, TM_POLAR_EXP, 0.96, 0.99},  {"polar-linear", DefaultKnot, TM_POLAR_LINEAR, 0.95, 0.985},
 };
 
 class VectorPictures : public testing::Test {
@@ -134,56 +201,142 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(bytes), bytes.size());
     }
+
+    // The SVG drawn by librsvg at its size in pixels (the viewBox's).
+    QImage Rasterise(const QByteArray& svg, const QString& name)
+    {
+        Save(name + ".svg", svg);
+        const ToolRun run = Tool("rsvg-convert", {Path(name + ".svg"), "-o", Path(name + ".png")});
+        EXPECT_EQ(run.status, 0);
+        return QImage(Path(name + ".png")).convertToFormat(QImage::Format_RGB32);
+    }
 };
 
 } // namespace
 
-TEST_F(VectorPictures, SvgDocumentShape)
+// The SVG as an XML parser reads it: the frame, one Inkscape layer per band
+// (its strands and its over-crossing pieces) and a last layer showing the
+// pieces again above every band; colours only in the style sheet.
+TEST_F(VectorPictures, SvgHasOneLayerPerBandAndItsColoursInTheStyleSheet)
 {
     for (const Knot& k : kKnots) {
         SCOPED_TRACE(k.name);
         auto doc = k.make();
         CKnotPicture picture;
         Exact(picture, *doc, k.mode);
-        const QString svg = QString::fromUtf8(RenderKnotSvg(picture, *doc, {}, QStringLiteral("a & b")));
-        const QString size = QStringLiteral("width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\"")
-                                 .arg(doc->FrameWidth())
-                                 .arg(doc->FrameHeight());
-        EXPECT_TRUE(svg.contains(QStringLiteral("version=\"1.1\" "))) << svg.left(300).toStdString();
-        EXPECT_TRUE(svg.contains(size)) << svg.left(300).toStdString();
-        EXPECT_TRUE(svg.contains("<title>a &amp; b</title>"));
-        EXPECT_FALSE(svg.contains("<image"));
-        EXPECT_FALSE(svg.contains("font-size=\"-1\""));
-        EXPECT_TRUE(svg.contains("stroke-linecap=\"round\" stroke-linejoin=\"round\""));
+        const QByteArray bytes = RenderKnotSvg(picture, *doc, {}, QStringLiteral("a & b"));
+        const Element svg = ParseXml(bytes);
+        ASSERT_EQ(svg.name, "svg") << bytes.left(300).toStdString();
+        EXPECT_EQ(svg.Attr("version"), "1.1");
+        EXPECT_EQ(svg.Attr("width"), QString::number(doc->FrameWidth()));
+        EXPECT_EQ(svg.Attr("height"), QString::number(doc->FrameHeight()));
+        EXPECT_EQ(svg.Attr("viewBox"), QStringLiteral("0 0 %1 %2").arg(doc->FrameWidth()).arg(doc->FrameHeight()));
+        // Smooth unless asked for crisp edges.
+        EXPECT_FALSE(bytes.contains("shape-rendering"));
+        EXPECT_FALSE(bytes.contains("<image"));
+        EXPECT_FALSE(bytes.contains("font-size"));
+        ASSERT_NE(svg.Child("title"), nullptr);
+        EXPECT_EQ(svg.Child("title")->text, "a & b");
 
-        // Groups in drawing order: the frame, each band, each band's
-        // over-crossing pieces.
-        QStringList ids;
-        const QRegularExpression group(QStringLiteral("<g id=\"([^\"]+)\">"));
-        for (auto it = group.globalMatch(svg); it.hasNext();)
-            ids << it.next().captured(1);
         int bands = 0;
         while (bands < MAX_BANDS && picture.Geometry().PointCount(bands) != 0)
             ++bands;
-        QStringList expected{"frame"};
-        for (int i = 0; i < bands; ++i)
-            expected << QStringLiteral("band-%1").arg(i);
-        for (int i = 0; i < bands; ++i)
-            expected << QStringLiteral("band-%1-over").arg(i);
-        EXPECT_EQ(ids, expected);
-        // A band's group holds its two polylines (edge, colour); each
-        // over-crossing piece is a straight two-point line.
+        const auto colour = [](COLORREF c) { return QColor(Rgb(c)).name(); };
+        QStringList rules{QStringLiteral(".frame { fill: %1 }").arg(colour(doc->FrameColor())),
+                          QStringLiteral(".edge { stroke: %1 }").arg(colour(doc->EdgeColor()))};
+        QStringList ids{"frame"}, uses;
         for (int i = 0; i < bands; ++i) {
-            const qsizetype start = svg.indexOf(QStringLiteral("<g id=\"band-%1\">").arg(i));
-            const qsizetype end = svg.indexOf(QStringLiteral("<g id="), start + 1);
-            EXPECT_EQ(svg.mid(start, end - start).count("<polyline"), 2) << i;
+            rules << QStringLiteral(".band-%1 { stroke: %2 }").arg(i).arg(colour(doc->BandColor(i)));
+            ids << QStringLiteral("band-%1").arg(i);
+            uses << QStringLiteral("#band-%1-over").arg(i);
         }
-        const QRegularExpression piece(
-            QStringLiteral("<g id=\"band-0-over\">.*?<polyline fill=\"none\" points=\"(-?[0-9.]+,-?[0-9.]+ ){2}\" />"),
-            QRegularExpression::DotMatchesEverythingOption);
-        EXPECT_TRUE(piece.match(svg).hasMatch());
-        EXPECT_TRUE(svg.contains("shape-rendering=\"crispEdges\""));
-        EXPECT_TRUE(svg.contains(QStringLiteral("fill=\"%1\"").arg(QColor(Rgb(doc->FrameColor())).name())));
+        ids << "over-crossings";
+        ASSERT_NE(svg.Child("style"), nullptr);
+        EXPECT_EQ(svg.Child("style")->text.trimmed().split('\n'), rules);
+
+        QStringList topIds;
+        for (const Element& g : svg.children)
+            if (g.name == "g")
+                topIds << g.Attr("id");
+        ASSERT_EQ(topIds, ids);
+        for (const Element& layer : svg.children) {
+            if (layer.name != "g")
+                continue;
+            const QString id = layer.Attr("id");
+            SCOPED_TRACE(id.toStdString());
+            EXPECT_EQ(layer.Attr("inkscape:groupmode"), "layer");
+            ASSERT_NE(layer.Child("title"), nullptr);
+            EXPECT_EQ(layer.Child("title")->text, layer.Attr("inkscape:label"));
+            if (id == "frame") {
+                EXPECT_EQ(layer.Attr("inkscape:label"), "Frame (" + colour(doc->FrameColor()) + ")");
+                EXPECT_EQ(layer.Count("rect"), 1);
+            } else if (id == "over-crossings") {
+                EXPECT_EQ(layer.Attr("sodipodi:insensitive"), "true");
+                QStringList hrefs;
+                for (const Element& use : layer.children)
+                    if (use.name == "use")
+                        hrefs << use.Attr("xlink:href");
+                EXPECT_EQ(hrefs, uses);
+            } else {
+                const int i = id.mid(5).toInt();
+                EXPECT_EQ(layer.Attr("inkscape:label"),
+                          QStringLiteral("Band %1 (%2)").arg(i + 1).arg(colour(doc->BandColor(i))));
+                const Element* strands = layer.Find(id + "-strands");
+                const Element* over = layer.Find(id + "-over");
+                ASSERT_TRUE(strands && over);
+                // Edge then colour: one polyline each along the whole band,
+                // and the over-crossing pieces as straight two-point lines.
+                const QStringList classes{"edge", id};
+                for (const Element* part : {strands, over}) {
+                    QStringList seen;
+                    for (const Element& g : part->children)
+                        seen << g.Attr("class");
+                    EXPECT_EQ(seen, classes);
+                }
+                EXPECT_EQ(strands->Count("polyline"), 2);
+                EXPECT_GT(over->Count("polyline"), 0);
+                for (const Element& g : over->children)
+                    for (const Element& piece : g.children)
+                        EXPECT_EQ(piece.Attr("points").trimmed().split(' ').size(), 2);
+            }
+        }
+        // Only the style sheet gives colours: no element names one.
+        std::function<void(const Element&)> noColour = [&](const Element& e) {
+            EXPECT_FALSE(e.Attr("stroke").startsWith('#')) << e.name.toStdString();
+            EXPECT_FALSE(e.Attr("fill").startsWith('#')) << e.name.toStdString();
+            for (const Element& c : e.children)
+                noColour(c);
+        };
+        noColour(svg);
+    }
+
+    // A width with its unit; the viewBox stays in pixels. Crisp on request.
+    auto doc = TwoBands();
+    CKnotPicture picture;
+    Exact(picture, *doc, TM_NONE);
+    SvgOptions sized;
+    sized.width = 180;
+    sized.unit = QStringLiteral("mm");
+    sized.crisp = true;
+    const Element svg = ParseXml(RenderKnotSvg(picture, *doc, {}, QString(), sized));
+    EXPECT_EQ(svg.Attr("width"), "180mm");
+    EXPECT_EQ(svg.Attr("height"), "112.5mm");
+    EXPECT_EQ(svg.Attr("viewBox"), "0 0 400 250");
+    EXPECT_EQ(svg.Attr("shape-rendering"), "crispEdges");
+    EXPECT_EQ(svg.Child("title"), nullptr);
+
+    // A band in the edge's colour: the wider pen is still the edge.
+    doc->SetBandColor(0, doc->EdgeColor());
+    Exact(picture, *doc, TM_NONE);
+    const Element same = ParseXml(RenderKnotSvg(picture, *doc, {}));
+    const Element* layer = same.Find("band-0");
+    ASSERT_NE(layer, nullptr);
+    for (const char* part : {"band-0-strands", "band-0-over"}) {
+        ASSERT_NE(layer->Find(part), nullptr);
+        QStringList seen;
+        for (const Element& g : layer->Find(part)->children)
+            seen << g.Attr("class");
+        EXPECT_EQ(seen, (QStringList{"edge", "band-0"})) << part;
     }
 }
 
@@ -191,23 +344,70 @@ TEST_F(VectorPictures, SvgRasterisedByLibrsvgMatchesTheBitmap)
 {
     if (!HaveTool("rsvg-convert"))
         GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    SvgOptions crisp;
+    crisp.crisp = true;
     for (const Knot& k : kKnots) {
         SCOPED_TRACE(k.name);
         auto doc = k.make();
         CKnotPicture picture;
         Exact(picture, *doc, k.mode);
-        Save("knot.svg", RenderKnotSvg(picture, *doc, {}));
-        const QString w = QString::number(doc->FrameWidth()), h = QString::number(doc->FrameHeight());
-        ASSERT_EQ(Tool("rsvg-convert", {"-w", w, "-h", h, Path("knot.svg"), "-o", Path("svg.png")}).status, 0);
-        const QImage rasterised(Path("svg.png"));
-        ASSERT_EQ(rasterised.size(), picture.Image().size());
-        EXPECT_GE(PaletteMatch(picture.Image(), rasterised), 0.97);
-        // Smooth: no crisp-edges hint, the same shapes, anti-aliased.
-        DrawOptions smooth;
-        smooth.smooth = true;
-        Save("smooth.svg", RenderKnotSvg(picture, *doc, smooth));
-        ASSERT_EQ(Tool("rsvg-convert", {"-w", w, "-h", h, Path("smooth.svg"), "-o", Path("smooth.png")}).status, 0);
-        EXPECT_GE(PaletteMatch(picture.Image(), QImage(Path("smooth.png"))), k.pdfMatch - 0.03);
+        const QImage crispPicture = Rasterise(RenderKnotSvg(picture, *doc, {}, QString(), crisp), "crisp");
+        ASSERT_EQ(crispPicture.size(), picture.Image().size());
+        EXPECT_GE(PaletteMatch(picture.Image(), crispPicture), k.svgMatch);
+        // By default: the same shapes, anti-aliased.
+        const QImage smooth = Rasterise(RenderKnotSvg(picture, *doc, {}), "smooth");
+        EXPECT_GE(PaletteMatch(picture.Image(), smooth), k.pdfMatch - 0.03);
+    }
+}
+
+// One rule of the style sheet recolours a band everywhere, its
+// over-crossing pieces above the other bands included, and nothing else.
+TEST_F(VectorPictures, RecolouringOneClassChangesOnlyItsPixels)
+{
+    if (!HaveTool("rsvg-convert"))
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CPlexoraDoc>()> make;
+        const char* cls;
+    } cases[] = {{"two bands, band 0", TwoBands, "band-0"},
+                 {"two bands, edge", TwoBands, "edge"},
+                 {"30x29, band 6", LargeKnot, "band-6"}};
+    SvgOptions crisp;
+    crisp.crisp = true;
+    const QRgb recoloured = qRgb(255, 0, 255);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = c.make();
+        CKnotPicture picture;
+        Exact(picture, *doc, TM_NONE);
+        const QByteArray svg = RenderKnotSvg(picture, *doc, {}, QString(), crisp);
+        const QByteArray cls(c.cls);
+        const COLORREF before = cls == "edge" ? doc->EdgeColor() : doc->BandColor(cls.mid(5).toInt());
+        // The colour is this class's alone, so its pixels are known.
+        int sharing = (doc->EdgeColor() == before) + (doc->FrameColor() == before);
+        for (int i = 0; i < MAX_BANDS && picture.Geometry().PointCount(i) != 0; ++i)
+            sharing += doc->BandColor(i) == before;
+        ASSERT_EQ(sharing, 1);
+        const QByteArray rule = "." + cls + " { stroke: " + QColor(Rgb(before)).name().toLatin1() + " }";
+        QByteArray copy = svg;
+        copy.replace(rule, "." + cls + " { stroke: #ff00ff }");
+        ASSERT_NE(copy, svg);
+        const QImage original = Rasterise(svg, "original"), changed = Rasterise(copy, "changed");
+        ASSERT_EQ(original.size(), changed.size());
+        qint64 changedPixels = 0, wrong = 0;
+        for (int y = 0; y < original.height(); ++y)
+            for (int x = 0; x < original.width(); ++x) {
+                const QRgb was = original.pixel(x, y), now = changed.pixel(x, y);
+                if (was == Rgb(before)) {
+                    ++changedPixels;
+                    wrong += now != recoloured;
+                } else {
+                    wrong += now != was;
+                }
+            }
+        EXPECT_GT(changedPixels, 1000);
+        EXPECT_EQ(wrong, 0);
     }
 }
 
@@ -270,6 +470,7 @@ TEST_F(VectorPictures, TransparentVectorPicturesHaveNoFrame)
     transparent.transparent = true;
     const QByteArray svg = RenderKnotSvg(picture, *doc, transparent);
     EXPECT_FALSE(svg.contains("id=\"frame\""));
+    EXPECT_FALSE(svg.contains(".frame"));
     EXPECT_FALSE(svg.contains("<rect"));
     EXPECT_TRUE(svg.contains("id=\"band-0\""));
     if (!HaveTool("pdftoppm"))

@@ -1,83 +1,59 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// CPlexoraView: clipboard copy, printing and print preview at a size chosen
-// in the print-size dialog.
-#include "ui/plexoraview.h"
+// CKnotPrinter: printing and print preview at a size chosen in the
+// print-size dialog.
+#include "ui/knotprinter.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QMimeData>
+#include <QObject>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include "export/localpath.h"
-#include "export/packeddib.h"
-#include "export/pngexport.h"
-#include "render/knotexport.h"
-#include "export/printsizecalc.h"
 #include "model/plexoradoc.h"
 #include "render/drawsurface.h"
+#include "render/knotpicture.h"
+#include "ui/appmessage.h"
+#include "ui/dialogsize.h"
 #include "ui/helppage.h"
+#include "ui/knotexporter.h"
 #include "ui/printsizedlg.h"
 #include "ui/sharedprinter.h"
-#include "ui/dialogsize.h"
 #include "ui/waitcursor.h"
 
-// The picture goes on the clipboard at once: as a BMP image (the packed
-// 24-bit DIB behind a file header), as an image every program can paste
-// (PNG, with a transparent frame when that option is on) and as SVG, which
-// vector editors paste as shapes.
-void CPlexoraView::OnEditCopy()
+CKnotPrinter::CKnotPrinter(QWidget* view, CPlexoraDoc* doc, CKnotPicture& picture)
+    : m_pView(view), m_pDoc(doc), m_picture(picture)
 {
-    if (!m_picture.HasImage() && m_picture.CreateImage(m_pDoc->FrameWidth(), m_pDoc->FrameHeight()))
-        RenderIntoImage();
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard || !m_picture.HasImage()) {
-        Report(QStringLiteral(" 0 returned by OpenClipBoard"));
-        return;
-    }
-    const QImage image = m_picture.Image().copy(0, 0, m_pDoc->FrameWidth(), m_pDoc->FrameHeight());
-    const DrawOptions options = ExportOptions();
-    const QImage pasted = options.transparent ? RenderKnotImage(m_picture, *m_pDoc, options) : image;
-    auto* data = new QMimeData;
-    data->setImageData(pasted);
-    data->setData(QStringLiteral("image/bmp"), MakeBmpFileBytes(image));
-    data->setData(QStringLiteral("image/png"), EncodePng(pasted));
-    data->setData(QStringLiteral("image/svg+xml"),
-                  RenderKnotSvg(m_picture, *m_pDoc, options, PathFromLocalString(m_pDoc->GetTitle())));
-    clipboard->setMimeData(data, QClipboard::Clipboard);
 }
 
 // A print job carries the document's name: the print queue and a PDF's
 // title show it, and printing to a file proposes "<name>.pdf" (in the folder
 // of the last file printed to, where there was one).
-void CPlexoraView::NameJob(QPrinter* printer) const
+void CKnotPrinter::NameJob(QPrinter* printer) const
 {
     printer->setDocName(PathFromLocalString(m_pDoc->GetTitle()));
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
         const QFileInfo last(printer->outputFileName());
-        printer->setOutputFileName(last.dir().filePath(ExportFileName(QStringLiteral(".pdf"))));
+        printer->setOutputFileName(last.dir().filePath(CKnotExporter::FileName(*m_pDoc, QStringLiteral(".pdf"))));
     }
 }
 
-void CPlexoraView::OnFilePrint(bool preview)
+void CKnotPrinter::Print(bool preview)
 {
     QPrinter& printer = SharedPrinter();
     NameJob(&printer);
     if (preview) {
         if (!OnBeginPrinting(&printer))
             return;
-        QPrintPreviewDialog dialog(&printer, this);
+        QPrintPreviewDialog dialog(&printer, m_pView);
         dialog.setObjectName(QStringLiteral("printPreview"));
         SetHelpPage(&dialog, QStringLiteral("printing.html"));
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(p); });
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, m_pView, [this](QPrinter* p) { PrintTo(p); });
         ExecLargeDialog(dialog, QStringLiteral("Print Preview"));
         return;
     }
-    QPrintDialog dialog(&printer, this);
+    QPrintDialog dialog(&printer, m_pView);
     dialog.setObjectName(QStringLiteral("printDialog"));
     SetHelpPage(&dialog, QStringLiteral("printing.html"));
     if (dialog.exec() != QDialog::Accepted)
@@ -88,7 +64,7 @@ void CPlexoraView::OnFilePrint(bool preview)
 
 // Chooses the print size: the default fits the page less an inch; a size
 // confirmed earlier is kept while the printer and the image stay the same.
-bool CPlexoraView::OnBeginPrinting(QPrinter* printer)
+bool CKnotPrinter::OnBeginPrinting(QPrinter* printer)
 {
     const double W = m_pDoc->FrameWidth(), H = m_pDoc->FrameHeight();
     PrintMetrics metrics{};
@@ -108,7 +84,7 @@ bool CPlexoraView::OnBeginPrinting(QPrinter* printer)
     m_picture.m_nPrintWidth = size.nWidth;
     m_picture.m_nPrintHeight = size.nHeight;
 
-    CPrintSizeDlg dlg(window()); // centred over the main window
+    CPrintSizeDlg dlg(m_pView->window()); // centred over the main window
     dlg.SetPrintState(metrics, m_bPrintSizeSet, m_savedPrintSize);
     if (dlg.exec() == QDialog::Accepted) {
         const PrintSize size = dlg.GetPrintSize(m_bPrintSizeSet, m_savedPrintSize);
@@ -119,7 +95,7 @@ bool CPlexoraView::OnBeginPrinting(QPrinter* printer)
     return true;
 }
 
-void CPlexoraView::PrintTo(QPrinter* printer)
+void CKnotPrinter::PrintTo(QPrinter* printer)
 {
     {
         CWaitCursor wait;
@@ -128,5 +104,5 @@ void CPlexoraView::PrintTo(QPrinter* printer)
             m_picture.RenderKnot(*m_pDoc, surface);
     }
     if (printer->printerState() == QPrinter::Error)
-        Report(tr("The knot could not be printed."));
+        AppMessage::Show(m_pView, QObject::tr("The knot could not be printed."));
 }

@@ -282,6 +282,17 @@ void CPlexoraDoc::SetStartVertex(int x, int y)
     FinishChange(true);
 }
 
+void CPlexoraDoc::ReplaceKnotCells(const KnotGrid& cells, int startX, int startY)
+{
+    PushUndo();
+    for (int x = 0; x < m_nColumns; ++x)
+        for (int y = 0; y < m_nRows; ++y)
+            m_grid.cells[x][y] = cells.cells[x][y];
+    m_nStartX = startX;
+    m_nStartY = startY;
+    FinishChange(true);
+}
+
 void CPlexoraDoc::FillGrid(int columns, int rows, VertexState state, int startX, int startY)
 {
     for (auto& column : m_grid.cells)

@@ -155,6 +155,12 @@ public:
     // Fills every cell of the grid with one state and sets the counts and
     // the start vertex (test grids, the start-up picture).
     void FillGrid(int columns, int rows, VertexState state, int startX = 1, int startY = 1);
+    // A new knot in the cells inside the counts (the others keep theirs),
+    // traced from (startX, startY): one undo step.
+    void ReplaceKnotCells(const KnotGrid& cells, int startX, int startY);
+    // Nothing to undo or redo: the knot as it is now is where the history
+    // starts (a document made from a template).
+    void ForgetHistory() { m_history.Reset(m_grid); }
 
     // The traced state, read-only: band k's step records and path, its
     // length L (records 0..L-1 are its points), and how many traced bands

@@ -17,6 +17,10 @@ class CPlexoraDoc;
 // transparent frame when options.transparent is set. Null when the memory
 // to draw it cannot be had.
 QImage RenderKnotImage(CKnotPicture& picture, const CPlexoraDoc& doc, const DrawOptions& options);
+// The same into `image`, whose memory is used again when it already has the
+// frame size and nothing else shares it. False (and `image` null) when the
+// memory to draw cannot be had.
+bool RenderKnotImage(CKnotPicture& picture, const CPlexoraDoc& doc, const DrawOptions& options, QImage& image);
 
 // How an SVG document is sized and hinted, beside what is drawn.
 struct SvgOptions {

@@ -113,6 +113,7 @@ void CKnotPicture::RenderKnot(const CPlexoraDoc& doc, CDrawSurface& surface)
     KnotGeometry geometry = MakeGeometry(doc, w, h);
     m_lastLayout = geometry.Layout().layout;
     Draw(doc, surface, w, h, geometry);
+    surface.Flush();
     // A print is drawn at its own size: the frame-size geometry stays.
     if (!printing)
         KeepGeometry(doc, std::move(geometry));
@@ -188,10 +189,6 @@ void CKnotPicture::Draw(const CPlexoraDoc& doc, CDrawSurface& surface, int w, in
     // after the bands.
     for (int i = 0; i < geometry.BandCount(); ++i) {
         surface.BeginGroup(QStringLiteral("band-%1-over").arg(i));
-        if (surface.Options().smooth && !surface.Options().vector) {
-            DrawSmoothCrossings(doc, surface, i, geometry, selectPen);
-            continue;
-        }
         const std::vector<KnotGeometry::Crossing>& crossings = geometry.GetBand(i).crossings;
         const struct {
             int width;

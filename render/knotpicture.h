@@ -91,10 +91,6 @@ public:
 private:
     // Draws a geometry made for this surface's picture.
     void Draw(const CPlexoraDoc& doc, CDrawSurface& surface, int w, int h, const KnotGeometry& geometry);
-    // The crossing pass of one band with anti-aliasing; see
-    // knotpicture_smooth.cpp.
-    void DrawSmoothCrossings(const CPlexoraDoc& doc, CDrawSurface& surface, int band, const KnotGeometry& geometry,
-                             const std::function<bool(int, COLORREF)>& selectPen);
     // The geometry of a picture of w x h pixels, whose transformation is
     // the frame's enlarged by w / W; the view's transformation takes the
     // frame's image size, as at every render.

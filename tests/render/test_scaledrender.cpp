@@ -26,21 +26,26 @@ TEST(ScaledRender, OneToOneIsTheFrameSizePicture)
     }
 }
 
-// The part of the enlarged picture at any origin is that part of the whole.
+// The part of the enlarged picture at any origin is that part of the whole,
+// smooth or exact.
 TEST(ScaledRender, TilesMatchTheWhole)
 {
-    auto doc = MakeTestDoc();
-    CKnotPicture picture;
-    picture.m_transform.SetMode(TM_ELLIPTIC);
-    const double scale = 3.0;
-    QImage whole(996, 996, QImage::Format_RGB32);
-    picture.RenderKnotScaled(*doc, whole, scale, QPoint(0, 0));
-    const QPoint origins[] = {{0, 0}, {123, 457}, {700, 20}, {850, 850}};
-    for (const QPoint& origin : origins) {
-        SCOPED_TRACE(testing::Message() << origin.x() << "," << origin.y());
-        QImage tile(146, 146, QImage::Format_RGB32);
-        picture.RenderKnotScaled(*doc, tile, scale, origin);
-        EXPECT_EQ(tile, whole.copy(QRect(origin, tile.size())));
+    for (const bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smooth" : "exact");
+        auto doc = MakeTestDoc();
+        CKnotPicture picture;
+        picture.m_bSmooth = smooth;
+        picture.m_transform.SetMode(TM_ELLIPTIC);
+        const double scale = 3.0;
+        QImage whole(996, 996, QImage::Format_RGB32);
+        picture.RenderKnotScaled(*doc, whole, scale, QPoint(0, 0));
+        const QPoint origins[] = {{0, 0}, {123, 457}, {700, 20}, {850, 850}};
+        for (const QPoint& origin : origins) {
+            SCOPED_TRACE(testing::Message() << origin.x() << "," << origin.y());
+            QImage tile(146, 146, QImage::Format_RGB32);
+            picture.RenderKnotScaled(*doc, tile, scale, origin);
+            EXPECT_EQ(tile, whole.copy(QRect(origin, tile.size())));
+        }
     }
 }
 

@@ -4,8 +4,10 @@
 #include "model/plexoradoc.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
+#include "model/drawnbands.h"
 #include "model/sharedrandom.h"
 
 CPlexoraDoc::CPlexoraDoc(const CKnotRandom::Environment* env)
@@ -79,10 +81,18 @@ void CPlexoraDoc::DropPendingStep()
     m_bVertexDrag = false;
 }
 
+void CPlexoraDoc::NextRevision()
+{
+    static std::atomic<uint64_t> s_revisions{0};
+    m_nRevision = ++s_revisions;
+}
+
 void CPlexoraDoc::FinishChange(bool trace, bool modified)
 {
     if (trace)
         TraceBands();
+    else
+        NextRevision();
     EndStep();
     if (modified)
         SetModifiedFlag(true);
@@ -278,22 +288,7 @@ void CPlexoraDoc::MoveStartInside()
         m_nStartY = SharedRandom::Next() % (m_nRows - 2) + 1;
 }
 
-BandStep CPlexoraDoc::HitTestStep(KnotPoint p) const
-{
-    double best = 10000000.0;
-    BandStep chosen{};
-    for (int k = 0; k < MAX_BANDS; ++k) {
-        if (m_pBands[k]->m_nLength == 0 || m_stepLists[k].Count() == 0)
-            continue;
-        double d = 0.0;
-        const int r = m_stepLists[k].FindNearestStep(p, &d);
-        if (r >= 0 && d < best) {
-            best = d;
-            chosen = m_stepLists[k].At(r);
-        }
-    }
-    return chosen;
-}
+BandStep CPlexoraDoc::HitTestStep(KnotPoint p) const { return ComputeFrameGeometry(*this).HitTestStep(p); }
 
 int CPlexoraDoc::FindBandAtVertex(int x, int y) const
 {
@@ -309,37 +304,6 @@ int CPlexoraDoc::FindBandAtVertex(int x, int y) const
         }
     }
     return -1;
-}
-
-CPlexoraDoc::DrawingPositions CPlexoraDoc::SaveDrawingPositions() const
-{
-    DrawingPositions positions(MAX_BANDS);
-    for (int k = 0; k < MAX_BANDS; ++k) {
-        const BandStepList& list = m_stepLists[k];
-        positions[size_t(k)].reserve(size_t(list.Count()));
-        for (int i = 0; i < list.Count(); ++i)
-            positions[size_t(k)].push_back(KnotPoint{list.At(i).px, list.At(i).py});
-    }
-    return positions;
-}
-
-void CPlexoraDoc::RestoreDrawingPositions(const DrawingPositions& positions)
-{
-    for (int k = 0; k < MAX_BANDS && size_t(k) < positions.size(); ++k) {
-        BandStepList& list = m_stepLists[k];
-        const std::vector<KnotPoint>& saved = positions[size_t(k)];
-        const int n = std::min(list.Count(), static_cast<int>(saved.size()));
-        for (int i = 0; i < n; ++i) {
-            const BandStep& r = list.At(i);
-            // Only records whose position changed are touched: writing marks
-            // them for the next empty.
-            if (r.px != saved[size_t(i)].x || r.py != saved[size_t(i)].y) {
-                BandStep& w = list.Mutable(i);
-                w.px = saved[size_t(i)].x;
-                w.py = saved[size_t(i)].y;
-            }
-        }
-    }
 }
 
 void CPlexoraDoc::SetVertexNearest(KnotPoint p, VertexState state)
@@ -383,6 +347,17 @@ void CPlexoraDoc::SetStartVertex(int x, int y)
     PushUndo();
     m_nStartX = x;
     m_nStartY = y;
+    FinishChange(true);
+}
+
+void CPlexoraDoc::ReplaceKnotCells(const KnotGrid& cells, int startX, int startY)
+{
+    PushUndo();
+    for (int x = 0; x < m_nColumns; ++x)
+        for (int y = 0; y < m_nRows; ++y)
+            m_grid.cells[x][y] = cells.cells[x][y];
+    m_nStartX = startX;
+    m_nStartY = startY;
     FinishChange(true);
 }
 

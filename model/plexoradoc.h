@@ -16,6 +16,7 @@
 #include "bands/knottypes.h"
 
 class CByteArchive;
+struct TracedBands;
 struct AtomicWriteResult;
 
 // The vertex found by FindBandStart.
@@ -115,8 +116,9 @@ public:
     void SetBandColor(int k, COLORREF color);
     void SetBandColors(const COLORREF colors[MAX_BANDS]);
 
-    // The traced step nearest to p over all bands (ties: lower band, earlier
-    // record); an all-zero record when no band holds steps.
+    // The drawn step nearest to p, a point of the frame-size picture
+    // without a transformation, over all bands (ties: lower band, earlier
+    // record); an all-zero record when no band is drawn.
     BandStep HitTestStep(KnotPoint p) const;
     // Lowest band slot whose records 0..L pass through (x, y), or -1.
     int FindBandAtVertex(int x, int y) const;
@@ -144,14 +146,16 @@ public:
     KnotVertex FindBandStart(int n) const;
     int StepCapacity() const { return 4 * m_nColumns * (m_nRows + 1); }
 
-    // Band geometry: writes band `band`'s L + 1 points (at most `capacity`).
-    int GetBandPoints(double cell, KnotPoint* points, int capacity, int* pLength, int band);
-    // The records' drawing positions (px, py) of every band, as the last
-    // band geometry wrote them, and putting them back: a picture drawn at
-    // another scale (a print) keeps those of the view.
-    using DrawingPositions = std::vector<std::vector<KnotPoint>>;
-    DrawingPositions SaveDrawingPositions() const;
-    void RestoreDrawingPositions(const DrawingPositions& positions);
+    // Band geometry: writes band `band`'s L + 1 points (at most `capacity`)
+    // at cell size `cell`. The records' drawing positions and marks are
+    // those of a geometry (model/drawnbands.h), never stored here.
+    int GetBandPoints(double cell, KnotPoint* points, int capacity, int* pLength, int band) const;
+    // The traced bands, as the geometry reads them.
+    TracedBands Bands() const;
+    // Changes with every change of the knot or its settings: a geometry
+    // made at one revision is the document's as long as it holds. Unique
+    // across documents (a snapshot shares its source's).
+    uint64_t Revision() const { return m_nRevision; }
 
     // A copy of the knot, its settings and its traced state that can be drawn
     // and hit-tested on its own (on another thread) while this document goes
@@ -166,6 +170,16 @@ public:
     // Fills every cell of the grid with one state and sets the counts and
     // the start vertex (test grids, the start-up picture).
     void FillGrid(int columns, int rows, VertexState state, int startX = 1, int startY = 1);
+    // A new knot in the cells inside the counts (the others keep theirs),
+    // traced from (startX, startY): one undo step.
+    void ReplaceKnotCells(const KnotGrid& cells, int startX, int startY);
+    // Nothing to undo or redo: the knot as it is now is where the history
+    // starts (a document made from a template).
+    void ForgetHistory()
+    {
+        DropPendingStep();
+        m_history.Clear();
+    }
 
     // The traced state, read-only: band k's step records and path, its
     // length L (records 0..L-1 are its points), and how many traced bands
@@ -269,4 +283,6 @@ private:
     BandStepList m_stepLists[MAX_BANDS];
     std::unique_ptr<CBandPath> m_pBands[MAX_BANDS];
     int m_nBandSteps[MAX_BANDS] = {};
+    uint64_t m_nRevision = 0;
+    void NextRevision();
 };

@@ -131,8 +131,7 @@ void CPlexoraDoc::Serialize(CByteArchive& ar)
     m_nStartY = kFileStartY;
     TraceBands();
     // The knot read has no past to go back to.
-    DropPendingStep();
-    m_history.Clear();
+    ForgetHistory();
 }
 
 // The file stores band k's colour at the number k that the band has when
@@ -281,8 +280,7 @@ bool CPlexoraDoc::OnOpenDocument(const std::string& path, std::string* error)
         CByteArchive ar(buffer, n);
         Serialize(ar);
     }
-    DropPendingStep();
-    m_history.Clear();
+    ForgetHistory();
     std::vector<std::string> notes;
     if (n == 0)
         notes.push_back("it is empty; the knot is new");

@@ -3,8 +3,8 @@
 #include "model/plexoradoc.h"
 
 // Everything the tracer left and the geometry reads is copied; each band
-// path is pointed at the copy's own step list and grid, so drawing the copy
-// writes drawing positions into the copy only.
+// path is pointed at the copy's own step list and grid. The copy keeps the
+// source's revision: a geometry made from it is the source's too.
 CPlexoraDoc::CPlexoraDoc(const CPlexoraDoc& source, SnapshotTag)
     : m_nColumns(source.m_nColumns), m_nRows(source.m_nRows), m_nFrameWidth(source.m_nFrameWidth),
       m_nFrameHeight(source.m_nFrameHeight), m_grid(source.m_grid), m_nStartX(source.m_nStartX),
@@ -22,6 +22,7 @@ CPlexoraDoc::CPlexoraDoc(const CPlexoraDoc& source, SnapshotTag)
     for (int x = 0; x < MAX_GRID; ++x)
         for (int y = 0; y < MAX_GRID; ++y)
             m_coverage[x][y] = source.m_coverage[x][y];
+    m_nRevision = source.m_nRevision;
 }
 
 std::unique_ptr<CPlexoraDoc> CPlexoraDoc::Snapshot() const

@@ -47,6 +47,9 @@ enum CommandId : int {
     ID_WINDOW_PREVIOUS = 32816,
     // Added to the File menu: a vector page.
     ID_FILE_SAVE_PDF = 32817,
+    // Added for designing: a random knot with aims, and the templates.
+    ID_KNOT_RANDOM_AIMED = 32818,
+    ID_FILE_NEW_FROM_TEMPLATE = 32819,
 
     // Standard commands.
     ID_FILE_NEW = 57600,

@@ -181,6 +181,7 @@ private:
     void OnKnotColor(COLORREF (CPlexoraDoc::*get)() const, void (CPlexoraDoc::*set)(COLORREF), bool withInitial);
     void OnKnotCrossings();
     void OnKnotRandom();
+    void OnKnotRandomWithAims();
     void OnKnotThickness();
     void OnKnotTransform();
 

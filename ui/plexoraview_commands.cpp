@@ -9,11 +9,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStatusTipEvent>
 
 #include <new>
 
+#include "model/knotsearch.h"
 #include "model/plexoradoc.h"
 #include "ui/bandcolorsdlg.h"
 #include "ui/bandthicknessdlg.h"
@@ -24,6 +26,8 @@
 #include "ui/knotexporter.h"
 #include "ui/knotprinter.h"
 #include "ui/picturesettings.h"
+#include "ui/randomknotdlg.h"
+#include "ui/randomknotsettings.h"
 #include "ui/transformdlg.h"
 #include "ui/vertexeditor.h"
 #include "ui/waitcursor.h"
@@ -79,6 +83,10 @@ CCommandTable<CPlexoraView> CPlexoraView::Commands()
          [](V& v) { v.OnKnotTransform(); }},
         {ID_KNOT_RANDOM, "Random New Knot", "Generate a random new knot in this window", "",
          [](V& v) { v.OnKnotRandom(); }},
+        {ID_KNOT_RANDOM_AIMED, "Random Knot...",
+         "Make a random knot with the symmetry, the number of bands and the share of crossings you choose\nRandom "
+         "Knot",
+         "", [](V& v) { v.OnKnotRandomWithAims(); }},
         // The tick follows the settings, shared by every window.
         {ID_KNOT_TRANSPARENT_BACKGROUND, "Transparent Background",
          "Leave the frame transparent in PNG, SVG and PDF exports and in the copied PNG\nTransparent Background", "",
@@ -278,7 +286,7 @@ void CPlexoraView::ShowPopup(const QPoint& globalPos)
 // shows it (through its transformation).
 void CPlexoraView::OnSetVertex(int state)
 {
-    const BandStep r = Mapping().HitTest(*m_pDoc, m_ptRightClick).step;
+    const BandStep r = Mapping().HitTest(m_picture.FrameGeometry(*m_pDoc), m_ptRightClick).step;
     m_pDoc->SetVertexAt(r.x, r.y, static_cast<VertexState>(state));
     emit commandStatesChanged();
 }
@@ -287,7 +295,7 @@ void CPlexoraView::OnSetVertex(int state)
 // the chooser opens at that band's colour, as it does for the frame.
 void CPlexoraView::OnPopupSetBandColor()
 {
-    const BandStep r = Mapping().HitTest(*m_pDoc, m_ptRightClick).step;
+    const BandStep r = Mapping().HitTest(m_picture.FrameGeometry(*m_pDoc), m_ptRightClick).step;
     const int first = m_pDoc->FindBandAtVertex(r.x, r.y);
     COLORREF color = first != -1 ? m_pDoc->BandColor(first) : 0;
     if (ChooseColor(this, &color, first != -1) && first != -1)
@@ -328,6 +336,28 @@ void CPlexoraView::OnKnotCrossings()
 }
 
 void CPlexoraView::OnKnotRandom() { m_pDoc->RandomKnot(); }
+
+// The dialog opens with the choices made last time; the search runs under
+// the wait cursor (it takes up to about half a second on the largest knot
+// when the band count cannot be had) and says how close it came.
+void CPlexoraView::OnKnotRandomWithAims()
+{
+    CRandomKnotDlg dlg(m_pDoc->Columns(), m_pDoc->Rows(), window()); // centred over the main window
+    dlg.SetAims(CRandomKnotSettings::Aims());
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const KnotAims aims = dlg.Aims();
+    CRandomKnotSettings::SetAims(aims);
+    KnotSearchResult result;
+    {
+        CWaitCursor wait;
+        result = RandomKnotWithAims(*m_pDoc, aims, QRandomGenerator::global()->generate());
+    }
+    Refresh();
+    emit commandStatesChanged();
+    if (!result.reached)
+        Report(QString::fromStdString(KnotSearchShortfall(result, aims, m_pDoc->Columns(), m_pDoc->Rows())));
+}
 
 void CPlexoraView::OnKnotThickness()
 {

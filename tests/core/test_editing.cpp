@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "model/drawnbands.h"
+
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -84,18 +87,13 @@ TEST(Editing, UndoAfterSymmetryAndAfterVertexChanges)
     // Two vertex changes, then three undos.
     auto ed = MakeTestDoc();
     PlexoraDocInternals::FrameWidth(*ed) = PlexoraDocInternals::FrameHeight(*ed) = 332;
-    std::vector<KnotPoint> pts(3601);
-    int length = 0;
-    const double cell = 332.0 / 12.0 * 0.25;
-    ed->GetBandPoints(cell, pts.data(), 3601, &length, 0);
     const KnotGrid start = ed->Grid();
-    const BandStep target = ed->StepList(0).At(5);
+    const BandStep target = ComputeFrameGeometry(*ed).GetBand(0).records[5];
     const VertexState other = (start.cells[target.x][target.y] + 1) % 3;
     ed->SetVertexNearest(KnotPoint{target.px, target.py}, other);
     EXPECT_EQ(ed->Grid().cells[target.x][target.y], other);
     const KnotGrid afterFirst = ed->Grid();
-    ed->GetBandPoints(cell, pts.data(), 3601, &length, 0);
-    const BandStep second = ed->StepList(0).At(9);
+    const BandStep second = ComputeFrameGeometry(*ed).GetBand(0).records[9];
     ed->SetVertexNearest(KnotPoint{second.px, second.py}, VS_CROSSING);
     ed->PopUndo();
     EXPECT_EQ(ed->Grid(), afterFirst);
@@ -107,15 +105,14 @@ TEST(Editing, UndoAfterSymmetryAndAfterVertexChanges)
 
 TEST(Editing, HitTestPicksExactHitsAndLowerBandsOnTies)
 {
-    // 4 x 3 crossings at cell size 10: two bands of 16 steps. Band 0 has a
-    // record at (50, 50) on vertex (0, 0) going in direction 1, band 1 one at
-    // (30, 50) on the same vertex going in direction 2.
+    // 4 x 3 crossings in a 200 x 160 frame, at cell size 10 and without a
+    // margin: two bands of 16 steps. Band 0 has a record at (50, 50) on
+    // vertex (0, 0) going in direction 1, band 1 one at (30, 50) on the same
+    // vertex going in direction 2.
     auto doc = MakeTestDoc();
+    PlexoraDocInternals::FrameWidth(*doc) = 200;
+    PlexoraDocInternals::FrameHeight(*doc) = 160;
     doc->FillGrid(4, 3, VS_CROSSING);
-    std::vector<KnotPoint> pts(100);
-    int length = 0;
-    doc->GetBandPoints(10.0, pts.data(), 100, &length, 0);
-    doc->GetBandPoints(10.0, pts.data(), 100, &length, 1);
     ASSERT_EQ(doc->BandPath(0).m_nLength, 16);
     ASSERT_EQ(doc->BandPath(1).m_nLength, 16);
     ASSERT_EQ(doc->BandPath(2).m_nLength, 0);
@@ -153,6 +150,36 @@ TEST(Editing, HitTestPicksExactHitsAndLowerBandsOnTies)
     const BandStep none = doc->HitTestStep(KnotPoint{200, 200});
     EXPECT_EQ(none.x, 0);
     EXPECT_EQ(none.y, 0);
+}
+
+// A list keeps the records of a longer band traced before past the closing
+// record of the band it now holds. They are not drawn: a point where one of
+// them was drawn picks a vertex of the knot as it is, near the point.
+TEST(Editing, HitTestFindsOnlyDrawnRecords)
+{
+    auto doc = MakeTestDoc();
+    doc->FillGrid(11, 11, VS_CROSSING);
+    const BandStep stale = ComputeFrameGeometry(*doc).GetBand(0).records[300];
+    ASSERT_TRUE(stale.x >= 4 || stale.y >= 3);
+    doc->FillGrid(4, 3, VS_CROSSING);
+    ASSERT_EQ(doc->BandLength(0), 16);
+    ASSERT_EQ(doc->StepList(0).At(300).x, stale.x); // still held, past the closing record
+    ASSERT_EQ(doc->StepList(0).At(300).y, stale.y);
+
+    const KnotPoint p{stale.px, stale.py};
+    const KnotGeometry geometry = ComputeFrameGeometry(*doc);
+    double nearest = 1e9;
+    for (int k = 0; k < geometry.BandCount(); ++k)
+        for (const KnotPoint& q : geometry.GetBand(k).points)
+            nearest = std::min(nearest, std::hypot(double(p.x - q.x), double(p.y - q.y)));
+    const DrawnHit hit = geometry.FindNearest(p);
+    ASSERT_TRUE(hit.valid);
+    EXPECT_EQ(hit.distance, nearest);
+    const BandStep r = doc->HitTestStep(p);
+    EXPECT_LT(r.x, 4);
+    EXPECT_LT(r.y, 3);
+    EXPECT_EQ(r.x, hit.step.x);
+    EXPECT_EQ(r.y, hit.step.y);
 }
 
 TEST(Editing, CrossingCountsShrinkAndGrowBack)

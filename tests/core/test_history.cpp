@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/knothistory.h"
+#include "model/knotsearch.h"
 #include "tests/common/tempdirtest.h"
 #include "tests/common/testdoc.h"
 
@@ -70,6 +71,12 @@ TEST(History, HundredMixedEditsBackAndForth)
         [](Doc& d) { d.OnSymmetryLeftRight(); },
         [](Doc& d) { d.OnSymmetryAllAxes(); },
         [](Doc& d) { d.RandomKnot(); },
+        [&](Doc& d) {
+            KnotAims aims;
+            aims.symmetry = KnotSymmetry::LeftRight;
+            aims.bands = 1 + pick(3);
+            RandomKnotWithAims(d, aims, static_cast<uint32_t>(pick(1000)));
+        },
         [&](Doc& d) {
             const int columns = d.Columns(), rows = d.Rows();
             while (!d.ApplyCrossingCounts(4 + pick(12), 4 + pick(12)))

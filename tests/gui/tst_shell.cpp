@@ -207,16 +207,18 @@ void CShellTest::menus_data()
     const QStringList view = {"&Toolbar", "&Status Bar"};
     const QStringList help = {"&Help Topics", "-", "&About Plexora..."};
     QTest::newRow("128 no knot window") << false << QStringList{"&File", "&View", "&Help"}
-                                        << QList<QStringList>{{"&New\tCtrl+N", "&Open...\tCtrl+O", "-",
-                                                               "P&rint Setup...", "-", "Recent File", "-", "E&xit"},
-                                                              view,
-                                                              help};
+                                        << QList<QStringList>{
+                                               {"&New\tCtrl+N", "New from &Template...", "&Open...\tCtrl+O", "-",
+                                                "P&rint Setup...", "-", "Recent File", "-", "E&xit"},
+                                               view,
+                                               help};
     QTest::newRow("129 knot window")
         << true << QStringList{"&File", "&Edit", "&View", "&Window", "&Help", "&Knot"}
         << QList<QStringList>{
-               {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S", "Save &As...", "Save Knot as Bitmap",
-                "Save Knot as \"JPEG\"", "Save Knot as SVG...", "Save Knot as PNG...", "Save Knot as PDF...", "-",
-                "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"},
+               {"&New\tCtrl+N", "New from &Template...", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S", "Save &As...",
+                "Save Knot as Bitmap", "Save Knot as \"JPEG\"", "Save Knot as SVG...", "Save Knot as PNG...",
+                "Save Knot as PDF...", "-", "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
+                "Recent File", "-", "E&xit"},
                {"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"},
                view + QStringList{"-", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0",
                                   "&Fit in Window\tCtrl+9", "-", "Smooth Edges"},
@@ -225,7 +227,7 @@ void CShellTest::menus_data()
                {"Change Colors of Bands in Knot", "Change the Color of Band Edges", "Change the Bitmap Frame color",
                 "BackGroundColor", "-", "Number of Knot Intersections", "Set Thickness of Knot Bands",
                 "Change Image Size", "-", "Top-Bottom Symmetry", "Left-Right Symmetry", "Symmetry on all Axis", "-",
-                "Tranform Knot View", "-", "Random New Knot", "-", "Transparent Background"}};
+                "Tranform Knot View", "-", "Random New Knot", "Random Knot...", "-", "Transparent Background"}};
 }
 
 void CShellTest::menus()

@@ -266,7 +266,7 @@ private slots:
 
     void statusTextFollowsThePointer()
     {
-        const BandStep r = m_doc->StepList(0).At(9);
+        const BandStep r = DrawnStep(0, 9);
         Hover(ClientOfStep(r));
         static const char* const names[] = {"Horizontal", "Vertical", "Crossing"};
         QCOMPARE(
@@ -314,7 +314,7 @@ private slots:
                                                     .arg(m_doc->DrawnBandCount()));
         };
         // The pointer rests over another vertex of the knot meanwhile.
-        const BandStep r = m_doc->StepList(0).At(9);
+        const BandStep r = DrawnStep(0, 9);
         Hover(ClientOfStep(r));
         const QString atPointer = m_view->PointerVertexText();
         QVERIFY(!atPointer.isEmpty());

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Benchmarks of the band tracer and the random knot searches.
+// Benchmarks of the band tracer, the random knot searches and the hit test.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "model/drawnbands.h"
 #include "model/knotsearch.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
@@ -116,6 +117,36 @@ void BM_NewDocument(benchmark::State& state)
     }
 }
 BENCHMARK(BM_NewDocument)->Unit(benchmark::kMillisecond);
+
+// The vertex under the pointer, as each pointer move over the view asks it:
+// the drawn step nearest to a picture point, in the frame-size geometry the
+// view keeps from its last picture.
+void BM_HitTest(benchmark::State& state)
+{
+    auto doc = MakeTestDoc();
+    if (state.range(0) != 11)
+        doc->FillGrid(30, 29, VS_CROSSING);
+    const KnotGeometry geometry = ComputeFrameGeometry(*doc);
+    const KnotPoint points[] = {{120, 140}, {200, 90}, {60, 250}, {300, 300}};
+    int n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(geometry.FindNearest(points[n++ % 4]));
+}
+BENCHMARK(BM_HitTest)->Arg(11)->Arg(30)->ArgName("columns");
+
+// The same with the geometry made for each point (the document's own hit
+// test, and what a view pays once after each change).
+void BM_HitTestNewGeometry(benchmark::State& state)
+{
+    auto doc = MakeTestDoc();
+    if (state.range(0) != 11)
+        doc->FillGrid(30, 29, VS_CROSSING);
+    const KnotPoint points[] = {{120, 140}, {200, 90}, {60, 250}, {300, 300}};
+    int n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComputeFrameGeometry(*doc).FindNearest(points[n++ % 4]));
+}
+BENCHMARK(BM_HitTestNewGeometry)->Arg(11)->Arg(30)->ArgName("columns");
 
 } // namespace
 

@@ -155,7 +155,7 @@ void BM_LeftClickEdit(benchmark::State& state)
     const QPoint clicks[] = {{120, 140}, {200, 90}, {60, 250}, {300, 300}};
     int n = 0;
     for (auto _ : state) {
-        const ViewHit hit = mapping.HitTest(*doc, mapping.ClientToImage(clicks[n++ % 4]));
+        const ViewHit hit = mapping.HitTest(picture.FrameGeometry(*doc), mapping.ClientToImage(clicks[n++ % 4]));
         doc->SetVertexAt(hit.step.x, hit.step.y, (doc->Grid().cells[hit.step.x][hit.step.y] + 1) % 3);
         picture.RenderKnot(*doc);
         if (ratio != 1)

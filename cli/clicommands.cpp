@@ -10,7 +10,6 @@
 #include <random>
 #include <vector>
 
-#include "bands/knotlayout.h"
 #include "cli/cliargs.h"
 #include "export/localpath.h"
 #include "export/pictureformats.h"
@@ -256,17 +255,6 @@ void ApplyStart(CPlexoraDoc& doc, const std::string& start)
     doc.SetStartVertex(x, y);
 }
 
-// The geometry of the drawn bands at the document's frame size, as the
-// editor's view computes it at every render; hit tests read it.
-void ComputeGeometry(CPlexoraDoc& doc)
-{
-    const KnotLayout layout =
-        ComputeKnotLayout(doc.Columns(), doc.Rows(), doc.FrameWidth(), doc.FrameHeight(), doc.Thickness());
-    std::vector<KnotPoint> buffer(MAX_BAND_POINTS);
-    int points[MAX_BANDS], steps[MAX_BANDS];
-    ComputeDrawnBands(doc, layout.cell, buffer.data(), MAX_BAND_POINTS, points, steps, nullptr);
-}
-
 int Save(CPlexoraDoc& doc, const std::string& path)
 {
     std::string error;
@@ -283,11 +271,13 @@ std::string NoMemoryToDraw(const CPlexoraDoc& doc)
            std::to_string(doc.FrameHeight()) + " pixels";
 }
 
+// The JSON gives each record where the frame-size picture draws it.
 void Print(const CPlexoraDoc& doc, bool json)
 {
-    if (json)
-        WriteKnotJson(std::cout, doc);
-    else
+    if (json) {
+        const KnotGeometry geometry = ComputeFrameGeometry(doc);
+        WriteKnotJson(std::cout, doc, &geometry);
+    } else
         WriteKnotSummary(std::cout, doc);
 }
 
@@ -322,7 +312,6 @@ int CmdNew(const Args& args)
         status = SearchWithAims(*doc, aims, o.seed);
     else if (columns)
         doc->RandomKnot();
-    ComputeGeometry(*doc);
     const int saved = o.output.empty() ? 0 : Save(*doc, o.output);
     if (o.json || o.output.empty())
         Print(*doc, o.json);
@@ -336,7 +325,6 @@ int CmdInfo(const Args& args)
         throw CliError{"info needs exactly one FILE.knot"};
     auto doc = OpenDocument(o.positional[0]);
     ApplyStart(*doc, o.start);
-    ComputeGeometry(*doc);
     Print(*doc, o.json);
     return 0;
 }
@@ -349,7 +337,6 @@ int CmdEdit(const Args& args)
     if (o.output.empty())
         throw CliError{"edit needs -o OUT.knot"};
     auto doc = OpenDocument(o.positional[0], RandomSource(o.seed));
-    ComputeGeometry(*doc);
     for (size_t i = 1; i < o.positional.size(); ++i) {
         const std::string& op = o.positional[i];
         if (op == "tb") {
@@ -376,18 +363,14 @@ int CmdEdit(const Args& args)
                 throw CliError{"unknown state in " + op + " (use h, v or c)"};
             int px = 0, py = 0;
             ParseIntPair(op.substr(6), ',', -1000000, 1000000, -1000000, 1000000, px, py, op);
-            // A point of the picture: the knot is centred in it, the records'
-            // drawing positions are not. The vertex is the one drawn nearest,
-            // as a click in the editor finds it.
-            const KnotLayout layout =
-                ComputeKnotLayout(doc->Columns(), doc->Rows(), doc->FrameWidth(), doc->FrameHeight(), doc->Thickness());
-            const DrawnHit hit =
-                FindNearestDrawnStep(*doc, layout.cell, KnotPoint{px - layout.offsetX, py - layout.offsetY});
+            // A point of the frame-size picture, in which the knot is
+            // centred: the vertex is the one drawn nearest, as a click in
+            // the editor finds it.
+            const DrawnHit hit = ComputeFrameGeometry(*doc).FindNearest(KnotPoint{px, py});
             doc->SetVertexAt(hit.step.x, hit.step.y, state);
         } else {
             throw CliError{"unknown operation " + op};
         }
-        ComputeGeometry(*doc);
     }
     return Save(*doc, o.output);
 }

@@ -14,7 +14,7 @@
 #include "export/safefile.h"
 #include "model/plexoradoc.h"
 #include "outline/knotcut.h"
-#include "render/knottransform.h"
+#include "geometry/knottransform.h"
 
 const char* const kCutHelp =
     "usage: plexora-cli cut FILE.knot -o OUT.{svg,dxf,png,stl} --kind KIND [options]\n"

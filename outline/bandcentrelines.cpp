@@ -3,10 +3,10 @@
 #include "outline/bandcentrelines.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "bands/bandstep.h"
-#include "bands/knotlayout.h"
+#include "geometry/knotgeometry.h"
+#include "geometry/knotlayout.h"
 #include "model/drawnbands.h"
 #include "model/plexoradoc.h"
 
@@ -33,31 +33,31 @@ KnotCentrelines ReadBandCentrelines(const CPlexoraDoc& doc, const PictureMapping
     result.ribbonWidth = outer;
     result.borderWidth = std::max(0.0, (outer - inner) / 2.0);
 
-    // The band geometry writes drawing positions and marks into the records:
-    // a snapshot takes them, so the document keeps those of its view.
-    const std::unique_ptr<CPlexoraDoc> snapshot = doc.Snapshot();
-    std::vector<KnotPoint> buffer(MAX_BAND_POINTS);
-    int pointCounts[MAX_BANDS], stepCounts[MAX_BANDS];
-    ComputeDrawnBands(*snapshot, layout.cell * kFineScale, buffer.data(), MAX_BAND_POINTS, pointCounts, stepCounts,
-                      [&](int band, int points) {
-                          BandCentreline line;
-                          line.slot = band;
-                          line.colour = doc.BandColor(band);
-                          line.points.reserve(static_cast<size_t>(points));
-                          for (int j = 0; j < points; ++j) {
-                              KnotPoint p = buffer[static_cast<size_t>(j)];
-                              if (mapping)
-                                  p = mapping(p, kFineScale);
-                              line.points.push_back(PointD{p.x / kFineScale, p.y / kFineScale});
-                          }
-                          const BandStepList& list = snapshot->StepList(band);
-                          const int segments = std::max(0, points - 1);
-                          line.over.assign(static_cast<size_t>(segments), 0);
-                          const int marked = std::min(stepCounts[band], std::min(segments, list.Count() - 1));
-                          for (int j = 0; j < marked; ++j)
-                              line.over[static_cast<size_t>(j)] = list.At(j).mark == MARK_OVER;
-                          if (line.points.size() >= 3)
-                              result.bands.push_back(std::move(line));
-                      });
+    // The geometry at the fine scale, neither moved nor mapped: the
+    // mapping, when there is one, maps the points here.
+    GeometryLayout fine;
+    fine.layout.cell = layout.cell * kFineScale;
+    const KnotGeometry geometry = ComputeKnotGeometry(doc, fine);
+    for (int band = 0; band < geometry.BandCount(); ++band) {
+        const KnotGeometry::Band& drawn = geometry.GetBand(band);
+        const int points = static_cast<int>(drawn.points.size());
+        BandCentreline line;
+        line.slot = band;
+        line.colour = doc.BandColor(band);
+        line.points.reserve(static_cast<size_t>(points));
+        for (int j = 0; j < points; ++j) {
+            KnotPoint p = drawn.points[static_cast<size_t>(j)];
+            if (mapping)
+                p = mapping(p, kFineScale);
+            line.points.push_back(PointD{p.x / kFineScale, p.y / kFineScale});
+        }
+        const int segments = std::max(0, points - 1);
+        line.over.assign(static_cast<size_t>(segments), 0);
+        const int marked = std::min(drawn.steps, segments);
+        for (int j = 0; j < marked; ++j)
+            line.over[static_cast<size_t>(j)] = drawn.records[static_cast<size_t>(j)].mark == MARK_OVER;
+        if (line.points.size() >= 3)
+            result.bands.push_back(std::move(line));
+    }
     return result;
 }

@@ -378,7 +378,7 @@ bool SetCreationDate(QByteArray& pdf, const QDateTime& date)
 
 } // namespace
 
-bool RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options, QImage& image)
+bool RenderKnotImage(CKnotPicture& picture, const CPlexoraDoc& doc, const DrawOptions& options, QImage& image)
 {
     // A transparent picture is drawn premultiplied, the form Qt's raster
     // blends in, and handed out as ARGB32. Without smooth edges every pixel
@@ -419,15 +419,15 @@ bool RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions&
     return !image.isNull();
 }
 
-QImage RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options)
+QImage RenderKnotImage(CKnotPicture& picture, const CPlexoraDoc& doc, const DrawOptions& options)
 {
     QImage image;
     RenderKnotImage(picture, doc, options, image);
     return image;
 }
 
-QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options, const QString& title,
-                         const SvgOptions& svgOptions)
+QByteArray RenderKnotSvg(CKnotPicture& picture, const CPlexoraDoc& doc, const DrawOptions& options,
+                         const QString& title, const SvgOptions& svgOptions)
 {
     try {
         CSvgGroups groups(doc.FrameWidth(), doc.FrameHeight());
@@ -445,7 +445,7 @@ QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOpti
 
 namespace {
 
-QByteArray MakePdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
+QByteArray MakePdf(CKnotPicture& picture, const CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
                    const QString& title)
 {
     const double W = doc.FrameWidth(), H = doc.FrameHeight();
@@ -495,7 +495,7 @@ QByteArray MakePdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, 
 
 } // namespace
 
-QByteArray RenderKnotPdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
+QByteArray RenderKnotPdf(CKnotPicture& picture, const CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
                          const QString& title)
 {
     try {

@@ -42,7 +42,8 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollA
                             [this] {
                                 UpdateStatusInfo();
                                 viewport()->update();
-                            }});
+                            },
+                            [this]() -> const KnotGeometry& { return m_picture.FrameGeometry(*m_pDoc); }});
     m_pExporter = std::make_unique<CKnotExporter>(
         this, m_pDoc, m_picture, [this] { RenderIntoImage(); },
         [this](const QString& text) { emit statusMessage(text); });

@@ -51,7 +51,7 @@ CCommandTable<CPlexoraView> CPlexoraView::Commands()
         {ID_POPUP_SET_BAND_COLOR, "Set Band Color", "", "", [](V& v) { v.OnPopupSetBandColor(); }, nullptr, nullptr,
          kCommandPopup},
         {ID_POPUP_UNDO, "UNDO", "This will undo the last knot horizontal. vertical or crossing  change", "",
-         [](V& v) { v.OnEditUndo(); }, nullptr, nullptr, kCommandPopup},
+         [](V& v) { v.OnEditUndo(); }, [](const V& v) { return v.CanUndo(); }, nullptr, kCommandPopup},
 
         // The Knot menu.
         {ID_KNOT_BAND_COLORS, "Change Colors of Bands in Knot", "Set the knot band's colors", "",
@@ -116,7 +116,7 @@ CCommandTable<CPlexoraView> CPlexoraView::Commands()
         {ID_FILE_PRINT_PREVIEW, "Print Pre&view", "Display full pages\nPrint Preview", "",
          [](V& v) { v.m_pPrinter->Print(true); }},
         {ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action\nUndo", "Ctrl+Z; Alt+Backspace",
-         [](V& v) { v.OnEditUndo(); }},
+         [](V& v) { v.OnEditUndo(); }, [](const V& v) { return v.CanUndo(); }},
         {ID_EDIT_REDO, "&Redo\tCtrl+Shift+Z", "Redo the previously undone action\nRedo", "Ctrl+Shift+Z; Ctrl+Y",
          [](V& v) { v.OnEditRedo(); }, [](const V& v) { return v.CanRedo(); }},
         {ID_EDIT_COPY, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard\nCopy", "Ctrl+C; Ctrl+Ins",
@@ -161,17 +161,19 @@ void CPlexoraView::OnDocumentCommand(void (CPlexoraDoc::*command)())
     (m_pDoc->*command)();
 }
 
-// Both Undo commands, the Edit menu's and the popup's: the document keeps
-// what Redo needs.
+// Both Undo commands, the Edit menu's and the popup's, take back one step
+// of the document's history, which Redo can put back.
 void CPlexoraView::OnEditUndo()
 {
     OnDocumentCommand(&CPlexoraDoc::OnEditUndo);
     emit commandStatesChanged();
 }
 
+bool CPlexoraView::CanUndo() const { return m_pDoc && m_pDoc->CanUndo(); }
+
 bool CPlexoraView::CanRedo() const { return m_pDoc && m_pDoc->CanRedo(); }
 
-// Redo re-traces and updates every view, as the document's Undo does.
+// Redo updates every view, as the document's Undo does.
 void CPlexoraView::OnEditRedo()
 {
     if (!m_pDoc->Redo())
@@ -267,6 +269,7 @@ void CPlexoraView::ShowPopup(const QPoint& globalPos)
         auto action = std::make_unique<QAction>(info.text, this);
         action->setData(id);
         action->setStatusTip(info.statusTip);
+        action->setEnabled(IsCommandEnabled(id));
         connect(action.get(), &QAction::triggered, &menu, [&chosen, id] { chosen = id; });
         menu.addAction(action.get());
         actions.push_back(std::move(action));
@@ -283,7 +286,7 @@ void CPlexoraView::ShowPopup(const QPoint& globalPos)
 // shows it (through its transformation).
 void CPlexoraView::OnSetVertex(int state)
 {
-    const BandStep r = Mapping().HitTest(*m_pDoc, m_ptRightClick).step;
+    const BandStep r = Mapping().HitTest(m_picture.FrameGeometry(*m_pDoc), m_ptRightClick).step;
     m_pDoc->SetVertexAt(r.x, r.y, static_cast<VertexState>(state));
     emit commandStatesChanged();
 }
@@ -292,7 +295,7 @@ void CPlexoraView::OnSetVertex(int state)
 // the chooser opens at that band's colour, as it does for the frame.
 void CPlexoraView::OnPopupSetBandColor()
 {
-    const BandStep r = Mapping().HitTest(*m_pDoc, m_ptRightClick).step;
+    const BandStep r = Mapping().HitTest(m_picture.FrameGeometry(*m_pDoc), m_ptRightClick).step;
     const int first = m_pDoc->FindBandAtVertex(r.x, r.y);
     COLORREF color = first != -1 ? m_pDoc->BandColor(first) : 0;
     if (ChooseColor(this, &color, first != -1) && first != -1)

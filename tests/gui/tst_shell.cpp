@@ -225,11 +225,14 @@ void CShellTest::menus()
     }
 
     // The greyed placeholder of the empty recent-file list; Cut and Paste
-    // never work; the Knot commands only with a knot window.
+    // never work; the Knot commands only with a knot window; Undo and Redo
+    // not before the new knot has changed.
     QVERIFY(!FindMenuAction(menus[0], QStringLiteral("Recent File"))->isEnabled());
     QVERIFY(!Frame()->Action(ID_EDIT_CUT)->isEnabled());
     QVERIFY(!Frame()->Action(ID_EDIT_PASTE)->isEnabled());
-    for (int id : {ID_EDIT_COPY, ID_EDIT_UNDO, ID_KNOT_RANDOM, ID_FILE_SAVE, ID_FILE_PRINT, ID_TOOLBAR_SAVE_JPEG})
+    QVERIFY(!Frame()->Action(ID_EDIT_UNDO)->isEnabled());
+    QVERIFY(!Frame()->Action(ID_EDIT_REDO)->isEnabled());
+    for (int id : {ID_EDIT_COPY, ID_KNOT_RANDOM, ID_FILE_SAVE, ID_FILE_PRINT, ID_TOOLBAR_SAVE_JPEG})
         QCOMPARE(Frame()->Action(id)->isEnabled(), knotWindow);
     QVERIFY(Frame()->Action(ID_FILE_NEW)->isEnabled());
 }
@@ -312,8 +315,10 @@ void CShellTest::promptOnHover()
     knot->close();
 
     // The knot popup's items, as the menus' do; the idle text comes back
-    // when the popup closes.
+    // when the popup closes. UNDO is enabled once there is a change to take
+    // back.
     QTRY_COMPARE(bar->PaneText(0), QStringLiteral("For Help, press F1"));
+    Frame()->OnCommand(ID_KNOT_RANDOM);
     const struct {
         const char* item;
         const char* prompt;
@@ -479,6 +484,7 @@ void CShellTest::saveCloseReopen()
     QVERIFY(pOpened->Grid() == grid);
     QCOMPARE(pOpened->BandColor(0), band0);
     QVERIFY(!pOpened->IsModified());
+    QVERIFY(!Frame()->Action(ID_EDIT_UNDO)->isEnabled()); // the history starts with the file
     QCOMPARE(Frame()->ActiveChild()->windowTitle(), QStringLiteral("roundtrip.knot"));
 }
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "bands/knotlayout.h"
+#include "geometry/knotlayout.h"
 #include "model/plexoradoc.h"
 #include "outline/knotcut.h"
 #include "outline/knotoutline.h"
@@ -131,19 +131,16 @@ TEST(KnotOutline, SizeAndGapFollowTheRibbon)
 
 TEST(KnotOutline, LeavesTheDocumentAsItWas)
 {
-    // The geometry is read from a copy: the view's drawing positions, the
-    // marks and the modified flag stay.
+    // The geometry is a value of its own: the records, their marks and the
+    // modified flag stay.
     auto doc = TwoBandTestDoc();
-    const KnotLayout layout =
-        ComputeKnotLayout(doc->Columns(), doc->Rows(), doc->FrameWidth(), doc->FrameHeight(), doc->Thickness());
-    std::vector<KnotPoint> buffer(MAX_BAND_POINTS);
-    int points = 0;
-    doc->GetBandPoints(layout.cell, buffer.data(), MAX_BAND_POINTS, &points, 0);
     doc->SetModifiedFlag(false);
-    const auto positions = doc->SaveDrawingPositions();
+    std::vector<KnotPoint> positions;
     std::vector<int> marks;
-    for (int i = 0; i < doc->StepList(0).Count(); ++i)
+    for (int i = 0; i < doc->StepList(0).Count(); ++i) {
+        positions.push_back(KnotPoint{doc->StepList(0).At(i).px, doc->StepList(0).At(i).py});
         marks.push_back(doc->StepList(0).At(i).mark);
+    }
 
     for (CutKind kind : {CutKind::Ribbons, CutKind::Lattice, CutKind::Relief}) {
         CutOptions options;
@@ -153,8 +150,11 @@ TEST(KnotOutline, LeavesTheDocumentAsItWas)
         ASSERT_TRUE(MakeCutFile(*doc, options, &bytes, &reason)) << reason;
         EXPECT_FALSE(bytes.empty());
     }
-    EXPECT_EQ(doc->SaveDrawingPositions(), positions);
-    for (int i = 0; i < doc->StepList(0).Count(); ++i)
+    ASSERT_EQ(doc->StepList(0).Count(), static_cast<int>(marks.size()));
+    for (int i = 0; i < doc->StepList(0).Count(); ++i) {
         EXPECT_EQ(doc->StepList(0).At(i).mark, marks[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(KnotPoint({doc->StepList(0).At(i).px, doc->StepList(0).At(i).py}), positions[static_cast<size_t>(i)])
+            << i;
+    }
     EXPECT_FALSE(doc->IsModified());
 }

@@ -79,7 +79,7 @@ TEST_F(CliTool, NewInfoAndJsonShape)
     // The closing record repeats the start record's vertex and direction.
     EXPECT_EQ(steps[length].toArray()[0], steps[0].toArray()[0]);
     EXPECT_EQ(steps[0].toArray()[2].toInt(), 3);
-    // Geometry is computed: record 0 has a drawing position.
+    // The records are given where the frame-size picture draws them.
     EXPECT_GT(steps[0].toArray()[4].toInt(), 0);
     EXPECT_EQ(info["coverage"].toArray().size(), 30);
 

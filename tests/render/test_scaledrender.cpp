@@ -8,6 +8,7 @@
 
 #include "model/plexoradoc.h"
 #include "render/knotpicture.h"
+#include "tests/common/samegeometry.h"
 #include "tests/common/testdoc.h"
 
 TEST(ScaledRender, OneToOneIsTheFrameSizePicture)
@@ -55,16 +56,14 @@ TEST(ScaledRender, LeavesTheFrameSizeStateAlone)
     ASSERT_TRUE(picture.CreateImage(332, 332));
     picture.RenderKnot(*doc);
     const QImage frame = picture.Image().copy();
-    const BandStep before = doc->StepList(0).At(17);
+    const KnotGeometry before = picture.Geometry();
     const double spacing = picture.m_lastLayout.spacing;
 
     QImage big(800, 600, QImage::Format_RGB32);
     picture.RenderKnotScaled(*doc, big, 8.0, QPoint(1200, 900));
     EXPECT_EQ(picture.Image(), frame);
     EXPECT_EQ(picture.m_lastLayout.spacing, spacing);
-    const BandStep after = doc->StepList(0).At(17);
-    EXPECT_EQ(after.px, before.px);
-    EXPECT_EQ(after.py, before.py);
+    EXPECT_TRUE(SameGeometry(picture.Geometry(), before));
     // The enlarged geometry really was drawn: bands over the frame colour.
     const QRgb fill = qRgb(RedOf(doc->FrameColor()), GreenOf(doc->FrameColor()), BlueOf(doc->FrameColor()));
     int frameColour = 0;

@@ -285,26 +285,39 @@ void CPlexoraDoc::SetVertexNearest(KnotPoint p, VertexState state)
     SetVertexAt(r.x, r.y, state);
 }
 
-void CPlexoraDoc::SetVertexAt(int x, int y, VertexState state)
+bool CPlexoraDoc::WriteVertex(int x, int y, VertexState state, MirrorMode mirror)
+{
+    if (x < 0 || x >= MAX_GRID || y < 0 || y >= MAX_GRID)
+        return false;
+    const MirrorImages images = MirrorImagesOf(mirror, x, y, m_nColumns, m_nRows);
+    bool changed = false;
+    for (int i = 0; i < images.count; ++i) {
+        VertexState& cell = m_grid.cells[images.x[i]][images.y[i]];
+        changed = changed || cell != state;
+        cell = state;
+    }
+    return changed;
+}
+
+void CPlexoraDoc::SetVertexAt(int x, int y, VertexState state, MirrorMode mirror)
 {
     PushUndo();
-    if (x >= 0 && x < MAX_GRID && y >= 0 && y < MAX_GRID)
-        m_grid.cells[x][y] = state;
+    WriteVertex(x, y, state, mirror);
     FinishChange(true);
 }
 
-void CPlexoraDoc::BeginVertexDrag(int x, int y, VertexState state)
+void CPlexoraDoc::BeginVertexDrag(int x, int y, VertexState state, MirrorMode mirror)
 {
     m_bVertexDrag = true;
     m_nDragState = state;
-    SetVertexAt(x, y, state);
+    m_dragMirror = mirror;
+    SetVertexAt(x, y, state, mirror);
 }
 
 bool CPlexoraDoc::DragVertex(int x, int y)
 {
-    if (!m_bVertexDrag || x < 0 || y < 0 || x >= MAX_GRID || y >= MAX_GRID || m_grid.cells[x][y] == m_nDragState)
+    if (!m_bVertexDrag || !WriteVertex(x, y, m_nDragState, m_dragMirror))
         return false;
-    m_grid.cells[x][y] = m_nDragState;
     FinishChange(true);
     return true;
 }

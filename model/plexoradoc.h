@@ -12,6 +12,7 @@
 #include "model/documentbase.h"
 #include "model/knothistory.h"
 #include "model/knotrandom.h"
+#include "model/mirroredit.h"
 #include "bands/knottypes.h"
 
 class CByteArchive;
@@ -110,14 +111,17 @@ public:
     // Sets the vertex nearest to p: undo snapshot, write, trace.
     void SetVertexNearest(KnotPoint p, VertexState state);
     // The same for a vertex already found (a vertex outside the grid is
-    // not written, but the snapshot and the trace still happen).
-    void SetVertexAt(int x, int y, VertexState state);
+    // not written, but the snapshot and the trace still happen). With a
+    // mirror, its mirror images inside the counts take the state too, in
+    // the same undo step.
+    void SetVertexAt(int x, int y, VertexState state, MirrorMode mirror = MirrorMode::Off);
     // A drag that paints one state over every vertex it passes is one undo
     // step: Begin sets the first vertex as SetVertexAt does, each
     // DragVertex one more without a snapshot (traced at once, so the next
-    // hit test finds the bands as they now run; true when the vertex
-    // changed), End closes the stroke.
-    void BeginVertexDrag(int x, int y, VertexState state);
+    // hit test finds the bands as they now run; true when the vertex or
+    // one of its images changed), End closes the stroke. The mirror of
+    // Begin holds for the whole stroke.
+    void BeginVertexDrag(int x, int y, VertexState state, MirrorMode mirror = MirrorMode::Off);
     bool DragVertex(int x, int y);
     void EndVertexDrag();
     bool IsVertexDrag() const { return m_bVertexDrag; }
@@ -238,8 +242,13 @@ private:
 
     std::unique_ptr<CKnotRandom> m_pRandom;
     CKnotHistory m_history;
+    // Writes a state into a vertex and its mirror images (those inside the
+    // grid); true when a cell changed.
+    bool WriteVertex(int x, int y, VertexState state, MirrorMode mirror);
+
     bool m_bVertexDrag = false;
     VertexState m_nDragState = VS_HORIZONTAL;
+    MirrorMode m_dragMirror = MirrorMode::Off;
     int m_nTargetSteps = 0;
     int8_t m_coverage[MAX_GRID][MAX_GRID] = {};
     BandStepList m_stepLists[MAX_BANDS];

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// CCrossingMarks: the crossing points of a knot window made visible. A
+// small mark at every vertex, shaped and coloured by its state (Horizontal
+// a short horizontal bar, Vertical a vertical one, Crossing a small x), and
+// a ring around the vertex a left click at the pointer would edit and
+// around the keyboard cursor's vertex. Drawn over the window's picture
+// only: exports, prints and copies never show them.
+#pragma once
+#include <QColor>
+#include <QPoint>
+
+class CPlexoraDoc;
+class CViewMapping;
+class QPainter;
+
+class CCrossingMarks {
+public:
+    bool IsShown() const { return m_bShown; }
+    void SetShown(bool shown) { m_bShown = shown; }
+
+    // The pointer is at this window point ((-1, -1): away from the window).
+    // True when the vertex under it changed while the marks are shown, and
+    // the window must be painted again.
+    bool PointerAt(CPlexoraDoc& doc, const CViewMapping& mapping, QPoint client);
+    // The vertex under the pointer, as a left click there would edit it;
+    // (-1, -1) for none.
+    QPoint PointerVertex() const { return m_pointerVertex; }
+
+    // The marks, over the picture already painted; `cursor` is the vertex
+    // cursor's vertex, (-1, -1) while it is hidden.
+    void Paint(QPainter& painter, const CPlexoraDoc& doc, const CViewMapping& mapping, QPoint cursor) const;
+
+    // The core colour of a state's mark, and the ring's.
+    static QColor StateColor(int state);
+    static QColor RingColor();
+
+private:
+    bool m_bShown = false;
+    QPoint m_pointerVertex{-1, -1};
+};

@@ -47,6 +47,9 @@ CFrameStatusBar::CFrameStatusBar(QWidget* parent) : QStatusBar(parent)
     // prompt (a temporary message) is shown and brings it back afterwards.
     m_pIdle = new QLabel(QStringLiteral("For Help, press F1"), this);
     m_pIdle->setObjectName(QStringLiteral("idlePrompt"));
+    // It takes the room the panes leave: a pane coming up never widens the
+    // main window.
+    m_pIdle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(m_pIdle, 1);
 
     // The view's panes stand left of the indicators, each as wide as its

@@ -90,7 +90,7 @@ public:
     void SetCursorVertex(QPoint vertex, bool show = true);
 
     // The mirror of this window's vertex edits (Knot > Mirror Edits), as
-    // the status bar tells it ("Mirror Edits: Left-Right"; empty while Off).
+    // the status bar tells it ("Mirror: Left-Right"; empty while Off).
     MirrorMode MirrorEdits() const;
     QString MirrorText() const;
     // Whether the window marks its crossing points (View > Show Crossing

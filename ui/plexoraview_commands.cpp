@@ -236,10 +236,10 @@ MirrorMode CPlexoraView::MirrorEdits() const { return m_pEditor->Mirror(); }
 QString CPlexoraView::MirrorText() const
 {
     switch (m_pEditor->Mirror()) {
-    case MirrorMode::LeftRight: return tr("Mirror Edits: Left-Right");
-    case MirrorMode::TopBottom: return tr("Mirror Edits: Top-Bottom");
-    case MirrorMode::BothAxes: return tr("Mirror Edits: Both Axes");
-    case MirrorMode::HalfTurn: return tr("Mirror Edits: Half Turn");
+    case MirrorMode::LeftRight: return tr("Mirror: Left-Right");
+    case MirrorMode::TopBottom: return tr("Mirror: Top-Bottom");
+    case MirrorMode::BothAxes: return tr("Mirror: Both Axes");
+    case MirrorMode::HalfTurn: return tr("Mirror: Half Turn");
     case MirrorMode::Off: break;
     }
     return QString();

@@ -209,7 +209,7 @@ private slots:
         frame->Action(ID_KNOT_MIRROR_LEFT_RIGHT)->trigger();
         QCOMPARE(firstView->MirrorEdits(), MirrorMode::LeftRight);
         QCOMPARE(checkedIds(), QList<int>{ID_KNOT_MIRROR_LEFT_RIGHT});
-        QCOMPARE(frame->StatusBar()->ViewInfoText(3), QStringLiteral("Mirror Edits: Left-Right"));
+        QCOMPARE(frame->StatusBar()->ViewInfoText(3), QStringLiteral("Mirror: Left-Right"));
         // Choosing the choice again keeps it.
         frame->Action(ID_KNOT_MIRROR_LEFT_RIGHT)->trigger();
         QCOMPARE(checkedIds(), QList<int>{ID_KNOT_MIRROR_LEFT_RIGHT});
@@ -221,11 +221,11 @@ private slots:
         frame->Action(ID_KNOT_MIRROR_HALF_TURN)->trigger();
         QCOMPARE(secondView->MirrorEdits(), MirrorMode::HalfTurn);
         QCOMPARE(firstView->MirrorEdits(), MirrorMode::LeftRight);
-        QCOMPARE(frame->StatusBar()->ViewInfoText(3), QStringLiteral("Mirror Edits: Half Turn"));
+        QCOMPARE(frame->StatusBar()->ViewInfoText(3), QStringLiteral("Mirror: Half Turn"));
 
         frame->MdiArea()->setActiveSubWindow(first);
         QCOMPARE(checkedIds(), QList<int>{ID_KNOT_MIRROR_LEFT_RIGHT});
-        QCOMPARE(frame->StatusBar()->ViewInfoText(3), QStringLiteral("Mirror Edits: Left-Right"));
+        QCOMPARE(frame->StatusBar()->ViewInfoText(3), QStringLiteral("Mirror: Left-Right"));
         frame->Action(ID_KNOT_MIRROR_OFF)->trigger();
         QCOMPARE(frame->StatusBar()->ViewInfoText(3), QString());
         QCOMPARE(CPictureSettings::MirrorEdits(), MirrorMode::Off);

@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/plexoradoc.h"
 #include "ui/viewmapping.h"
@@ -103,12 +104,28 @@ void CCrossingMarks::Paint(QPainter& painter, const CPlexoraDoc& doc, const CVie
     auto centre = [&](int x, int y) { return mapping.ImageToClient(QPointF(mapping.VertexCentre(doc, x, y))); };
     auto inKnot = [&](QPoint v) { return v.x() >= 0 && v.y() >= 0 && v.x() < columns && v.y() < rows; };
 
+    // Only the marks in the part being painted.
+    const QRectF area = painter.hasClipping() ? painter.clipBoundingRect() : QRectF(painter.window());
+    const double reach = half + core + 2.0;
+
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    if (spacing >= kMinSpacing)
+    if (spacing >= kMinSpacing) {
+        // Stroking each of up to 870 marks takes long: each state's mark is
+        // drawn once, at the screen's pixels, and copied to every vertex.
+        const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        UpdateSprites(half, core, reach, ratio);
+        const QPointF middle(m_sprites[0].width() / 2 / ratio, m_sprites[0].height() / 2 / ratio);
         for (int x = 0; x < columns; ++x)
-            for (int y = 0; y < rows; ++y)
-                DrawMark(painter, centre(x, y), doc.Grid().cells[x][y], half, core);
+            for (int y = 0; y < rows; ++y) {
+                const QPointF c = centre(x, y);
+                if (!area.intersects(QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach)))
+                    continue;
+                const int state = doc.Grid().cells[x][y];
+                const int s = (state >= VS_HORIZONTAL && state <= VS_CROSSING) ? state : VS_HORIZONTAL;
+                painter.drawImage(c - middle, m_sprites[s]);
+            }
+    }
     // Where a click lands, and the keyboard cursor's vertex: a larger mark
     // in a ring.
     for (QPoint v : {m_pointerVertex, cursor}) {
@@ -119,4 +136,26 @@ void CCrossingMarks::Paint(QPainter& painter, const CPlexoraDoc& doc, const CVie
         DrawRing(painter, c, half * 1.4 + core + 3.0);
     }
     painter.restore();
+}
+
+void CCrossingMarks::UpdateSprites(double half, double core, double reach, double ratio) const
+{
+    if (!m_sprites[0].isNull() && half == m_dSpriteHalf && core == m_dSpriteCore && ratio == m_dSpriteRatio)
+        return;
+    // An even size in device pixels, the mark's centre on the corner of the
+    // middle four: where a line would fall on a vertex centre drawn directly.
+    const int side = 2 * static_cast<int>(std::ceil(reach * ratio + 1.0));
+    for (int s = 0; s < 3; ++s) {
+        QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(Qt::transparent);
+        sprite.setDevicePixelRatio(ratio);
+        QPainter painter(&sprite);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        DrawMark(painter, QPointF(side / 2 / ratio, side / 2 / ratio), s, half, core);
+        painter.end();
+        m_sprites[s] = sprite;
+    }
+    m_dSpriteHalf = half;
+    m_dSpriteCore = core;
+    m_dSpriteRatio = ratio;
 }

@@ -7,6 +7,7 @@
 // only: exports, prints and copies never show them.
 #pragma once
 #include <QColor>
+#include <QImage>
 #include <QPoint>
 
 class CPlexoraDoc;
@@ -35,6 +36,14 @@ public:
     static QColor RingColor();
 
 private:
+    // The three states' marks at this size, drawn once and copied to every
+    // vertex.
+    void UpdateSprites(double half, double core, double reach, double ratio) const;
+
     bool m_bShown = false;
     QPoint m_pointerVertex{-1, -1};
+    mutable QImage m_sprites[3];
+    mutable double m_dSpriteHalf = 0.0;
+    mutable double m_dSpriteCore = 0.0;
+    mutable double m_dSpriteRatio = 0.0;
 };

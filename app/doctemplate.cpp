@@ -87,6 +87,28 @@ CPlexoraDoc* CDocTemplate::OpenDocumentFile(const QString& path, QString* pError
     return raw;
 }
 
+CPlexoraDoc* CDocTemplate::OpenTemplate(const QString& path)
+{
+    auto pDoc = std::make_unique<CPlexoraDoc>();
+    std::string error;
+    if (!pDoc->OnOpenDocument(ToLocalPath(QFileInfo(path).absoluteFilePath()), &error)) {
+        Report(FromLocalPath(error));
+        return nullptr;
+    }
+    const std::string warning = pDoc->OpenWarning();
+    pDoc->ClearPathName();
+    pDoc->SetTitle(GetDocString(docName).toStdString() + std::to_string(m_nUntitledCount + 1));
+    ++m_nUntitledCount;
+    pDoc->ForgetHistory();
+    pDoc->SetModifiedFlag(false);
+    CPlexoraDoc* raw = pDoc.get();
+    AttachDocument(std::move(pDoc));
+    CreateNewFrame(raw);
+    if (!warning.empty())
+        Report(FromLocalPath(warning));
+    return raw;
+}
+
 void CDocTemplate::AttachDocument(std::unique_ptr<CPlexoraDoc> pDoc)
 {
     CPlexoraDoc* raw = pDoc.get();

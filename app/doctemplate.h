@@ -35,6 +35,11 @@ public:
     // A file that cannot be read is reported (or, with `error`, described
     // there for the caller to report) and nothing is created.
     CPlexoraDoc* OpenDocumentFile(const QString& path, QString* error = nullptr);
+    // A new untitled document ("Tessaly2", ...) holding the knot of a file,
+    // in a new window: saving asks for a name, Undo has nothing to bring
+    // back, and the file stays off the recent-file list. A file that cannot
+    // be read is reported and nothing is created.
+    CPlexoraDoc* OpenTemplate(const QString& path);
     // Another window on an open document.
     CChildFrame* CreateNewFrame(CPlexoraDoc* pDoc);
 

@@ -166,26 +166,27 @@ void CMainFrame::CreateMenus()
                                     ID_VIEW_SMOOTH_EDGES, ID_VIEW_CROSSING_POINTS};
     const QList<int> helpIds = {ID_HELP_FINDER, kSeparator, ID_APP_ABOUT};
 
-    m_menusWithoutKnot << NewMenu(file, {ID_FILE_NEW, ID_FILE_OPEN, kSeparator, ID_FILE_PRINT_SETUP, kSeparator,
-                                         kRecentFiles, kSeparator, ID_APP_EXIT})
+    m_menusWithoutKnot << NewMenu(file, {ID_FILE_NEW, ID_FILE_NEW_FROM_TEMPLATE, ID_FILE_OPEN, kSeparator,
+                                         ID_FILE_PRINT_SETUP, kSeparator, kRecentFiles, kSeparator, ID_APP_EXIT})
                        << NewMenu(view, viewIds) << NewMenu(help, helpIds);
 
     m_pWindowMenu =
         NewMenu(QStringLiteral("&Window"), {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE});
     connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateWindowMenu);
-    m_menusWithKnot << NewMenu(file, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS,
-                                      ID_FILE_SAVE_BITMAP, ID_FILE_SAVE_JPEG, ID_FILE_SAVE_SVG, ID_FILE_SAVE_PNG,
-                                      ID_FILE_SAVE_PDF, kSeparator, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
-                                      ID_FILE_PRINT_SETUP, kSeparator, kRecentFiles, kSeparator, ID_APP_EXIT})
-                    << NewMenu(QStringLiteral("&Edit"),
-                               {ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
-                    << NewMenu(view, knotViewIds) << m_pWindowMenu << NewMenu(help, helpIds)
-                    << NewMenu(QStringLiteral("&Knot"),
-                               {ID_KNOT_BAND_COLORS, ID_KNOT_EDGE_COLOR, ID_KNOT_FRAME_COLOR, ID_KNOT_BACKGROUND_COLOR,
-                                kSeparator, ID_KNOT_CROSSINGS, ID_KNOT_THICKNESS, ID_KNOT_IMAGE_SIZE, kSeparator,
-                                ID_KNOT_SYMMETRY_TB, ID_KNOT_SYMMETRY_LR, ID_KNOT_SYMMETRY_ALL, kMirrorEditsMenu,
-                                kSeparator, ID_KNOT_TRANSFORM, kSeparator, ID_KNOT_RANDOM, kSeparator,
-                                ID_KNOT_TRANSPARENT_BACKGROUND});
+    m_menusWithKnot
+        << NewMenu(file, {ID_FILE_NEW, ID_FILE_NEW_FROM_TEMPLATE, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE,
+                          ID_FILE_SAVE_AS, ID_FILE_SAVE_BITMAP, ID_FILE_SAVE_JPEG, ID_FILE_SAVE_SVG, ID_FILE_SAVE_PNG,
+                          ID_FILE_SAVE_PDF, kSeparator, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP,
+                          kSeparator, kRecentFiles, kSeparator, ID_APP_EXIT})
+        << NewMenu(QStringLiteral("&Edit"),
+                   {ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+        << NewMenu(view, knotViewIds) << m_pWindowMenu << NewMenu(help, helpIds)
+        << NewMenu(QStringLiteral("&Knot"),
+                   {ID_KNOT_BAND_COLORS, ID_KNOT_EDGE_COLOR,   ID_KNOT_FRAME_COLOR, ID_KNOT_BACKGROUND_COLOR,
+                    kSeparator,          ID_KNOT_CROSSINGS,    ID_KNOT_THICKNESS,   ID_KNOT_IMAGE_SIZE,
+                    kSeparator,          ID_KNOT_SYMMETRY_TB,  ID_KNOT_SYMMETRY_LR, ID_KNOT_SYMMETRY_ALL,
+                    kMirrorEditsMenu,    kSeparator,           ID_KNOT_TRANSFORM,   kSeparator,
+                    ID_KNOT_RANDOM,      ID_KNOT_RANDOM_AIMED, kSeparator,          ID_KNOT_TRANSPARENT_BACKGROUND});
     for (QMenu* menu : m_menusWithoutKnot + m_menusWithKnot)
         menu->setObjectName(QStringLiteral("menu%1").arg(menu->title().remove(QLatin1Char('&'))));
     OnRecentFilesChanged();

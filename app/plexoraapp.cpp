@@ -33,6 +33,8 @@
 #include "ui/commandtable.h"
 #include "ui/filedialogs.h"
 #include "ui/helppage.h"
+#include "ui/knottemplates.h"
+#include "ui/templatechooserdlg.h"
 #include "ui/sharedprinter.h"
 #include "ui/dialogsize.h"
 
@@ -62,6 +64,7 @@ CPlexoraApp::CPlexoraApp()
     InitPlexoraResources();
     s_pApp = this;
     m_helpFileCandidates = ManualIndexCandidates(QCoreApplication::applicationDirPath());
+    m_templateIndexCandidates = KnotTemplates::IndexCandidates(QCoreApplication::applicationDirPath());
 }
 
 CPlexoraApp::~CPlexoraApp()
@@ -168,6 +171,9 @@ CCommandTable<CPlexoraApp> CPlexoraApp::Commands()
     using A = CPlexoraApp;
     static const CommandEntry<A> table[] = {
         {ID_FILE_NEW, "&New\tCtrl+N", "Create a new document\nNew", "Ctrl+N", [](A& a) { a.OnFileNew(); }},
+        {ID_FILE_NEW_FROM_TEMPLATE, "New from &Template...",
+         "Start a new knot from one of the knots that come with Plexora\nNew from Template", "",
+         [](A& a) { a.OnFileNewFromTemplate(); }},
         {ID_FILE_OPEN, "&Open...\tCtrl+O", "Open an existing document\nOpen", "Ctrl+O", [](A& a) { a.OnFileOpen(); }},
         {ID_FILE_PRINT_SETUP, "P&rint Setup...", "Change the printer and printing options\nPrint Setup", "",
          [](A& a) { a.OnFilePrintSetup(); }},
@@ -191,6 +197,29 @@ CCommandTable<CPlexoraApp> CPlexoraApp::Commands()
 }
 
 void CPlexoraApp::OnFileNew() { m_pTemplate->OpenDocumentFile(QString()); }
+
+// The chosen template opens as a new, untitled knot: saving it asks for a
+// name, and the template never reaches the recent-file list.
+void CPlexoraApp::OnFileNewFromTemplate()
+{
+    const QString index = KnotTemplates::FindIndex(m_templateIndexCandidates);
+    if (index.isEmpty()) {
+        AppMessage::Show(m_pMainFrame.get(),
+                         QStringLiteral("The knot templates could not be found. Plexora looks for them in "
+                                        "share/plexora/templates next to the folder that holds the program."));
+        return;
+    }
+    QList<KnotTemplate> templates;
+    QString error;
+    if (!KnotTemplates::ReadIndex(index, &templates, &error)) {
+        AppMessage::Show(m_pMainFrame.get(), error);
+        return;
+    }
+    CTemplateChooserDlg dlg(templates, m_pMainFrame.get());
+    if (dlg.exec() != QDialog::Accepted || !dlg.Chosen())
+        return;
+    m_pTemplate->OpenTemplate(dlg.Chosen()->path);
+}
 
 void CPlexoraApp::OnFileOpen()
 {

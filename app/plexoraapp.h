@@ -47,6 +47,7 @@ public:
     // The application's commands: its entries of the command registry.
     static CCommandTable<CPlexoraApp> Commands();
     void OnFileNew();
+    void OnFileNewFromTemplate();
     void OnFileOpen();
     void OnFilePrintSetup();
     void OnAppAbout();
@@ -66,6 +67,8 @@ public:
     // The manual's contents page, the first candidate that exists, or empty.
     QString HelpFile() const;
     QStringList m_helpFileCandidates;
+    // Where the templates' index is looked for, most specific first.
+    QStringList m_templateIndexCandidates;
     // The help window once help has been shown, else null.
     CHelpWindow* HelpWindow() const;
 

@@ -218,9 +218,8 @@ bool IsOverSegment(const BandStep& p, const BandStep& q)
 
 } // namespace
 
-int CBandPath::BuildPoints(double cell, KnotPoint* points, int capacity, int* pLength)
+int CBandPath::BuildPoints(double cell, KnotPoint* points, int capacity, int* pLength, BandStep* records) const
 {
-    m_nPointCount = 0;
     const int L = m_nLength;
     if (pLength)
         *pLength = L;
@@ -230,19 +229,26 @@ int CBandPath::BuildPoints(double cell, KnotPoint* points, int capacity, int* pL
     const int last = (L < m_pSteps->Count()) ? L : m_pSteps->Count() - 1;
     int written = 0;
     for (int j = 0; j <= last; ++j) {
-        BandStep& r = m_pSteps->Mutable(j);
+        const BandStep& r = m_pSteps->At(j);
         const KnotPoint pt = RecordPoint(r, cell);
         if (points && written < capacity)
             points[written++] = pt;
-        r.px = pt.x;
-        r.py = pt.y;
-        r.mark = 0;
-        if (j >= 1) {
-            BandStep& p = m_pSteps->Mutable(j - 1);
-            if (IsOverSegment(p, r))
-                p.mark = MARK_OVER;
+        if (records) {
+            BandStep& out = records[j];
+            out = r;
+            out.px = pt.x;
+            out.py = pt.y;
+            out.mark = 0;
+            if (j >= 1 && IsOverSegment(m_pSteps->At(j - 1), r))
+                records[j - 1].mark = MARK_OVER;
         }
-        ++m_nPointCount;
     }
-    return points ? written : m_nPointCount;
+    return points ? written : last + 1;
+}
+
+int CBandPath::PointCount() const
+{
+    if (m_nLength < 0)
+        return 0;
+    return (m_nLength < m_pSteps->Count() ? m_nLength : m_pSteps->Count() - 1) + 1;
 }

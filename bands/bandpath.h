@@ -16,21 +16,25 @@ public:
     // L (records 0..L-1 are the band's points, record L closes it).
     int Trace(int x, int y, int dir, int columns, int rows);
 
-    // Writes the band's L + 1 points (at most `capacity` of them), stores
-    // each in its record's px/py and sets the records' marks. Returns the
-    // number of points written.
-    int BuildPoints(double cell, KnotPoint* points, int capacity, int* pLength);
+    // The band's drawing geometry at cell size `cell`: writes its L + 1
+    // points (at most `capacity` of them) and, when `records` is given (room
+    // for L + 1), copies of its records 0..L with their drawing positions
+    // (px, py) and crossing marks. The step list itself is not touched.
+    // Returns the number of points written, or without a point array the
+    // number of points the band has.
+    int BuildPoints(double cell, KnotPoint* points, int capacity, int* pLength, BandStep* records = nullptr) const;
+    // The number of points BuildPoints gives: L + 1 (fewer only when the
+    // list holds fewer records).
+    int PointCount() const;
 
     // Resets the slot to "no band".
     void Clear()
     {
         m_nCursor = 0;
-        m_nPointCount = 0;
         m_nLength = 0;
     }
 
     int m_nCursor = 0;
-    int m_nPointCount = 0;
     int m_nFirstX = 0, m_nFirstY = 0;
     int m_nLength = 0;
     int m_nDir = 0;

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// BandStepList: growth, emptying and the nearest-record search.
+// BandStepList: growth and emptying.
 #include "bands/bandstep.h"
 
-#include <cmath>
 #include <cstring>
 
 void BandStepList::Reserve(int room)
@@ -40,25 +39,4 @@ void BandStepList::WriteAt(int i, int32_t x, int32_t y, int32_t dir, int32_t sta
     r.y = y;
     r.dir = dir;
     r.state = state;
-}
-
-int BandStepList::FindNearestStep(KnotPoint p, double* distance) const
-{
-    double best = 10000000.0;
-    int result = -1;
-    for (int i = 0; i < m_nCount; ++i) {
-        const BandStep& r = m_data[static_cast<size_t>(i)];
-        const double dx = static_cast<double>(static_cast<int64_t>(p.x) - r.px);
-        const double dy = static_cast<double>(static_cast<int64_t>(p.y) - r.py);
-        const double d = std::sqrt(dx * dx + dy * dy);
-        if (d < best) {
-            best = d;
-            result = i;
-            if (d == 0.0)
-                break;
-        }
-    }
-    if (distance)
-        *distance = best;
-    return result;
 }

@@ -24,6 +24,9 @@ constexpr int32_t LOOP_BOTTOM = 4;
 // `mark`: the band passes over another strand from this record to the next.
 constexpr int32_t MARK_OVER = 2;
 
+// The tracer writes the first four fields. The drawing position (px, py)
+// and the mark belong to a geometry (CBandPath::BuildPoints): a document's
+// own records keep them zero.
 struct BandStep {
     int32_t x = 0;
     int32_t y = 0;
@@ -61,12 +64,6 @@ public:
     // Writes a record's vertex fields; an index not below the count first
     // grows the list to hold it, with room for the index + 40.
     void WriteAt(int i, int32_t x, int32_t y, int32_t dir, int32_t state);
-
-    // The record whose drawing position is nearest to p over every record the
-    // list holds (also those past a band's closing record). Ties keep the
-    // earlier record; an exact hit ends the search. Returns the index, or -1
-    // when the list is empty; *distance receives the distance.
-    int FindNearestStep(KnotPoint p, double* distance) const;
 
 private:
     std::vector<BandStep> m_data;

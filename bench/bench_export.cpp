@@ -5,12 +5,15 @@
 // itself: BMP and PNG of a rendered 5000 x 5000 knot (PNG against Qt's
 // true-colour writer, the file size as a counter), and SVG and PDF of the
 // default knot and of a 30 x 29 knot at 1000 x 1000 against their raster
-// render.
+// render. Then the files for making things: the cut ribbons of the same
+// knots as SVG (against their SVG picture) and the default knot's relief as
+// a height map and an STL mesh (the file size as a counter).
 #include "export/bmpexport.h"
 #include "export/dibrows.h"
 #include "export/jpegexport.h"
 #include "export/pngexport.h"
 #include "model/plexoradoc.h"
+#include "outline/knotcut.h"
 #include "render/knotexport.h"
 #include "render/knotpicture.h"
 #include "tests/common/testdoc.h"
@@ -224,6 +227,30 @@ void BM_RenderKnotPdf(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(pdf.size());
 }
 
+// The whole file, as plexora-cli cut makes it before the safe write.
+void RunCut(benchmark::State& state, CutKind kind, CutFormat format)
+{
+    auto doc = BenchKnot(static_cast<int>(state.range(0)));
+    CutOptions options;
+    options.kind = kind;
+    options.format = format;
+    std::string bytes, reason;
+    for (auto _ : state) {
+        if (!MakeCutFile(*doc, options, &bytes, &reason)) {
+            state.SkipWithError(reason.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+
+void BM_CutRibbonsSvg(benchmark::State& state) { RunCut(state, CutKind::Ribbons, CutFormat::Svg); }
+
+void BM_CutReliefPng(benchmark::State& state) { RunCut(state, CutKind::Relief, CutFormat::Png); }
+
+void BM_CutReliefStl(benchmark::State& state) { RunCut(state, CutKind::Relief, CutFormat::Stl); }
+
 } // namespace
 
 BENCHMARK(BM_WriteKnotBmp)->Arg(1)->ArgName("knot")->Unit(benchmark::kMillisecond);
@@ -232,6 +259,9 @@ BENCHMARK(BM_WriteKnotPngQtTrueColour)->Arg(1)->ArgName("knot")->Unit(benchmark:
 BENCHMARK(BM_RenderKnotRaster)->Arg(0)->Arg(2)->ArgName("knot")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderKnotSvg)->Arg(0)->Arg(2)->ArgName("knot")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderKnotPdf)->Arg(0)->Arg(2)->ArgName("knot")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutRibbonsSvg)->Arg(0)->Arg(2)->ArgName("knot")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutReliefPng)->Arg(0)->ArgName("knot")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutReliefStl)->Arg(0)->ArgName("knot")->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FillImage)->Arg(SMALL_SIDE)->Arg(LARGE_SIDE)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FwriteBmpBytes)->Arg(SMALL_SIDE)->Arg(LARGE_SIDE)->Unit(benchmark::kMillisecond);

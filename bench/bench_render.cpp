@@ -11,6 +11,7 @@
 #include "model/sharedrandom.h"
 #include "tests/common/testdoc.h"
 #include "render/drawsurface.h"
+#include "render/knotexport.h"
 #include "render/knotpicture.h"
 #ifdef PLEXORA_BENCH_VIEW
 #include "ui/viewmapping.h"
@@ -32,24 +33,57 @@ void BM_RenderDefault(benchmark::State& state)
 }
 BENCHMARK(BM_RenderDefault)->Arg(TM_NONE)->Arg(TM_ELLIPTIC)->ArgName("mode")->Unit(benchmark::kMillisecond);
 
-// 30 x 29 all Crossings (20 bands) at a frame size.
+// 30 x 29 all Crossings (20 bands) at a frame size, as each kind of
+// picture: the view's exact picture, the view's smooth one, and the
+// exported transparent and smooth transparent pictures. Each is drawn into
+// an image it has drawn before, as the view draws into its own.
+enum PictureKind { kExact, kSmooth, kTransparent, kSmoothTransparent };
+
 void BM_RenderLarge(benchmark::State& state)
 {
     auto doc = MakeTestDoc();
     doc->FillGrid(30, 29, VS_CROSSING);
     doc->SetFrameSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
     doc->SetThickness(state.range(1) / 10.0);
+    const auto kind = static_cast<PictureKind>(state.range(2));
     CKnotPicture picture;
     picture.CreateImage(doc->FrameWidth(), doc->FrameHeight());
+    picture.m_bSmooth = kind == kSmooth;
+    DrawOptions options;
+    options.smooth = kind == kSmoothTransparent;
+    options.transparent = kind == kTransparent || kind == kSmoothTransparent;
+    QImage exported;
     for (auto _ : state) {
-        picture.RenderKnot(*doc);
-        benchmark::DoNotOptimize(picture.Image().constBits());
+        if (options.transparent) {
+            RenderKnotImage(picture, *doc, options, exported);
+            benchmark::DoNotOptimize(exported.constBits());
+        } else {
+            picture.RenderKnot(*doc);
+            benchmark::DoNotOptimize(picture.Image().constBits());
+        }
     }
 }
+void LargeArgs(benchmark::internal::Benchmark* b)
+{
+    for (int size : {1000, 5000})
+        for (int thickness10 : {10, 16})
+            for (int kind : {kExact, kSmooth, kTransparent, kSmoothTransparent})
+                b->Args({size, thickness10, kind});
+}
+BENCHMARK(BM_RenderLarge)->Apply(LargeArgs)->ArgNames({"size", "thickness10", "kind"})->Unit(benchmark::kMillisecond);
+
+// The thickest band the file allows, at the largest frame: a few seconds a
+// picture, so one iteration each.
+void ThickArgs(benchmark::internal::Benchmark* b)
+{
+    for (int kind : {kExact, kSmooth, kTransparent, kSmoothTransparent})
+        b->Args({5000, 1000, kind});
+}
 BENCHMARK(BM_RenderLarge)
-    ->Args({1000, 10})
-    ->Args({5000, 16})
-    ->ArgNames({"size", "thickness10"})
+    ->Name("BM_RenderThick")
+    ->Apply(ThickArgs)
+    ->ArgNames({"size", "thickness10", "kind"})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // The floor: one fill of the same image.
@@ -121,7 +155,7 @@ void BM_LeftClickEdit(benchmark::State& state)
     const QPoint clicks[] = {{120, 140}, {200, 90}, {60, 250}, {300, 300}};
     int n = 0;
     for (auto _ : state) {
-        const ViewHit hit = mapping.HitTest(*doc, mapping.ClientToImage(clicks[n++ % 4]));
+        const ViewHit hit = mapping.HitTest(picture.FrameGeometry(*doc), mapping.ClientToImage(clicks[n++ % 4]));
         doc->SetVertexAt(hit.step.x, hit.step.y, (doc->Grid().cells[hit.step.x][hit.step.y] + 1) % 3);
         picture.RenderKnot(*doc);
         if (ratio != 1)

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cctype>
 #include <string>
@@ -58,7 +59,7 @@ void ParseIntPair(const std::string& text, char sep, int lo1, int hi1, int lo2, 
     b = ParseIntArg(text.substr(at + 1), lo2, hi2, what);
 }
 
-LengthArg ParseLengthArg(const std::string& text, const std::string& what)
+LengthArg ParseLengthArg(const std::string& text, const std::string& what, double minPoints)
 {
     static const struct {
         const char* unit;
@@ -75,8 +76,11 @@ LengthArg ParseLengthArg(const std::string& text, const std::string& what)
         if (errno != 0 || *end != '\0' || !std::isfinite(v) || number.empty() || std::isspace(number[0]))
             break;
         const double points = v * u.points;
-        if (points < 1.0 || points > 14400.0)
-            throw CliError{what + ": " + text + " is outside 1pt..14400pt (200in)"};
+        if (points < minPoints || points > 14400.0) {
+            char range[64];
+            std::snprintf(range, sizeof range, "%gpt..14400pt (200in)", minPoints);
+            throw CliError{what + ": " + text + " is outside " + range};
+        }
         return LengthArg{v, u.unit, points};
     }
     throw CliError{what + ": '" + text + "' is not a length such as 180mm, 18cm, 7in or 510pt"};

@@ -20,10 +20,10 @@ void ParseIntPair(const std::string& text, char sep, int lo1, int hi1, int lo2, 
                   const std::string& what);
 // A length with its unit, "180mm", "18cm", "7in" or "510pt": the number,
 // the unit as written and the length in points (1/72 inch), which lies
-// between 1 pt and 14400 pt (200 inches, the largest PDF page).
+// between minPoints and 14400 pt (200 inches, the largest PDF page).
 struct LengthArg {
     double value = 0.0;
     std::string unit;
     double points = 0.0;
 };
-LengthArg ParseLengthArg(const std::string& text, const std::string& what);
+LengthArg ParseLengthArg(const std::string& text, const std::string& what, double minPoints = 1.0);

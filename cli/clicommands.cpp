@@ -7,25 +7,33 @@
 #include <cctype>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <vector>
 
-#include "bands/knotlayout.h"
 #include "cli/cliargs.h"
 #include "export/localpath.h"
 #include "export/pictureformats.h"
 #include "model/atomicwrite.h"
 #include "model/drawnbands.h"
 #include "model/knotjson.h"
+#include "model/knotsearch.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
 #include "render/knotpicture.h"
 
 const char* const kNewHelp =
     "usage: plexora-cli new [-o FILE.knot] [--columns N --rows M] [--seed N] [--json]\n"
+    "                       [--symmetry S] [--bands N] [--crossing-share F]\n"
     "  Makes a new random knot exactly as the editor does at start-up.\n"
     "  --columns/--rows apply new crossing counts (3..30 / 3..29), then a new random knot.\n"
     "  --seed N (0..4294967295) makes the same knot for the same N, every time.\n"
-    "  -o saves it; --json prints it as JSON (otherwise a summary is printed).\n";
+    "  -o saves it; --json prints it as JSON (otherwise a summary is printed).\n"
+    "  Any of the following makes the random knot as the editor's Random Knot... does:\n"
+    "  --symmetry none|left-right|top-bottom|both|half-turn   (default none)\n"
+    "  --bands N          the number of bands to aim for, 1..20 (default 1)\n"
+    "  --crossing-share F the share of Crossing vertices, 0..1 (default 0.6)\n"
+    "  When the band count is not reached, the closest knot found is still\n"
+    "  made, standard error says how close it came, and the exit status is 3.\n";
 const char* const kInfoHelp =
     "usage: plexora-cli info FILE.knot [--json] [--start X,Y]\n"
     "  Opens the knot as the editor would and prints its settings and bands.\n"
@@ -54,6 +62,8 @@ const char* const kRenderHelp =
     "  --start X,Y                      trace again from vertex (X, Y)\n"
     "  --seed N                         with --random: the same knot for the same N\n"
     "                                   (0..4294967295)\n"
+    "  --symmetry S, --bands N, --crossing-share F\n"
+    "                                   with --random: a knot aimed as 'new' makes it\n"
     "  --smooth                         anti-aliased edges (BMP, JPEG, PNG; SVG is always smooth)\n"
     "  --crisp                          SVG: ask viewers for hard pixel edges, the exact\n"
     "                                   picture's pixels at its size\n"
@@ -74,6 +84,8 @@ struct Options {
     bool transparent = false;
     std::string size;
     std::string columns, rows, start, frame, transform, axes, thickness, seed;
+    std::string symmetry, bands, crossingShare;
+    bool Aimed() const { return !symmetry.empty() || !bands.empty() || !crossingShare.empty(); }
 };
 
 Options Parse(const Args& args, const std::vector<std::string>& valueOptions)
@@ -125,6 +137,12 @@ Options Parse(const Args& args, const std::vector<std::string>& valueOptions)
                 o.size = v;
             else if (a == "--seed")
                 o.seed = v;
+            else if (a == "--symmetry")
+                o.symmetry = v;
+            else if (a == "--bands")
+                o.bands = v;
+            else if (a == "--crossing-share")
+                o.crossingShare = v;
         } else if (a.size() > 1 && a[0] == '-' && a.find(':') == std::string::npos) {
             throw CliError{"unknown option " + a};
         } else {
@@ -189,6 +207,32 @@ std::unique_ptr<CPlexoraDoc> OpenDocument(const std::string& path, const RandomS
     return doc;
 }
 
+// The aims of --symmetry, --bands and --crossing-share.
+KnotAims ParseAims(const Options& o)
+{
+    KnotAims aims;
+    if (!o.symmetry.empty() && !ParseKnotSymmetry(o.symmetry, &aims.symmetry))
+        throw CliError{"--symmetry: unknown symmetry '" + o.symmetry +
+                       "' (use none, left-right, top-bottom, both or half-turn)"};
+    if (!o.bands.empty())
+        aims.bands = ParseIntArg(o.bands, KnotAims::kMinBands, KnotAims::kMaxBands, "--bands");
+    if (!o.crossingShare.empty())
+        aims.crossingShare = ParseDoubleArg(o.crossingShare, 0.0, 1.0, "--crossing-share");
+    return aims;
+}
+
+// The aimed search, from --seed N when given (so the same N gives the same
+// knot), from the system's entropy otherwise. Returns the exit status.
+int SearchWithAims(CPlexoraDoc& doc, const KnotAims& aims, const std::string& seed)
+{
+    const uint32_t n = seed.empty() ? std::random_device()() : ParseSeedArg(seed, "--seed");
+    const KnotSearchResult result = RandomKnotWithAims(doc, aims, n);
+    if (result.reached)
+        return 0;
+    std::cerr << "plexora-cli: " << KnotSearchShortfall(result, aims, doc.Columns(), doc.Rows()) << "\n";
+    return kExitAimsMissed;
+}
+
 // The format the output's suffix names; nullptr for none.
 const PictureFormatEntry* FormatOf(const std::string& path)
 {
@@ -211,17 +255,6 @@ void ApplyStart(CPlexoraDoc& doc, const std::string& start)
     doc.SetStartVertex(x, y);
 }
 
-// The geometry of the drawn bands at the document's frame size, as the
-// editor's view computes it at every render; hit tests read it.
-void ComputeGeometry(CPlexoraDoc& doc)
-{
-    const KnotLayout layout =
-        ComputeKnotLayout(doc.Columns(), doc.Rows(), doc.FrameWidth(), doc.FrameHeight(), doc.Thickness());
-    std::vector<KnotPoint> buffer(MAX_BAND_POINTS);
-    int points[MAX_BANDS], steps[MAX_BANDS];
-    ComputeDrawnBands(doc, layout.cell, buffer.data(), MAX_BAND_POINTS, points, steps, nullptr);
-}
-
 int Save(CPlexoraDoc& doc, const std::string& path)
 {
     std::string error;
@@ -238,11 +271,13 @@ std::string NoMemoryToDraw(const CPlexoraDoc& doc)
            std::to_string(doc.FrameHeight()) + " pixels";
 }
 
+// The JSON gives each record where the frame-size picture draws it.
 void Print(const CPlexoraDoc& doc, bool json)
 {
-    if (json)
-        WriteKnotJson(std::cout, doc);
-    else
+    if (json) {
+        const KnotGeometry geometry = ComputeFrameGeometry(doc);
+        WriteKnotJson(std::cout, doc, &geometry);
+    } else
         WriteKnotSummary(std::cout, doc);
 }
 
@@ -257,7 +292,8 @@ int FinishWrite(const AtomicWriteResult& result, const std::string& warning)
 
 int CmdNew(const Args& args)
 {
-    const Options o = Parse(args, {"-o", "--output", "--columns", "--rows", "--seed"});
+    const Options o =
+        Parse(args, {"-o", "--output", "--columns", "--rows", "--seed", "--symmetry", "--bands", "--crossing-share"});
     if (!o.positional.empty())
         throw CliError{"unexpected argument " + o.positional.front()};
     if (o.columns.empty() != o.rows.empty())
@@ -267,16 +303,19 @@ int CmdNew(const Args& args)
         columns = ParseIntArg(o.columns, MIN_COLUMNS, MAX_COLUMNS, "--columns");
         rows = ParseIntArg(o.rows, MIN_ROWS, MAX_ROWS, "--rows");
     }
+    const KnotAims aims = ParseAims(o);
     auto doc = NewDocument(RandomSource(o.seed));
-    if (columns) {
+    if (columns)
         doc->ApplyCrossingCounts(columns, rows);
+    int status = 0;
+    if (o.Aimed())
+        status = SearchWithAims(*doc, aims, o.seed);
+    else if (columns)
         doc->RandomKnot();
-    }
-    ComputeGeometry(*doc);
-    const int status = o.output.empty() ? 0 : Save(*doc, o.output);
+    const int saved = o.output.empty() ? 0 : Save(*doc, o.output);
     if (o.json || o.output.empty())
         Print(*doc, o.json);
-    return status;
+    return saved ? saved : status;
 }
 
 int CmdInfo(const Args& args)
@@ -286,7 +325,6 @@ int CmdInfo(const Args& args)
         throw CliError{"info needs exactly one FILE.knot"};
     auto doc = OpenDocument(o.positional[0]);
     ApplyStart(*doc, o.start);
-    ComputeGeometry(*doc);
     Print(*doc, o.json);
     return 0;
 }
@@ -299,7 +337,6 @@ int CmdEdit(const Args& args)
     if (o.output.empty())
         throw CliError{"edit needs -o OUT.knot"};
     auto doc = OpenDocument(o.positional[0], RandomSource(o.seed));
-    ComputeGeometry(*doc);
     for (size_t i = 1; i < o.positional.size(); ++i) {
         const std::string& op = o.positional[i];
         if (op == "tb") {
@@ -326,26 +363,23 @@ int CmdEdit(const Args& args)
                 throw CliError{"unknown state in " + op + " (use h, v or c)"};
             int px = 0, py = 0;
             ParseIntPair(op.substr(6), ',', -1000000, 1000000, -1000000, 1000000, px, py, op);
-            // A point of the picture: the knot is centred in it, the records'
-            // drawing positions are not. The vertex is the one drawn nearest,
-            // as a click in the editor finds it.
-            const KnotLayout layout =
-                ComputeKnotLayout(doc->Columns(), doc->Rows(), doc->FrameWidth(), doc->FrameHeight(), doc->Thickness());
-            const DrawnHit hit =
-                FindNearestDrawnStep(*doc, layout.cell, KnotPoint{px - layout.offsetX, py - layout.offsetY});
+            // A point of the frame-size picture, in which the knot is
+            // centred: the vertex is the one drawn nearest, as a click in
+            // the editor finds it.
+            const DrawnHit hit = ComputeFrameGeometry(*doc).FindNearest(KnotPoint{px, py});
             doc->SetVertexAt(hit.step.x, hit.step.y, state);
         } else {
             throw CliError{"unknown operation " + op};
         }
-        ComputeGeometry(*doc);
     }
     return Save(*doc, o.output);
 }
 
 int CmdRender(const Args& args)
 {
-    const Options o = Parse(args, {"-o", "--output", "--frame", "--transform", "--axes", "--thickness", "--start",
-                                   "--smooth", "--crisp", "--transparent", "--size", "--seed"});
+    const Options o =
+        Parse(args, {"-o", "--output", "--frame", "--transform", "--axes", "--thickness", "--start", "--smooth",
+                     "--crisp", "--transparent", "--size", "--seed", "--symmetry", "--bands", "--crossing-share"});
     if (o.output.empty())
         throw CliError{"render needs -o OUT.{bmp,jpg,jpeg,png,svg,pdf}"};
     const PictureFormatEntry* format = FormatOf(o.output);
@@ -367,6 +401,9 @@ int CmdRender(const Args& args)
         throw CliError{"render needs either FILE.knot or --random"};
     if (!o.seed.empty() && !o.random)
         throw CliError{"--seed goes with --random: a knot file is drawn as it is"};
+    if (o.Aimed() && !o.random)
+        throw CliError{"--symmetry, --bands and --crossing-share go with --random: a knot file is drawn as it is"};
+    const KnotAims aims = ParseAims(o);
     const RandomSource source(o.seed);
 
     int mode = TM_NONE;
@@ -397,6 +434,7 @@ int CmdRender(const Args& args)
         thickness = ParseDoubleArg(o.thickness, 0.5, 1.6, "--thickness");
 
     auto doc = o.random ? NewDocument(source) : OpenDocument(o.positional[0]);
+    const int searched = o.Aimed() ? SearchWithAims(*doc, aims, o.seed) : 0;
     ApplyStart(*doc, o.start);
     if (frameW)
         doc->SetFrameSize(frameW, frameH);
@@ -438,5 +476,6 @@ int CmdRender(const Args& args)
             throw CliError{noMemory + (format->flags & kFormatVector ? std::string(" as ") + format->name : "")};
         throw CliError{LocalPathString(error)};
     }
-    return FinishWrite(result, LocalPathString(error));
+    const int written = FinishWrite(result, LocalPathString(error));
+    return written ? written : searched;
 }

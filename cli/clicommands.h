@@ -12,6 +12,10 @@ struct AtomicWriteResult;
 // folder could not be synced afterwards: the file is there, but the system
 // could not confirm that it reached the disk.
 constexpr int kExitNotConfirmed = 2;
+// The exit status of a command whose aimed random knot search came only
+// close to the band count asked for: the knot is still saved or drawn, and
+// standard error says how close it came.
+constexpr int kExitAimsMissed = 3;
 
 // After a file was written: prints the write's warning, if any, on standard
 // error and returns the command's exit status (0 or kExitNotConfirmed).

@@ -8,6 +8,7 @@
 
 #include "cli/cliargs.h"
 #include "cli/clicommands.h"
+#include "cli/cmdcut.h"
 #include "cli/cmdthumbnail.h"
 #include "plexora_version.h"
 
@@ -21,6 +22,7 @@ const char* const kUsage =
     "  edit     apply editing operations to a knot file\n"
     "  render   draw a knot file (or a random knot) as BMP, JPEG, PNG, SVG or PDF\n"
     "  thumbnail  draw a knot file as a small PNG picture for file managers\n"
+    "  cut      make a knot file into shapes to cut (SVG, DXF) or a relief (PNG, STL)\n"
     "Run 'plexora-cli COMMAND --help' for a command's options.\n";
 
 bool WantsHelp(const Args& args)
@@ -67,7 +69,8 @@ int main(int argc, char** argv)
                              {"info", CmdInfo, kInfoHelp, "read the knot"},
                              {"edit", CmdEdit, kEditHelp, "edit the knot"},
                              {"render", CmdRender, kRenderHelp, "draw and save the picture"},
-                             {"thumbnail", CmdThumbnail, kThumbnailHelp, "make the thumbnail"}};
+                             {"thumbnail", CmdThumbnail, kThumbnailHelp, "make the thumbnail"},
+                             {"cut", CmdCut, kCutHelp, "make the file"}};
     for (const Entry& e : entries) {
         if (command != e.name)
             continue;

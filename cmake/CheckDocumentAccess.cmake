@@ -3,9 +3,9 @@
 # state (grid, counts, frame size, start vertex, colours, thickness) only
 # through its accessors and operations: no member access to a stored field
 # (reads included: such a line compiles only where the field was made
-# reachable again), no const_cast of what an accessor returns, no bare undo
-# snapshot (PushUndo, PopUndo: the grid without its trace and update), no use
-# of the tests' PlexoraDocInternals. Run as: cmake -DROOT=<tree> -P CheckDocumentAccess.cmake
+# reachable again), no const_cast of what an accessor returns, no bare step
+# of the history (PushUndo, PopUndo: half a change, without the end and the
+# update of an operation), no use of the tests' PlexoraDocInternals. Run as: cmake -DROOT=<tree> -P CheckDocumentAccess.cmake
 # Fails, naming each line, when one is found.
 if(NOT ROOT)
   message(FATAL_ERROR "CheckDocumentAccess.cmake: pass -DROOT=<source tree>")

@@ -43,6 +43,11 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/desktop/org.plexora.Plexora.
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/doc/man/plexora.1 ${CMAKE_CURRENT_SOURCE_DIR}/doc/man/plexora-cli.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The knot templates, where File > New from Template looks for them:
+# share/plexora/templates beside bin/.
+install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/resources/templates/
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/plexora/templates
+  FILES_MATCHING PATTERN "*.knot" PATTERN "index.json")
 # The user manual, where Help looks for it: share/doc/plexora/manual beside bin/.
 install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/doc/manual/
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/plexora/manual

@@ -21,7 +21,7 @@ enum class PictureFormat { Bitmap, Jpeg, Png, Svg, Pdf };
 // window's, or the command line's), its document and the export options.
 struct PictureSource {
     CKnotPicture& picture;
-    CPlexoraDoc& doc;
+    const CPlexoraDoc& doc;
     DrawOptions options;
     QString title;          // of an SVG or PDF document
     double pageWidth = 0.0; // of a PDF page in points; 0: PDF_POINTS_PER_PIXEL

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bands/knotlayout.h"
+#include "geometry/knotlayout.h"
 #include "model/bytearchive.h"
 #include "model/drawnbands.h"
 #include "model/plexoradoc.h"
@@ -40,13 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(doc.FrameWidth() >= MIN_FRAME_SIZE && doc.FrameWidth() <= MAX_FRAME_SIZE);
     Check(doc.SumBandSteps(MAX_BANDS - 1) <= doc.StepCapacity());
 
-    const KnotLayout layout =
-        ComputeKnotLayout(doc.Columns(), doc.Rows(), doc.FrameWidth(), doc.FrameHeight(), doc.Thickness());
-    std::vector<KnotPoint> buffer(MAX_BAND_POINTS);
-    int points[MAX_BANDS], steps[MAX_BANDS];
-    ComputeDrawnBands(doc, layout.cell, buffer.data(), MAX_BAND_POINTS, points, steps, nullptr);
-    for (int k = 0; k < MAX_BANDS; ++k)
-        Check(points[k] <= MAX_BAND_POINTS);
+    const KnotGeometry geometry = ComputeFrameGeometry(doc);
+    for (int k = 0; k < geometry.BandCount(); ++k)
+        Check(geometry.PointCount(k) <= MAX_BAND_POINTS);
 
     // An edit at a point taken from the input, then a mirror and an undo.
     const int px = size > 2 ? data[size - 1] * 20 : 0;
@@ -54,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     doc.SetVertexNearest(KnotPoint{px, py}, size % 3);
     doc.OnSymmetryAllAxes();
     doc.OnEditUndo();
-    ComputeDrawnBands(doc, layout.cell, buffer.data(), MAX_BAND_POINTS, points, steps, nullptr);
+    Check(ComputeFrameGeometry(doc).BandCount() <= MAX_BANDS);
     Check(doc.SumBandSteps(MAX_BANDS - 1) <= doc.StepCapacity());
     return 0;
 }

@@ -1,71 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The document's history: two undo snapshots and the redo records beside
-// them.
+// The document's history: the states before the changes Undo takes back
+// and after those Redo puts back.
 #include "model/knothistory.h"
 
-#include <cstddef>
+#include <cstring>
+#include <utility>
 
-namespace {
-
-// Undo is two levels deep, so at most two Undo steps can be redone; a few
-// more records cost nothing and keep the rule simple.
-constexpr size_t kMaxRedoRecords = 8;
-
-} // namespace
-
-bool KnotEditState::operator==(const KnotEditState& other) const
+bool KnotState::SameTrace(const KnotState& other) const
 {
-    return columns == other.columns && rows == other.rows && grid == other.grid && undo1 == other.undo1 &&
-           undo2 == other.undo2;
+    return columns == other.columns && rows == other.rows && startX == other.startX && startY == other.startY &&
+           grid == other.grid;
 }
 
-void CKnotHistory::Reset(const KnotGrid& grid)
+bool KnotState::SameLook(const KnotState& other) const
 {
-    m_undo1 = grid;
-    m_undo2 = grid;
+    for (int k = 0; k < MAX_BANDS; ++k)
+        if (bands[k] != other.bands[k])
+            return false;
+    // The same bits: a thickness that is not a number still equals itself,
+    // so setting it again is no change.
+    return frameWidth == other.frameWidth && frameHeight == other.frameHeight && edge == other.edge &&
+           frame == other.frame && background == other.background &&
+           std::memcmp(&thickness, &other.thickness, sizeof thickness) == 0;
+}
+
+void CKnotHistory::Clear()
+{
+    m_undo.clear();
     m_redo.clear();
 }
 
-void CKnotHistory::PushUndo(const KnotGrid& grid)
+// Undo and Redo only move steps between the two lists, and a new step
+// empties the redo list: both together never hold more than kMaxSteps.
+void CKnotHistory::Push(KnotState before)
 {
-    m_undo2 = m_undo1;
-    m_undo1 = grid;
+    m_redo.clear();
+    if (m_undo.size() >= static_cast<size_t>(kMaxSteps))
+        m_undo.pop_front();
+    m_undo.push_back(std::move(before));
 }
 
-void CKnotHistory::PopUndo(KnotGrid& grid)
+KnotState CKnotHistory::Undo(KnotState now)
 {
-    grid = m_undo1;
-    m_undo1 = m_undo2;
+    KnotState back = std::move(m_undo.back());
+    m_undo.pop_back();
+    m_redo.push_back(std::move(now));
+    return back;
 }
 
-void CKnotHistory::RestoreUndoGrids(const KnotGrid& newer, const KnotGrid& older)
+KnotState CKnotHistory::Redo(KnotState now)
 {
-    m_undo1 = newer;
-    m_undo2 = older;
-}
-
-void CKnotHistory::RecordUndo(const KnotEditState& before, const KnotEditState& after)
-{
-    // A record whose result is gone can never be redone: an Undo after some
-    // other change starts afresh.
-    if (!m_redo.empty() && m_redo.back().after != before)
-        m_redo.clear();
-    if (before == after)
-        return; // an Undo that changed nothing has nothing to redo
-    if (m_redo.size() >= kMaxRedoRecords)
-        m_redo.erase(m_redo.begin());
-    m_redo.push_back(Record{before, after});
-}
-
-bool CKnotHistory::CanRedo(const KnotEditState& now) const { return !m_redo.empty() && m_redo.back().after == now; }
-
-bool CKnotHistory::TakeRedo(const KnotEditState& now, KnotEditState* before)
-{
-    if (!CanRedo(now)) {
-        m_redo.clear();
-        return false;
-    }
-    *before = m_redo.back().before;
+    KnotState forward = std::move(m_redo.back());
     m_redo.pop_back();
-    return true;
+    m_undo.push_back(std::move(now));
+    return forward;
 }

@@ -1,59 +1,77 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CKnotHistory: what Undo and Redo bring back, owned by the document.
-// Undo is two snapshots of the grid deep: the one Undo restores next and the
-// one after it. Redo keeps, for each Undo, the editing state before it and
-// the state it left; a record is good only while the document still holds
-// the state that Undo left, so any other change in between (an edit, a
-// mirror, a random knot, a file read) makes Redo give up.
+// Each step keeps the whole state of the knot as it was on one side of one
+// change: Undo goes back one step at a time, up to kMaxSteps of them, and
+// Redo goes forward again over the steps taken back, until a new change
+// cuts them off.
 #pragma once
+#include <cstddef>
+#include <deque>
 #include <vector>
 
 #include "bands/knottypes.h"
 
-// The part of a document that Undo changes: the grid, both snapshots and
-// the counts it is seen through.
-struct KnotEditState {
+// Everything of a knot that Undo and Redo bring back: the knot and its
+// settings as the file stores them, and the vertex band 0 is traced from
+// (it numbers the bands, and so decides which band wears which colour).
+// A new setting of the document is one member here, one comparison in
+// SameLook (or SameTrace, when it changes how the bands run) and one line
+// each in CPlexoraDoc::State and CPlexoraDoc::RestoreState.
+struct KnotState {
+    // What the bands are traced from.
     KnotGrid grid;
-    KnotGrid undo1;
-    KnotGrid undo2;
     int columns = 0;
     int rows = 0;
+    int startX = 0;
+    int startY = 0;
+    // How they are drawn.
+    int frameWidth = 0;
+    int frameHeight = 0;
+    COLORREF edge = 0;
+    COLORREF bands[MAX_BANDS] = {};
+    COLORREF frame = 0;
+    COLORREF background = 0;
+    double thickness = 0.0;
 
-    bool operator==(const KnotEditState& other) const;
-    bool operator!=(const KnotEditState& other) const { return !(*this == other); }
+    // Whether tracing `other` gives the same bands as tracing this.
+    bool SameTrace(const KnotState& other) const;
+    bool SameLook(const KnotState& other) const;
+    bool operator==(const KnotState& other) const { return SameTrace(other) && SameLook(other); }
+    bool operator!=(const KnotState& other) const { return !(*this == other); }
 };
 
 class CKnotHistory {
 public:
-    // Both snapshots hold `grid`: Undo has nothing older to bring back.
-    void Reset(const KnotGrid& grid);
-    // The snapshots shift: the older one takes the newer, the newer `grid`.
-    void PushUndo(const KnotGrid& grid);
-    // `grid` takes the newer snapshot, which takes the older; the older one
-    // stays, so repeated pops end on it.
-    void PopUndo(KnotGrid& grid);
-    const KnotGrid& UndoGrid() const { return m_undo1; }
-    const KnotGrid& OlderUndoGrid() const { return m_undo2; }
-    // Puts both snapshots back as they were before an Undo shifted them.
-    void RestoreUndoGrids(const KnotGrid& newer, const KnotGrid& older);
+    // Steps kept, those Undo can take back and those Redo can put back
+    // together: about 3.7 KB each, so a document's history stays below
+    // 750 KB.
+    static constexpr int kMaxSteps = 200;
 
-    // An Undo turned `before` into `after`.
-    void RecordUndo(const KnotEditState& before, const KnotEditState& after);
-    // Whether Redo can run on a document that holds `now`.
-    bool CanRedo(const KnotEditState& now) const;
-    // The state before the last Undo, for Redo to put back, and its record
-    // dropped; false, and every record dropped, when `now` is not the state
-    // that Undo left.
-    bool TakeRedo(const KnotEditState& now, KnotEditState* before);
-    int RedoDepth() const { return static_cast<int>(m_redo.size()); }
+    // Nothing to undo or redo (a new document, a file just opened).
+    void Clear();
+    // A change left the state `before`: Undo can go back to it, and what
+    // Redo could put back is gone. The oldest step goes when there are
+    // kMaxSteps.
+    void Push(KnotState before);
+
+    bool CanUndo() const { return !m_undo.empty(); }
+    bool CanRedo() const { return !m_redo.empty(); }
+    int UndoSteps() const { return static_cast<int>(m_undo.size()); }
+    int RedoSteps() const { return static_cast<int>(m_redo.size()); }
+    // The state Undo brings back next (only while CanUndo).
+    const KnotState& NextUndo() const { return m_undo.back(); }
+
+    // One step back from `now`, which Redo can then put back; returns the
+    // state to restore. Only while CanUndo.
+    KnotState Undo(KnotState now);
+    // One step forward again from `now`, which Undo can then bring back.
+    // Only while CanRedo.
+    KnotState Redo(KnotState now);
+
+    // Bytes one step holds.
+    static constexpr size_t kStepBytes = sizeof(KnotState);
 
 private:
-    struct Record {
-        KnotEditState before;
-        KnotEditState after;
-    };
-
-    KnotGrid m_undo1;
-    KnotGrid m_undo2;
-    std::vector<Record> m_redo;
+    std::deque<KnotState> m_undo;  // the oldest first
+    std::vector<KnotState> m_redo; // the one Redo puts back next last
 };

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "geometry/knotgeometry.h"
 #include "model/plexoradoc.h"
 
 namespace {
@@ -20,7 +22,7 @@ char Letter(VertexState s) { return s == VS_HORIZONTAL ? 'H' : s == VS_VERTICAL 
 
 } // namespace
 
-void WriteKnotJson(std::ostream& out, const CPlexoraDoc& doc)
+void WriteKnotJson(std::ostream& out, const CPlexoraDoc& doc, const KnotGeometry* geometry)
 {
     char thickness[32];
     std::snprintf(thickness, sizeof thickness, "%.17g", doc.Thickness());
@@ -54,8 +56,10 @@ void WriteKnotJson(std::ostream& out, const CPlexoraDoc& doc)
         const int L = doc.BandLength(k);
         out << (k ? "," : "") << "\n    {\"length\": " << L << ", \"steps\": [";
         const BandStepList& list = doc.StepList(k);
+        const std::vector<BandStep>* drawn = geometry && k < geometry->BandCount() ? &geometry->GetBand(k).records
+                                                                                   : nullptr;
         for (int j = 0; j <= L && j < list.Count(); ++j) {
-            const BandStep& r = list.At(j);
+            const BandStep& r = drawn && size_t(j) < drawn->size() ? (*drawn)[size_t(j)] : list.At(j);
             out << (j ? ", " : "") << '[' << r.x << ", " << r.y << ", " << r.dir << ", " << r.state << ", " << r.px
                 << ", " << r.py << ", " << r.mark << ']';
         }

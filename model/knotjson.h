@@ -5,7 +5,11 @@
 #include <ostream>
 
 class CPlexoraDoc;
+class KnotGeometry;
 
-void WriteKnotJson(std::ostream& out, const CPlexoraDoc& doc);
+// The records' drawing positions and marks are those of `geometry` (the
+// frame-size picture's, as the command-line tool gives it); without one,
+// those the records hold (zero: the document stores none).
+void WriteKnotJson(std::ostream& out, const CPlexoraDoc& doc, const KnotGeometry* geometry = nullptr);
 // A short human-readable summary.
 void WriteKnotSummary(std::ostream& out, const CPlexoraDoc& doc);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// CPlexoraDoc: construction, undo snapshots, mirrors, crossing counts and
-// setting a vertex by point.
+// CPlexoraDoc: construction, the undo history, mirrors, crossing counts,
+// settings and setting a vertex by point.
 #include "model/plexoradoc.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
+#include "model/drawnbands.h"
 #include "model/sharedrandom.h"
 
 CPlexoraDoc::CPlexoraDoc(const CKnotRandom::Environment* env)
@@ -36,10 +38,8 @@ CPlexoraDoc::CPlexoraDoc(const CKnotRandom::Environment* env)
     m_crBackground = MakeRGB(100, 150, 100);
     m_dThickness = 1.0;
 
-    // A new document holds its knot in both snapshots: Undo has nothing
-    // older to bring back.
+    // A new document's history is empty: its knot is where it starts.
     SearchRandomKnot();
-    m_history.Reset(m_grid);
 }
 
 CPlexoraDoc::~CPlexoraDoc() = default;
@@ -51,65 +51,130 @@ bool CPlexoraDoc::OnNewDocument()
     return true;
 }
 
-void CPlexoraDoc::PushUndo() { m_history.PushUndo(m_grid); }
+void CPlexoraDoc::PushUndo()
+{
+    if (!m_stepBefore)
+        m_stepBefore = State();
+}
 
-void CPlexoraDoc::PopUndo() { m_history.PopUndo(m_grid); }
+// During a drag only its first change that changes something keeps a
+// step: the state before the stroke, which Undo brings back whole.
+void CPlexoraDoc::EndStep()
+{
+    if (!m_stepBefore)
+        return;
+    KnotState before = std::move(*m_stepBefore);
+    m_stepBefore.reset();
+    if (before == State())
+        return;
+    if (m_bVertexDrag) {
+        if (m_bDragStep)
+            return;
+        m_bDragStep = true;
+    }
+    m_history.Push(std::move(before));
+}
+
+void CPlexoraDoc::DropPendingStep()
+{
+    m_stepBefore.reset();
+    m_bVertexDrag = false;
+}
+
+void CPlexoraDoc::NextRevision()
+{
+    static std::atomic<uint64_t> s_revisions{0};
+    m_nRevision = ++s_revisions;
+}
 
 void CPlexoraDoc::FinishChange(bool trace, bool modified)
 {
     if (trace)
         TraceBands();
+    else
+        NextRevision();
+    EndStep();
     if (modified)
         SetModifiedFlag(true);
     UpdateAllViews(nullptr, 0);
 }
 
-// The redo record is taken before the views hear of the Undo, so they find
-// Redo enabled when they update.
-void CPlexoraDoc::OnEditUndo()
+KnotState CPlexoraDoc::State() const
 {
-    const KnotEditState before = EditState();
-    PopUndo();
-    m_history.RecordUndo(before, EditState());
-    FinishChange(true);
-}
-
-bool CPlexoraDoc::CanRedo() const { return m_history.CanRedo(EditState()); }
-
-bool CPlexoraDoc::Redo()
-{
-    KnotEditState before;
-    if (!m_history.TakeRedo(EditState(), &before))
-        return false;
-    RestoreEditState(before);
-    FinishChange(true);
-    return true;
-}
-
-KnotEditState CPlexoraDoc::EditState() const
-{
-    KnotEditState s;
+    KnotState s;
     s.grid = m_grid;
-    s.undo1 = m_history.UndoGrid();
-    s.undo2 = m_history.OlderUndoGrid();
     s.columns = m_nColumns;
     s.rows = m_nRows;
+    // Each trace moves m_nStartX and m_nStartY on to the start of the last
+    // band it found; band 0's path keeps where it began.
+    s.startX = m_pBands[0]->m_nFirstX;
+    s.startY = m_pBands[0]->m_nFirstY;
+    s.frameWidth = m_nFrameWidth;
+    s.frameHeight = m_nFrameHeight;
+    s.edge = m_crEdge;
+    for (int k = 0; k < MAX_BANDS; ++k)
+        s.bands[k] = m_crBand[k];
+    s.frame = m_crFrame;
+    s.background = m_crBackground;
+    s.thickness = m_dThickness;
     return s;
 }
 
-void CPlexoraDoc::RestoreEditState(const KnotEditState& state)
+// The trace runs only when the bands would run otherwise, and from the
+// vertex the state was traced from, so it finds the same bands in the same
+// order. The colours come back after it, whatever it made of them.
+void CPlexoraDoc::RestoreState(const KnotState& state)
 {
-    m_grid = state.grid;
-    m_history.RestoreUndoGrids(state.undo1, state.undo2);
-    m_nColumns = state.columns;
-    m_nRows = state.rows;
+    if (!state.SameTrace(State())) {
+        m_grid = state.grid;
+        m_nColumns = state.columns;
+        m_nRows = state.rows;
+        m_nStartX = state.startX;
+        m_nStartY = state.startY;
+        TraceBands();
+    }
+    m_nFrameWidth = state.frameWidth;
+    m_nFrameHeight = state.frameHeight;
+    m_crEdge = state.edge;
+    for (int k = 0; k < MAX_BANDS; ++k)
+        m_crBand[k] = state.bands[k];
+    m_crFrame = state.frame;
+    m_crBackground = state.background;
+    m_dThickness = state.thickness;
+}
+
+bool CPlexoraDoc::PopUndo()
+{
+    DropPendingStep();
+    if (!m_history.CanUndo())
+        return false;
+    RestoreState(m_history.Undo(State()));
+    return true;
+}
+
+// The step is taken back before the views hear of it, so they find Undo
+// and Redo enabled as they now are when they update.
+void CPlexoraDoc::OnEditUndo()
+{
+    if (PopUndo())
+        FinishChange(false);
+}
+
+bool CPlexoraDoc::Redo()
+{
+    DropPendingStep();
+    if (!m_history.CanRedo())
+        return false;
+    RestoreState(m_history.Redo(State()));
+    FinishChange(false);
+    return true;
 }
 
 // The mirrors copy one half of the knot onto the other, row y onto row
 // m_nRows - 1 - y and column x onto column m_nColumns - 1 - x, so the drawn
 // knot is symmetric; states are copied unchanged (a Horizontal or Vertical
 // vertex looks the same in either mirror). Only cells inside the counts are
-// written. The snapshot comes first, so Undo takes the mirror back.
+// written. The undo step comes first, so Undo takes the mirror back.
 void CPlexoraDoc::OnSymmetryTopBottom()
 {
     PushUndo();
@@ -151,6 +216,7 @@ bool CPlexoraDoc::ApplyCrossingCounts(int columns, int rows)
         return false;
     if (columns == m_nColumns && rows == m_nRows)
         return false;
+    PushUndo();
     m_nRows = rows;
     m_nColumns = columns;
     MoveStartInside();
@@ -161,6 +227,7 @@ bool CPlexoraDoc::ApplyCrossingCounts(int columns, int rows)
 void CPlexoraDoc::SetFrameSize(int width, int height)
 {
     const bool changed = width != m_nFrameWidth || height != m_nFrameHeight;
+    PushUndo();
     m_nFrameWidth = width;
     m_nFrameHeight = height;
     FinishChange(false, changed);
@@ -168,24 +235,28 @@ void CPlexoraDoc::SetFrameSize(int width, int height)
 
 void CPlexoraDoc::SetThickness(double thickness)
 {
+    PushUndo();
     m_dThickness = thickness;
     FinishChange(false);
 }
 
 void CPlexoraDoc::SetEdgeColor(COLORREF color)
 {
+    PushUndo();
     m_crEdge = color;
     FinishChange(false);
 }
 
 void CPlexoraDoc::SetFrameColor(COLORREF color)
 {
+    PushUndo();
     m_crFrame = color;
     FinishChange(false);
 }
 
 void CPlexoraDoc::SetBackgroundColor(COLORREF color)
 {
+    PushUndo();
     m_crBackground = color;
     FinishChange(false);
 }
@@ -194,12 +265,14 @@ void CPlexoraDoc::SetBandColor(int k, COLORREF color)
 {
     if (k < 0 || k >= MAX_BANDS)
         return;
+    PushUndo();
     m_crBand[k] = color;
     FinishChange(false);
 }
 
 void CPlexoraDoc::SetBandColors(const COLORREF colors[MAX_BANDS])
 {
+    PushUndo();
     for (int k = 0; k < MAX_BANDS; ++k)
         m_crBand[k] = colors[k];
     FinishChange(false);
@@ -215,22 +288,7 @@ void CPlexoraDoc::MoveStartInside()
         m_nStartY = SharedRandom::Next() % (m_nRows - 2) + 1;
 }
 
-BandStep CPlexoraDoc::HitTestStep(KnotPoint p) const
-{
-    double best = 10000000.0;
-    BandStep chosen{};
-    for (int k = 0; k < MAX_BANDS; ++k) {
-        if (m_pBands[k]->m_nLength == 0 || m_stepLists[k].Count() == 0)
-            continue;
-        double d = 0.0;
-        const int r = m_stepLists[k].FindNearestStep(p, &d);
-        if (r >= 0 && d < best) {
-            best = d;
-            chosen = m_stepLists[k].At(r);
-        }
-    }
-    return chosen;
-}
+BandStep CPlexoraDoc::HitTestStep(KnotPoint p) const { return ComputeFrameGeometry(*this).HitTestStep(p); }
 
 int CPlexoraDoc::FindBandAtVertex(int x, int y) const
 {
@@ -248,55 +306,30 @@ int CPlexoraDoc::FindBandAtVertex(int x, int y) const
     return -1;
 }
 
-CPlexoraDoc::DrawingPositions CPlexoraDoc::SaveDrawingPositions() const
-{
-    DrawingPositions positions(MAX_BANDS);
-    for (int k = 0; k < MAX_BANDS; ++k) {
-        const BandStepList& list = m_stepLists[k];
-        positions[size_t(k)].reserve(size_t(list.Count()));
-        for (int i = 0; i < list.Count(); ++i)
-            positions[size_t(k)].push_back(KnotPoint{list.At(i).px, list.At(i).py});
-    }
-    return positions;
-}
-
-void CPlexoraDoc::RestoreDrawingPositions(const DrawingPositions& positions)
-{
-    for (int k = 0; k < MAX_BANDS && size_t(k) < positions.size(); ++k) {
-        BandStepList& list = m_stepLists[k];
-        const std::vector<KnotPoint>& saved = positions[size_t(k)];
-        const int n = std::min(list.Count(), static_cast<int>(saved.size()));
-        for (int i = 0; i < n; ++i) {
-            const BandStep& r = list.At(i);
-            // Only records whose position changed are touched: writing marks
-            // them for the next empty.
-            if (r.px != saved[size_t(i)].x || r.py != saved[size_t(i)].y) {
-                BandStep& w = list.Mutable(i);
-                w.px = saved[size_t(i)].x;
-                w.py = saved[size_t(i)].y;
-            }
-        }
-    }
-}
-
 void CPlexoraDoc::SetVertexNearest(KnotPoint p, VertexState state)
 {
     const BandStep r = HitTestStep(p);
     SetVertexAt(r.x, r.y, state);
 }
 
-bool CPlexoraDoc::WriteVertex(int x, int y, VertexState state, MirrorMode mirror)
+bool CPlexoraDoc::VertexDiffers(int x, int y, VertexState state, MirrorMode mirror) const
 {
     if (x < 0 || x >= MAX_GRID || y < 0 || y >= MAX_GRID)
         return false;
     const MirrorImages images = MirrorImagesOf(mirror, x, y, m_nColumns, m_nRows);
-    bool changed = false;
-    for (int i = 0; i < images.count; ++i) {
-        VertexState& cell = m_grid.cells[images.x[i]][images.y[i]];
-        changed = changed || cell != state;
-        cell = state;
-    }
-    return changed;
+    for (int i = 0; i < images.count; ++i)
+        if (m_grid.cells[images.x[i]][images.y[i]] != state)
+            return true;
+    return false;
+}
+
+void CPlexoraDoc::WriteVertex(int x, int y, VertexState state, MirrorMode mirror)
+{
+    if (x < 0 || x >= MAX_GRID || y < 0 || y >= MAX_GRID)
+        return;
+    const MirrorImages images = MirrorImagesOf(mirror, x, y, m_nColumns, m_nRows);
+    for (int i = 0; i < images.count; ++i)
+        m_grid.cells[images.x[i]][images.y[i]] = state;
 }
 
 void CPlexoraDoc::SetVertexAt(int x, int y, VertexState state, MirrorMode mirror)
@@ -309,15 +342,20 @@ void CPlexoraDoc::SetVertexAt(int x, int y, VertexState state, MirrorMode mirror
 void CPlexoraDoc::BeginVertexDrag(int x, int y, VertexState state, MirrorMode mirror)
 {
     m_bVertexDrag = true;
+    m_bDragStep = false;
     m_nDragState = state;
     m_dragMirror = mirror;
     SetVertexAt(x, y, state, mirror);
 }
 
+// Within the drag's step: the first vertex may have been set to the state
+// it had, and then the first one that changes keeps the step.
 bool CPlexoraDoc::DragVertex(int x, int y)
 {
-    if (!m_bVertexDrag || !WriteVertex(x, y, m_nDragState, m_dragMirror))
+    if (!m_bVertexDrag || !VertexDiffers(x, y, m_nDragState, m_dragMirror))
         return false;
+    PushUndo();
+    WriteVertex(x, y, m_nDragState, m_dragMirror);
     FinishChange(true);
     return true;
 }
@@ -326,13 +364,26 @@ void CPlexoraDoc::EndVertexDrag() { m_bVertexDrag = false; }
 
 void CPlexoraDoc::SetStartVertex(int x, int y)
 {
+    PushUndo();
     m_nStartX = x;
     m_nStartY = y;
     FinishChange(true);
 }
 
+void CPlexoraDoc::ReplaceKnotCells(const KnotGrid& cells, int startX, int startY)
+{
+    PushUndo();
+    for (int x = 0; x < m_nColumns; ++x)
+        for (int y = 0; y < m_nRows; ++y)
+            m_grid.cells[x][y] = cells.cells[x][y];
+    m_nStartX = startX;
+    m_nStartY = startY;
+    FinishChange(true);
+}
+
 void CPlexoraDoc::FillGrid(int columns, int rows, VertexState state, int startX, int startY)
 {
+    PushUndo();
     for (auto& column : m_grid.cells)
         for (auto& cell : column)
             cell = state;

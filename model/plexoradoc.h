@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// CPlexoraDoc: one knot: its grid and undo snapshots, counts, frame size,
-// colours, thickness, traced bands and its own random generator.
+// CPlexoraDoc: one knot: its grid, counts, frame size, colours, thickness,
+// traced bands, undo history and its own random generator.
 #pragma once
 #include <memory>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "bands/knottypes.h"
 
 class CByteArchive;
+struct TracedBands;
 struct AtomicWriteResult;
 
 // The vertex found by FindBandStart.
@@ -60,40 +62,52 @@ public:
     // since (its time, size or identity differ).
     bool FileChangedOnDisk() const;
 
-    // "Random New Knot": a new random knot from a search of its own; the
-    // knot shown before becomes the snapshot that Undo restores, as after a
-    // vertex edit.
+    // "Random New Knot": a new random knot from a search of its own, one
+    // undo step.
     void RandomKnot();
 
-    // Undo snapshots: the grid alone, no trace, no update (the parts the
-    // operations below are made of).
-    void PushUndo();
-    void PopUndo();
-
     // Every change below ends the same way, in this order: the bands traced
-    // again when the grid, the counts or the start vertex changed, the
-    // document marked modified, and every view updated. Those that Undo
-    // takes back take the undo snapshot first.
+    // again when the grid, the counts or the start vertex changed, the undo
+    // step kept when the knot or a setting changed, the document marked
+    // modified, and every view updated.
+
+    // The undo step of the change that follows: the state it starts from.
+    // The change keeps it when it ends (FinishChange) if the state is no
+    // longer the same; a change that alters nothing adds no step. Taken
+    // twice in one change, the first one counts.
+    void PushUndo();
+    // One step back, as Undo takes it (traced again when the bands of the
+    // state it brings back run otherwise), without marking the document
+    // modified or updating the views; Redo can put it forward again. False,
+    // changing nothing, when there is nothing to undo.
+    bool PopUndo();
 
     // Document commands: Edit Undo (also the popup's UNDO) and the three
-    // mirrors.
+    // mirrors. Undo with nothing to undo changes nothing.
     void OnEditUndo();
     void OnSymmetryTopBottom();
     void OnSymmetryLeftRight();
     void OnSymmetryAllAxes();
-    // Redo of what the last Undo took back, while nothing else has changed
-    // since; false (and nothing changed, nothing updated) otherwise.
-    bool CanRedo() const;
+    bool CanUndo() const { return m_history.CanUndo(); }
+    // Redo of the last step Undo took back, until a new change cuts the
+    // steps taken back off; false (and nothing changed, nothing updated)
+    // when there is none.
+    bool CanRedo() const { return m_history.CanRedo(); }
     bool Redo();
+    int UndoSteps() const { return m_history.UndoSteps(); }
+    int RedoSteps() const { return m_history.RedoSteps(); }
+    // The state as Undo and Redo keep it.
+    KnotState State() const;
 
     // New crossing counts as the crossing points dialog applies them:
     // returns true when a count changed (and the bands were traced again);
     // otherwise nothing happens.
     bool ApplyCrossingCounts(int columns, int rows);
 
-    // The picture's settings. The frame size marks the document modified
-    // only when it differs (the file keeps it), but always updates the
-    // views; the colours and the thickness always mark it.
+    // The picture's settings, each one undo step. The frame size marks the
+    // document modified only when it differs (the file keeps it), but
+    // always updates the views; the colours and the thickness always mark
+    // it.
     void SetFrameSize(int width, int height);
     void SetThickness(double thickness);
     void SetEdgeColor(COLORREF color);
@@ -103,24 +117,25 @@ public:
     void SetBandColor(int k, COLORREF color);
     void SetBandColors(const COLORREF colors[MAX_BANDS]);
 
-    // The traced step nearest to p over all bands (ties: lower band, earlier
-    // record); an all-zero record when no band holds steps.
+    // The drawn step nearest to p, a point of the frame-size picture
+    // without a transformation, over all bands (ties: lower band, earlier
+    // record); an all-zero record when no band is drawn.
     BandStep HitTestStep(KnotPoint p) const;
     // Lowest band slot whose records 0..L pass through (x, y), or -1.
     int FindBandAtVertex(int x, int y) const;
-    // Sets the vertex nearest to p: undo snapshot, write, trace.
+    // Sets the vertex nearest to p: undo step, write, trace.
     void SetVertexNearest(KnotPoint p, VertexState state);
     // The same for a vertex already found (a vertex outside the grid is
-    // not written, but the snapshot and the trace still happen). With a
-    // mirror, its mirror images inside the counts take the state too, in
-    // the same undo step.
+    // not written, but the trace still happens). With a mirror, its mirror
+    // images inside the counts take the state too, in the same undo step.
     void SetVertexAt(int x, int y, VertexState state, MirrorMode mirror = MirrorMode::Off);
     // A drag that paints one state over every vertex it passes is one undo
     // step: Begin sets the first vertex as SetVertexAt does, each
-    // DragVertex one more without a snapshot (traced at once, so the next
-    // hit test finds the bands as they now run; true when the vertex or
-    // one of its images changed), End closes the stroke. The mirror of
-    // Begin holds for the whole stroke.
+    // DragVertex one more within the same step (traced at once, so the next
+    // hit test finds the bands as they now run; true when the vertex or one
+    // of its images changed), End closes the stroke. The mirror of Begin
+    // holds for the whole stroke. Undo and Redo end a drag; any other
+    // change made while it runs belongs to its step.
     void BeginVertexDrag(int x, int y, VertexState state, MirrorMode mirror = MirrorMode::Off);
     bool DragVertex(int x, int y);
     void EndVertexDrag();
@@ -134,27 +149,40 @@ public:
     KnotVertex FindBandStart(int n) const;
     int StepCapacity() const { return 4 * m_nColumns * (m_nRows + 1); }
 
-    // Band geometry: writes band `band`'s L + 1 points (at most `capacity`).
-    int GetBandPoints(double cell, KnotPoint* points, int capacity, int* pLength, int band);
-    // The records' drawing positions (px, py) of every band, as the last
-    // band geometry wrote them, and putting them back: a picture drawn at
-    // another scale (a print) keeps those of the view.
-    using DrawingPositions = std::vector<std::vector<KnotPoint>>;
-    DrawingPositions SaveDrawingPositions() const;
-    void RestoreDrawingPositions(const DrawingPositions& positions);
+    // Band geometry: writes band `band`'s L + 1 points (at most `capacity`)
+    // at cell size `cell`. The records' drawing positions and marks are
+    // those of a geometry (model/drawnbands.h), never stored here.
+    int GetBandPoints(double cell, KnotPoint* points, int capacity, int* pLength, int band) const;
+    // The traced bands, as the geometry reads them.
+    TracedBands Bands() const;
+    // Changes with every change of the knot or its settings: a geometry
+    // made at one revision is the document's as long as it holds. Unique
+    // across documents (a snapshot shares its source's).
+    uint64_t Revision() const { return m_nRevision; }
 
     // A copy of the knot, its settings and its traced state that can be drawn
     // and hit-tested on its own (on another thread) while this document goes
-    // on. It has no views, file, title or generator: it must not search for a
-    // random knot. Taking it consumes nothing of the shared random source.
+    // on. It has no views, file, title, history or generator: it must not
+    // search for a random knot. Taking it consumes nothing of the shared
+    // random source.
     std::unique_ptr<CPlexoraDoc> Snapshot() const;
 
-    // Edits that trace the bands again.
+    // Edits that trace the bands again, one undo step each.
     // Moves the start vertex of band 0.
     void SetStartVertex(int x, int y);
     // Fills every cell of the grid with one state and sets the counts and
     // the start vertex (test grids, the start-up picture).
     void FillGrid(int columns, int rows, VertexState state, int startX = 1, int startY = 1);
+    // A new knot in the cells inside the counts (the others keep theirs),
+    // traced from (startX, startY): one undo step.
+    void ReplaceKnotCells(const KnotGrid& cells, int startX, int startY);
+    // Nothing to undo or redo: the knot as it is now is where the history
+    // starts (a document made from a template).
+    void ForgetHistory()
+    {
+        DropPendingStep();
+        m_history.Clear();
+    }
 
     // The traced state, read-only: band k's step records and path, its
     // length L (records 0..L-1 are its points), and how many traced bands
@@ -167,9 +195,9 @@ public:
     int DrawnBandCount() const;
     // Steps of the one band the random knot search aims for.
     int TargetSteps() const { return m_nTargetSteps; }
-    // The grid Edit Undo restores next, and the one after it.
-    const KnotGrid& UndoGrid() const { return m_history.UndoGrid(); }
-    const KnotGrid& OlderUndoGrid() const { return m_history.OlderUndoGrid(); }
+    // The grid Edit Undo brings back next; the grid itself when there is
+    // nothing to undo.
+    const KnotGrid& UndoGrid() const { return CanUndo() ? m_history.NextUndo().grid : m_grid; }
 
     // The knot and its settings, as the file stores them; they change only
     // through the operations above.
@@ -230,23 +258,32 @@ private:
     void AddCoverage(int band, int& uncovered);
     void MoveStartInside();
     // The random knot search: leaves the knot it found in m_grid, traced,
-    // and the undo snapshots untouched.
+    // and the history untouched.
     void SearchRandomKnot();
     // The band colours as the file stores them.
     void FileBandColours(COLORREF colours[MAX_BANDS]) const;
-    // The end of every change: trace (when asked), mark modified (when
-    // asked), update the views.
+    // The end of every change: trace (when asked), the undo step, mark
+    // modified (when asked), update the views.
     void FinishChange(bool trace, bool modified = true);
-    KnotEditState EditState() const;
-    void RestoreEditState(const KnotEditState& state);
+    // Keeps the step PushUndo took when the state changed since.
+    void EndStep();
+    // Puts a state of the history back: the knot, traced again when its
+    // bands run otherwise, then the settings.
+    void RestoreState(const KnotState& state);
+    // Ends a drag and forgets a step not kept: Undo, Redo and opening a
+    // file start from the state as it is.
+    void DropPendingStep();
 
     std::unique_ptr<CKnotRandom> m_pRandom;
     CKnotHistory m_history;
-    // Writes a state into a vertex and its mirror images (those inside the
-    // grid); true when a cell changed.
-    bool WriteVertex(int x, int y, VertexState state, MirrorMode mirror);
-
+    // The state PushUndo took, until the change ends.
+    std::optional<KnotState> m_stepBefore;
+    // A vertex and its mirror images (those inside the grid): whether one
+    // of them has another state, and writing the state into them all.
+    bool VertexDiffers(int x, int y, VertexState state, MirrorMode mirror) const;
+    void WriteVertex(int x, int y, VertexState state, MirrorMode mirror);
     bool m_bVertexDrag = false;
+    bool m_bDragStep = false; // the running drag has kept its step
     VertexState m_nDragState = VS_HORIZONTAL;
     MirrorMode m_dragMirror = MirrorMode::Off;
     int m_nTargetSteps = 0;
@@ -254,4 +291,6 @@ private:
     BandStepList m_stepLists[MAX_BANDS];
     std::unique_ptr<CBandPath> m_pBands[MAX_BANDS];
     int m_nBandSteps[MAX_BANDS] = {};
+    uint64_t m_nRevision = 0;
+    void NextRevision();
 };

@@ -105,8 +105,6 @@ void CPlexoraDoc::Serialize(CByteArchive& ar)
         return;
     }
 
-    // The grid held before reading becomes the snapshot that Undo restores.
-    PushUndo();
     // A cell whose byte is missing takes the state of the previous cell.
     char letter = 'H';
     for (int x = 0; x < MAX_GRID; ++x)
@@ -132,6 +130,8 @@ void CPlexoraDoc::Serialize(CByteArchive& ar)
     m_nStartX = kFileStartX;
     m_nStartY = kFileStartY;
     TraceBands();
+    // The knot read has no past to go back to.
+    ForgetHistory();
 }
 
 // The file stores band k's colour at the number k that the band has when
@@ -274,11 +274,13 @@ bool CPlexoraDoc::OnOpenDocument(const std::string& path, std::string* error)
     if (longer)
         n = kFileSize;
     // An empty file is not read at all: the document keeps its new knot.
+    // Either way the history starts here.
     m_repairs.clear();
     if (n > 0) {
         CByteArchive ar(buffer, n);
         Serialize(ar);
     }
+    ForgetHistory();
     std::vector<std::string> notes;
     if (n == 0)
         notes.push_back("it is empty; the knot is new");

@@ -7,9 +7,8 @@
 
 void CPlexoraDoc::RandomKnot()
 {
-    const KnotGrid shown = m_grid;
+    PushUndo();
     SearchRandomKnot();
-    m_history.PushUndo(shown);
     // The search has traced the knot it found.
     FinishChange(false);
 }

@@ -10,6 +10,7 @@
 // grows with records plus vertices.
 #include <algorithm>
 
+#include "geometry/knotgeometry.h"
 #include "model/plexoradoc.h"
 
 namespace {
@@ -89,6 +90,7 @@ KnotVertex CPlexoraDoc::FindBandStart(int n) const
 
 void CPlexoraDoc::TraceBands()
 {
+    NextRevision();
     const int C = StepCapacity();
     for (int k = 1; k < MAX_BANDS; ++k) {
         m_nBandSteps[k] = 0;
@@ -147,17 +149,29 @@ void CPlexoraDoc::TraceBands()
     }
 }
 
-int CPlexoraDoc::GetBandPoints(double cell, KnotPoint* points, int capacity, int* pLength, int band)
+int CPlexoraDoc::GetBandPoints(double cell, KnotPoint* points, int capacity, int* pLength, int band) const
 {
     if (band < 0 || band >= MAX_BANDS) {
         if (pLength)
             *pLength = 0;
         return 0;
     }
-    CBandPath& path = *m_pBands[band];
+    const CBandPath& path = *m_pBands[band];
     if (pLength)
         *pLength = path.m_nLength;
     if (path.m_nLength == 0)
         return 0;
     return path.BuildPoints(cell, points, capacity, pLength);
+}
+
+TracedBands CPlexoraDoc::Bands() const
+{
+    TracedBands bands;
+    for (int k = 0; k < MAX_BANDS; ++k) {
+        bands.lists[k] = &m_stepLists[k];
+        bands.paths[k] = m_pBands[k].get();
+        bands.steps[k] = m_nBandSteps[k];
+    }
+    bands.stepCapacity = StepCapacity();
+    return bands;
 }

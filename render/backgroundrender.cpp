@@ -51,7 +51,7 @@ void CBackgroundRender::Run()
         m_wake();
 }
 
-bool CBackgroundRender::Finish(CPlexoraDoc& doc, CKnotPicture& picture, std::vector<QString>* reports)
+bool CBackgroundRender::Finish(CKnotPicture& picture, std::vector<QString>* reports)
 {
     if (m_thread.joinable())
         m_thread.join();
@@ -59,9 +59,8 @@ bool CBackgroundRender::Finish(CPlexoraDoc& doc, CKnotPicture& picture, std::vec
         reports->insert(reports->end(), m_reports.begin(), m_reports.end());
     if (!m_bDrawn)
         return false;
-    // The hit test reads the records' drawing positions at the frame size:
-    // the document gets them as a render of its own would have left them.
-    picture.RestoreFrameGeometry(doc);
+    // The snapshot's geometry is the document's: the picture keeps it for
+    // its hit tests, as after a render of its own.
     picture.AdoptDrawing(m_picture);
     return true;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CBackgroundRender: one frame-size drawing of a knot on a worker thread.
 // It owns everything the worker touches: a snapshot of the document and a
-// picture of its own (image, point buffers, transformation), so the
+// picture of its own (image, geometry, transformation), so the
 // document and the caller's picture can go on being painted and read on
 // the caller's thread meanwhile. The result is handed over on that thread.
 #pragma once
@@ -33,11 +33,10 @@ public:
     void Start(std::function<void()> wake);
     bool IsFinished() const { return m_bFinished.load(std::memory_order_acquire); }
 
-    // Waits for the worker, then gives `picture` the drawing (when it
-    // succeeded) and `doc` the drawing positions a render of it leaves.
-    // Returns whether the knot was drawn; the failures the renderer reported
-    // go to `reports`.
-    bool Finish(CPlexoraDoc& doc, CKnotPicture& picture, std::vector<QString>* reports);
+    // Waits for the worker, then gives `picture` the drawing and its
+    // geometry (when it succeeded). Returns whether the knot was drawn; the
+    // failures the renderer reported go to `reports`.
+    bool Finish(CKnotPicture& picture, std::vector<QString>* reports);
 
     // Tests: runs on the worker thread after the drawing, before the result
     // is announced, so a test can hold a drawing in progress.

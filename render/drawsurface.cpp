@@ -12,6 +12,8 @@
 #include <QPoint>
 #include <QVarLengthArray>
 
+#include "render/smoothraster.h"
+
 namespace {
 QColor ToQColor(COLORREF c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 } // namespace
@@ -38,6 +40,8 @@ void CDrawSurface::BeginGroup(const QString& id)
 {
     if (!m_pSink)
         return;
+    Flush();
+    m_pRaster.reset();
     // The pen belongs to the painter, which starts afresh on the new device.
     const QTransform transform = m_painter.isActive() ? m_painter.transform() : QTransform();
     if (m_painter.isActive())
@@ -50,6 +54,11 @@ void CDrawSurface::BeginGroup(const QString& id)
 
 CDrawSurface::~CDrawSurface()
 {
+    try {
+        Flush();
+    } catch (const std::bad_alloc&) {
+        // The picture stays incomplete; whoever needed to know has flushed.
+    }
     if (m_painter.isActive())
         m_painter.end();
 }
@@ -58,6 +67,7 @@ void CDrawSurface::FillRect(int left, int top, int right, int bottom, COLORREF c
 {
     if (!m_painter.isActive() || right <= left || bottom <= top)
         return;
+    Flush();
     m_painter.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(color));
 }
 
@@ -79,6 +89,8 @@ bool CDrawSurface::SelectPen(int width, COLORREF color)
         m_painter.translate(d, d);
         m_bPenOffset = offset;
     }
+    m_penColour = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
+    m_dPenHalfWidth = penWidth / 2.0;
     QPen pen(ToQColor(color), penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setCosmetic(penWidth == 0);
     m_painter.setPen(pen);
@@ -91,6 +103,10 @@ void CDrawSurface::Polyline(const KnotPoint* points, int count)
 {
     if (!m_bPenSelected || !points || count < 2)
         return;
+    if (CSmoothRaster* raster = SmoothRaster()) {
+        raster->AddPolyline(points, count, m_rasterOffset, m_dPenHalfWidth, m_penColour);
+        return;
+    }
     // Integer points: a vertex at an exact .5 would leave holes in wide strokes.
     QVarLengthArray<QPoint, 1024> pts(count);
     for (int i = 0; i < count; ++i)
@@ -100,8 +116,13 @@ void CDrawSurface::Polyline(const KnotPoint* points, int count)
 
 void CDrawSurface::LineTo(KnotPoint p)
 {
-    if (m_bPenSelected)
-        m_painter.drawLine(QPoint(m_current.x, m_current.y), QPoint(p.x, p.y));
+    if (m_bPenSelected) {
+        const KnotPoint ends[2] = {m_current, p};
+        if (CSmoothRaster* raster = SmoothRaster())
+            raster->AddSegments(ends, 1, m_rasterOffset, m_dPenHalfWidth, m_penColour);
+        else
+            m_painter.drawLine(QPoint(m_current.x, m_current.y), QPoint(p.x, p.y));
+    }
     m_current = p;
 }
 
@@ -109,24 +130,42 @@ void CDrawSurface::Segments(const KnotPoint* ends, int segmentCount)
 {
     if (!m_bPenSelected || !ends || segmentCount <= 0)
         return;
+    m_current = ends[2 * segmentCount - 1];
+    if (CSmoothRaster* raster = SmoothRaster()) {
+        raster->AddSegments(ends, segmentCount, m_rasterOffset, m_dPenHalfWidth, m_penColour);
+        return;
+    }
     QVarLengthArray<QLine, 512> lines(segmentCount);
     for (int i = 0; i < segmentCount; ++i)
         lines[i] = QLine(ends[2 * i].x, ends[2 * i].y, ends[2 * i + 1].x, ends[2 * i + 1].y);
     m_painter.drawLines(lines.constData(), segmentCount);
-    m_current = ends[2 * segmentCount - 1];
 }
 
-void CDrawSurface::ClipToQuad(const QPointF q[4])
+CSmoothRaster* CDrawSurface::SmoothRaster()
 {
-    if (!m_painter.isActive())
-        return;
-    QPainterPath path;
-    path.addPolygon(QPolygonF({q[0], q[1], q[2], q[3], q[0]}));
-    m_painter.setClipPath(path);
+    if (!m_options.smooth || m_options.vector || !m_painter.isActive())
+        return nullptr;
+    QPaintDevice* device = m_painter.device();
+    const QTransform transform = m_painter.combinedTransform();
+    if (!device || device->devType() != QInternal::Image || transform.type() > QTransform::TxTranslate ||
+        m_painter.hasClipping() || m_painter.opacity() != 1.0 ||
+        m_painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        Flush();
+        return nullptr;
+    }
+    auto* image = static_cast<QImage*>(device);
+    if (!CSmoothRaster::CanDrawOn(*image)) {
+        Flush();
+        return nullptr;
+    }
+    if (!m_pRaster)
+        m_pRaster = std::make_unique<CSmoothRaster>(image);
+    m_rasterOffset = QPointF(transform.dx(), transform.dy());
+    return m_pRaster.get();
 }
 
-void CDrawSurface::ClearClip()
+void CDrawSurface::Flush()
 {
-    if (m_painter.isActive())
-        m_painter.setClipping(false);
+    if (m_pRaster && m_pRaster->HasStrokes())
+        m_pRaster->Draw();
 }

@@ -3,14 +3,18 @@
 // solid rectangle fills, solid round-capped pens, polylines and single
 // segments, never anti-aliased unless asked to be. It draws on any
 // QPaintDevice: the view's off-screen image, a printer, a widget, or a
-// vector device (SVG generator, PDF writer).
+// vector device (SVG generator, PDF writer). Smooth strokes on a 32-bit
+// image are drawn by CSmoothRaster (render/smoothraster.h): they wait until
+// Flush, or until anything else is drawn, and are then drawn together.
 #pragma once
 #include <QPainter>
 #include <functional>
+#include <memory>
 
 #include "bands/knotpoint.h"
 #include "bands/knottypes.h"
 
+class CSmoothRaster;
 class QPaintDevice;
 class QString;
 
@@ -61,17 +65,27 @@ public:
     // round ends: the same pixels as MoveTo/LineTo for each, in one call.
     void Segments(const KnotPoint* ends, int segmentCount);
 
-    // Limits drawing to the convex quadrilateral q[0..3] until ClearClip.
-    void ClipToQuad(const QPointF q[4]);
-    void ClearClip();
+    // Draws the strokes still waiting. Throws std::bad_alloc when their
+    // scratch memory cannot be had (the destructor draws what is left and
+    // drops that failure).
+    void Flush();
 
-    QPainter& Painter() { return m_painter; }
+    // The painter, with every waiting stroke drawn.
+    QPainter& Painter()
+    {
+        Flush();
+        return m_painter;
+    }
 
     // The widest pen the surface accepts.
     static constexpr int kMaxPenWidth = 1 << 20;
 
 private:
     void Begin(QPaintDevice* device);
+    // The raster for a smooth stroke with the current state, or null when
+    // the painter must draw it (anything but an untransformed, unclipped
+    // 32-bit image).
+    CSmoothRaster* SmoothRaster();
 
     QPainter m_painter;
     bool m_bPrinting;
@@ -80,4 +94,8 @@ private:
     bool m_bPenSelected = false;
     bool m_bPenOffset = false; // the half-pixel shift of odd vector pens is applied
     KnotPoint m_current;
+    QRgb m_penColour = 0;
+    double m_dPenHalfWidth = 0.0;
+    std::unique_ptr<CSmoothRaster> m_pRaster;
+    QPointF m_rasterOffset;
 };

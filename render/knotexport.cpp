@@ -378,27 +378,56 @@ bool SetCreationDate(QByteArray& pdf, const QDateTime& date)
 
 } // namespace
 
-QImage RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options)
+bool RenderKnotImage(CKnotPicture& picture, const CPlexoraDoc& doc, const DrawOptions& options, QImage& image)
 {
-    QImage image(doc.FrameWidth(), doc.FrameHeight(),
-                 options.transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // A transparent picture is drawn premultiplied, the form Qt's raster
+    // blends in, and handed out as ARGB32. Without smooth edges every pixel
+    // is either opaque or wholly transparent, the same bytes in both forms.
+    const QImage::Format drawn = options.transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const QSize size(doc.FrameWidth(), doc.FrameHeight());
+    // Every pixel is painted again, so an image of the right size is reused
+    // as it is (when nothing else shares it).
+    const bool reusable = image.size() == size && image.isDetached() &&
+                          (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
+                           image.format() == QImage::Format_ARGB32_Premultiplied);
+    if (!reusable || !image.reinterpretAsFormat(drawn))
+        image = QImage(size, drawn);
     // The rasteriser's scratch memory is checked first, as for the view's
     // own picture: it does not survive running out.
-    if (image.isNull() || !HaveRenderHeadroom(image))
-        return QImage();
+    if (image.isNull() || !HaveRenderHeadroom(image)) {
+        image = QImage();
+        return false;
+    }
     try {
         if (options.transparent)
             image.fill(Qt::transparent);
-        CDrawSurface surface(&image, false, options);
-        picture.RenderKnot(doc, surface);
+        {
+            CDrawSurface surface(&image, false, options);
+            picture.RenderKnot(doc, surface);
+        }
+        if (options.transparent) {
+            if (options.smooth)
+                image.convertTo(QImage::Format_ARGB32);
+            else
+                image.reinterpretAsFormat(QImage::Format_ARGB32);
+            if (image.format() != QImage::Format_ARGB32)
+                image = QImage();
+        }
     } catch (const std::bad_alloc&) {
-        return QImage();
+        image = QImage();
     }
+    return !image.isNull();
+}
+
+QImage RenderKnotImage(CKnotPicture& picture, const CPlexoraDoc& doc, const DrawOptions& options)
+{
+    QImage image;
+    RenderKnotImage(picture, doc, options, image);
     return image;
 }
 
-QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options, const QString& title,
-                         const SvgOptions& svgOptions)
+QByteArray RenderKnotSvg(CKnotPicture& picture, const CPlexoraDoc& doc, const DrawOptions& options,
+                         const QString& title, const SvgOptions& svgOptions)
 {
     try {
         CSvgGroups groups(doc.FrameWidth(), doc.FrameHeight());
@@ -416,7 +445,7 @@ QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOpti
 
 namespace {
 
-QByteArray MakePdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
+QByteArray MakePdf(CKnotPicture& picture, const CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
                    const QString& title)
 {
     const double W = doc.FrameWidth(), H = doc.FrameHeight();
@@ -466,7 +495,7 @@ QByteArray MakePdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, 
 
 } // namespace
 
-QByteArray RenderKnotPdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
+QByteArray RenderKnotPdf(CKnotPicture& picture, const CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
                          const QString& title)
 {
     try {

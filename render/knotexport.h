@@ -16,7 +16,11 @@ class CPlexoraDoc;
 // The picture at the document's frame size: RGB32, or ARGB32 with a
 // transparent frame when options.transparent is set. Null when the memory
 // to draw it cannot be had.
-QImage RenderKnotImage(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options);
+QImage RenderKnotImage(CKnotPicture& picture, const CPlexoraDoc& doc, const DrawOptions& options);
+// The same into `image`, whose memory is used again when it already has the
+// frame size and nothing else shares it. False (and `image` null) when the
+// memory to draw cannot be had.
+bool RenderKnotImage(CKnotPicture& picture, const CPlexoraDoc& doc, const DrawOptions& options, QImage& image);
 
 // How an SVG document is sized and hinted, beside what is drawn.
 struct SvgOptions {
@@ -38,7 +42,7 @@ struct SvgOptions {
 // paints again by reference above every band. Empty when the drawing could
 // not be made (not enough memory included). options.smooth changes
 // nothing: vector viewers draw smooth edges unless svgOptions.crisp.
-QByteArray RenderKnotSvg(CKnotPicture& picture, CPlexoraDoc& doc, const DrawOptions& options,
+QByteArray RenderKnotSvg(CKnotPicture& picture, const CPlexoraDoc& doc, const DrawOptions& options,
                          const QString& title = QString(), const SvgOptions& svgOptions = SvgOptions());
 
 // 96 picture pixels to the inch: the size of a PDF page without --size.
@@ -47,5 +51,5 @@ constexpr double PDF_POINTS_PER_PIXEL = 72.0 / 96.0;
 // A one-page vector PDF whose page is exactly the picture, widthPoints wide
 // (the height follows the aspect); 0 or less means PDF_POINTS_PER_PIXEL.
 // Empty when the drawing could not be made (not enough memory included).
-QByteArray RenderKnotPdf(CKnotPicture& picture, CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
+QByteArray RenderKnotPdf(CKnotPicture& picture, const CPlexoraDoc& doc, double widthPoints, const DrawOptions& options,
                          const QString& title = QString());

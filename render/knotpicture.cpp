@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -27,25 +28,7 @@ constexpr size_t kDefaultThreadStack = size_t(8) << 20;
 
 } // namespace
 
-void ShrinkSegment(KnotPoint& a, KnotPoint& b, double f)
-{
-    const double mx = (static_cast<double>(a.x) + static_cast<double>(b.x)) / 2.0;
-    const double my = (static_cast<double>(a.y) + static_cast<double>(b.y)) / 2.0;
-    const double ax = mx + f * (static_cast<double>(a.x) - mx);
-    const double ay = my + f * (static_cast<double>(a.y) - my);
-    const double bx = mx + f * (static_cast<double>(b.x) - mx);
-    const double by = my + f * (static_cast<double>(b.y) - my);
-    a = KnotPoint{SaturateToInt32(ax), SaturateToInt32(ay)};
-    b = KnotPoint{SaturateToInt32(bx), SaturateToInt32(by)};
-}
-
-CKnotPicture::CKnotPicture() : m_transform(300.0, 300.0)
-{
-    for (auto& buffer : m_bandPoints)
-        buffer = std::make_unique<CPointBuffer>();
-    m_pointBuffer.Reallocate(MAX_BAND_POINTS);
-    m_transform.SetMode(TM_NONE);
-}
+CKnotPicture::CKnotPicture() : m_transform(300.0, 300.0) { m_transform.SetMode(TM_NONE); }
 
 CKnotPicture::~CKnotPicture() = default;
 
@@ -67,11 +50,9 @@ void CKnotPicture::AdoptDrawing(CKnotPicture& other)
 {
     m_image.swap(other.m_image);
     std::swap(m_bDrawn, other.m_bDrawn);
-    for (int i = 0; i < MAX_BANDS; ++i) {
-        m_bandPoints[i].swap(other.m_bandPoints[i]);
-        std::swap(m_nBandPointCount[i], other.m_nBandPointCount[i]);
-    }
-    std::swap(m_pointBuffer, other.m_pointBuffer);
+    std::swap(m_geometry, other.m_geometry);
+    std::swap(m_bGeometryKept, other.m_bGeometryKept);
+    std::swap(m_nGeometryRevision, other.m_nGeometryRevision);
     m_transform = other.m_transform;
     m_lastLayout = other.m_lastLayout;
 }
@@ -106,7 +87,7 @@ bool HaveRenderHeadroom(const QImage& image)
     return true;
 }
 
-bool CKnotPicture::RenderKnot(CPlexoraDoc& doc)
+bool CKnotPicture::RenderKnot(const CPlexoraDoc& doc)
 {
     if (m_image.isNull())
         return false;
@@ -125,95 +106,64 @@ bool CKnotPicture::RenderKnot(CPlexoraDoc& doc)
     return true;
 }
 
-void CKnotPicture::RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface)
+void CKnotPicture::RenderKnot(const CPlexoraDoc& doc, CDrawSurface& surface)
 {
     const bool printing = surface.IsPrinting();
-    RenderAtSize(doc, surface, printing ? m_nPrintWidth : doc.FrameWidth(),
-                 printing ? m_nPrintHeight : doc.FrameHeight());
+    const int w = printing ? m_nPrintWidth : doc.FrameWidth(), h = printing ? m_nPrintHeight : doc.FrameHeight();
+    KnotGeometry geometry = MakeGeometry(doc, w, h);
+    m_lastLayout = geometry.Layout().layout;
+    Draw(doc, surface, w, h, geometry);
+    surface.Flush();
+    // A print is drawn at its own size: the frame-size geometry stays.
+    if (!printing)
+        KeepGeometry(doc, std::move(geometry));
 }
 
-void CKnotPicture::RenderKnotScaled(CPlexoraDoc& doc, QImage& target, double scale, QPoint origin)
+void CKnotPicture::RenderKnotScaled(const CPlexoraDoc& doc, QImage& target, double scale, QPoint origin)
 {
     if (target.isNull() || !(scale > 0.0))
         return;
     const int w = std::max(1, static_cast<int>(doc.FrameWidth() * scale + 0.5));
     const int h = std::max(1, static_cast<int>(doc.FrameHeight() * scale + 0.5));
-    // The layout of the last frame-size render stays the one to report.
-    const KnotLayout frameLayout = m_lastLayout;
-    {
-        DrawOptions options;
-        options.smooth = m_bSmooth; // a zoomed window is as smooth as its picture
-        CDrawSurface surface(&target, false, options);
-        surface.Painter().translate(-origin);
-        RenderAtSize(doc, surface, w, h);
-    }
-    RestoreFrameGeometry(doc);
-    m_lastLayout = frameLayout;
+    const KnotGeometry geometry = MakeGeometry(doc, w, h);
+    DrawOptions options;
+    options.smooth = m_bSmooth; // a zoomed window is as smooth as its picture
+    CDrawSurface surface(&target, false, options);
+    surface.Painter().translate(-origin);
+    Draw(doc, surface, w, h, geometry);
 }
 
-void CKnotPicture::RestoreFrameGeometry(CPlexoraDoc& doc)
+KnotGeometry CKnotPicture::MakeGeometry(const CPlexoraDoc& doc, int w, int h)
 {
-    const KnotLayout layout =
-        ComputeKnotLayout(doc.Columns(), doc.Rows(), doc.FrameWidth(), doc.FrameHeight(), doc.Thickness());
-    int points[MAX_BANDS], steps[MAX_BANDS];
-    ComputeDrawnBands(doc, layout.cell, m_pointBuffer.Data(), m_pointBuffer.Size(), points, steps, nullptr);
+    const GeometryLayout layout = PictureLayout(doc, w, h, m_transform);
+    m_transform = layout.transform;
+    return ComputeKnotGeometry(doc, layout);
 }
 
-void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, int h)
+void CKnotPicture::KeepGeometry(const CPlexoraDoc& doc, KnotGeometry geometry) const
 {
-    const bool printing = surface.IsPrinting();
-    const int W = doc.FrameWidth(), H = doc.FrameHeight();
-    m_transform.SetImageSize(W, H);
+    m_geometry = std::move(geometry);
+    m_nGeometryRevision = doc.Revision();
+    m_bGeometryKept = true;
+}
 
-    const KnotLayout layout = ComputeKnotLayout(doc.Columns(), doc.Rows(), w, h, doc.Thickness());
-    m_lastLayout = layout;
-    // The knot centred in this picture: every point, of the polylines and
-    // of the crossing pieces, is moved by the layout's offset as it is
-    // mapped. Moving the ends of a piece before or after it is shortened
-    // gives the same pixels (whole-pixel moves of non-negative points).
-    m_transform.SetGeometryOffset(layout.offsetX, layout.offsetY);
-    // A print or a zoomed view is the frame-size picture enlarged: the
-    // geometry is at the target size, so points are mapped at the frame's
-    // scale and enlarged again.
-    const double scale =
-        (w != W || h != H)
-            ? layout.spacing / ComputeKnotLayout(doc.Columns(), doc.Rows(), W, H, doc.Thickness()).spacing
-            : 1.0;
+const KnotGeometry& CKnotPicture::FrameGeometry(const CPlexoraDoc& doc) const
+{
+    if (!m_bGeometryKept || m_nGeometryRevision != doc.Revision() ||
+        !m_geometry.Layout().transform.SameMapping(m_transform))
+        KeepGeometry(doc, ComputeFrameGeometry(doc, m_transform));
+    return m_geometry;
+}
+
+void CKnotPicture::Draw(const CPlexoraDoc& doc, CDrawSurface& surface, int w, int h, const KnotGeometry& geometry)
+{
+    const KnotLayout& layout = geometry.Layout().layout;
 
     // A transparent picture leaves the frame unpainted: only the bands show.
     if (!surface.Options().transparent) {
         surface.BeginGroup(QStringLiteral("frame"));
         surface.FillRect(0, 0, w, h, doc.FrameColor());
     }
-
-    // The band geometry writes each record's drawing position, which the
-    // view's right-click hit test reads. A print works at printer scale: it
-    // puts the view's positions back when it is done, so the next edit still
-    // finds the vertex under the cursor.
-    struct RestorePositions {
-        CPlexoraDoc& doc;
-        const bool active;
-        const CPlexoraDoc::DrawingPositions saved;
-        ~RestorePositions()
-        {
-            if (active)
-                doc.RestoreDrawingPositions(saved);
-        }
-    } restore{doc, printing, printing ? doc.SaveDrawingPositions() : CPlexoraDoc::DrawingPositions{}};
-
-    // Geometry of every drawn band, transformed into the view's copies. Only
-    // the points a band has are mapped and kept; the rest of the scratch
-    // buffer is never drawn.
-    int steps[MAX_BANDS];
-    ComputeDrawnBands(doc, layout.cell, m_pointBuffer.Data(), m_pointBuffer.Size(), m_nBandPointCount, steps,
-                      [this, scale](int band, int points) {
-                          m_transform.TransformPoints(m_pointBuffer, points, scale);
-                          CPointBuffer& copy = *m_bandPoints[band];
-                          if (copy.Size() < points)
-                              copy.Reallocate(m_pointBuffer.Size());
-                          for (int j = 0; j < points; ++j)
-                              copy[j] = m_pointBuffer[j];
-                      });
 
     auto selectPen = [&](int width, COLORREF color) {
         if (surface.SelectPen(width, color))
@@ -224,46 +174,35 @@ void CKnotPicture::RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, 
     };
 
     // Plain pass: each band's edge, then its colour on top.
-    for (int i = 0; i < MAX_BANDS && m_nBandPointCount[i] != 0; ++i) {
+    for (int i = 0; i < geometry.BandCount(); ++i) {
         surface.BeginGroup(QStringLiteral("band-%1").arg(i));
-        const KnotPoint* pts = m_bandPoints[i]->Data();
+        const std::vector<KnotPoint>& pts = geometry.GetBand(i).points;
+        const int count = static_cast<int>(pts.size());
         if (selectPen(layout.outerWidth, doc.EdgeColor()))
-            surface.Polyline(pts, m_nBandPointCount[i]);
+            surface.Polyline(pts.data(), count);
         if (selectPen(layout.innerWidth, doc.BandColor(i)))
-            surface.Polyline(pts, m_nBandPointCount[i]);
+            surface.Polyline(pts.data(), count);
     }
 
-    // Crossing pass: the over-crossing pieces, shrunk on the untransformed
-    // step points and then mapped. They cover every band's plain pass, so
-    // in a vector picture they form groups of their own after the bands.
-    for (int i = 0; i < MAX_BANDS && m_nBandPointCount[i] != 0; ++i) {
+    // Crossing pass: the over-crossing pieces. They cover every band's
+    // plain pass, so in a vector picture they form groups of their own
+    // after the bands.
+    for (int i = 0; i < geometry.BandCount(); ++i) {
         surface.BeginGroup(QStringLiteral("band-%1-over").arg(i));
-        const BandStepList& list = doc.StepList(i);
-        const int n = std::min(steps[i], list.Count() - 1);
-        if (surface.Options().smooth && !surface.Options().vector) {
-            DrawSmoothCrossings(doc, surface, i, n, layout, scale, selectPen);
-            continue;
-        }
+        const std::vector<KnotGeometry::Crossing>& crossings = geometry.GetBand(i).crossings;
         const struct {
             int width;
             COLORREF color;
-            double factor;
-        } passes[2] = {{layout.outerWidth, doc.EdgeColor(), 0.24}, {layout.innerWidth, doc.BandColor(i), 0.5}};
+            bool edge;
+        } passes[2] = {{layout.outerWidth, doc.EdgeColor(), true}, {layout.innerWidth, doc.BandColor(i), false}};
         for (const auto& pass : passes) {
             if (!selectPen(pass.width, pass.color))
                 continue;
             m_crossingEnds.clear();
-            for (int j = 0; j < n; ++j) {
-                const BandStep& r = list.At(j);
-                if (r.mark != MARK_OVER)
-                    continue;
-                const BandStep& next = list.At(j + 1);
-                KnotPoint a{r.px, r.py}, b{next.px, next.py};
-                ShrinkSegment(a, b, pass.factor);
-                m_transform.TransformPoint(a, scale);
-                m_transform.TransformPoint(b, scale);
-                m_crossingEnds.push_back(a);
-                m_crossingEnds.push_back(b);
+            for (const KnotGeometry::Crossing& c : crossings) {
+                const KnotPoint* ends = pass.edge ? c.edge : c.colour;
+                m_crossingEnds.push_back(ends[0]);
+                m_crossingEnds.push_back(ends[1]);
             }
             // One call for all of a band's pieces with this pen.
             surface.Segments(m_crossingEnds.data(), static_cast<int>(m_crossingEnds.size() / 2));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CKnotPicture: everything that turns a knot document into pixels for one
-// view: the off-screen image, the point buffers, the transformation and
-// the print size. The editor's view, printing and the command-line tool all
-// draw through its RenderKnot.
+// view: the off-screen image, the geometry of its last picture, the
+// transformation and the print size. The editor's view, printing and the
+// command-line tool all draw through its RenderKnot.
 #pragma once
 #include <QImage>
 #include <QPoint>
@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "bands/knotlayout.h"
 #include "bands/knottypes.h"
-#include "render/knottransform.h"
-#include "render/pointbuffer.h"
+#include "geometry/knotgeometry.h"
+#include "geometry/knotlayout.h"
+#include "geometry/knottransform.h"
 
 class CPlexoraDoc;
 class CDrawSurface;
@@ -33,24 +33,31 @@ public:
     // Draws the whole knot into `surface`: frame fill, each band as an edge
     // polyline under a band-colour polyline, then the over-crossing pieces.
     // On a printer (surface.IsPrinting()) the target size is the print size;
-    // the transformation always follows the document's frame size.
-    void RenderKnot(CPlexoraDoc& doc, CDrawSurface& surface);
+    // the transformation always follows the document's frame size. A
+    // picture at the frame size keeps its geometry (Geometry()).
+    void RenderKnot(const CPlexoraDoc& doc, CDrawSurface& surface);
     // Draws into the off-screen image (which must exist), smooth when
     // m_bSmooth is set. False when there is no image or not enough memory to
     // draw (the picture is then incomplete and the caller says so).
-    bool RenderKnot(CPlexoraDoc& doc);
+    bool RenderKnot(const CPlexoraDoc& doc);
     bool m_bSmooth = false;
 
     // Draws the knot `scale` times the frame size (a zoomed view, or a
     // screen with more device pixels than logical ones) into `target`, which
     // receives the part of that enlarged picture whose top-left corner is
     // `origin`. The geometry is computed at the enlarged size, so edges stay
-    // sharp. The records' drawing positions are left at the frame size,
-    // where the hit test expects them. The off-screen image is not touched.
-    void RenderKnotScaled(CPlexoraDoc& doc, QImage& target, double scale, QPoint origin);
-    // Puts the records' drawing positions back at the frame size (after a
-    // print or a scaled render), without drawing anything.
-    void RestoreFrameGeometry(CPlexoraDoc& doc);
+    // sharp; the frame-size geometry kept for hit tests stays as it is. The
+    // off-screen image is not touched.
+    void RenderKnotScaled(const CPlexoraDoc& doc, QImage& target, double scale, QPoint origin);
+
+    // The frame-size geometry of the last picture drawn at the frame size
+    // (empty before the first).
+    const KnotGeometry& Geometry() const { return m_geometry; }
+    // The frame-size geometry of `doc` as this picture shows it (through
+    // its transformation): the one kept from the last render while the
+    // document and the transformation are as they were then, otherwise
+    // made again and kept. Hit tests ask it at every pointer move.
+    const KnotGeometry& FrameGeometry(const CPlexoraDoc& doc) const;
 
     // The off-screen image: created by the view's first paint, replaced by
     // the image-size command. Returns false when an image of that size
@@ -67,15 +74,12 @@ public:
     // Whether the image holds a complete knot: the last RenderKnot into it
     // succeeded (a new image holds nothing yet).
     bool IsDrawn() const { return m_bDrawn; }
-    // Takes over what a render into `other` left (its image, the band
-    // points, the transformation and the layout), as if this picture had
-    // drawn it itself. `other` keeps this picture's old image and buffers.
+    // Takes over what a render into `other` left (its image, its geometry,
+    // the transformation and the layout), as if this picture had drawn it
+    // itself. `other` keeps this picture's old image and geometry.
     void AdoptDrawing(CKnotPicture& other);
 
     CKnotTransform m_transform;
-    std::unique_ptr<CPointBuffer> m_bandPoints[MAX_BANDS];
-    CPointBuffer m_pointBuffer;
-    int m_nBandPointCount[MAX_BANDS] = {};
 
     // Size in printer pixels at which the knot is drawn on a printer.
     int m_nPrintWidth = 0;
@@ -85,21 +89,23 @@ public:
     KnotLayout m_lastLayout;
 
 private:
-    // The crossing pass of band `band` with anti-aliasing; see
-    // knotpicture_smooth.cpp.
-    void DrawSmoothCrossings(CPlexoraDoc& doc, CDrawSurface& surface, int band, int steps, const KnotLayout& layout,
-                             double scale, const std::function<bool(int, COLORREF)>& selectPen);
-    // The renderer proper, for a picture of w x h pixels whose transformation
-    // is the frame's enlarged by w / W.
-    void RenderAtSize(CPlexoraDoc& doc, CDrawSurface& surface, int w, int h);
+    // Draws a geometry made for this surface's picture.
+    void Draw(const CPlexoraDoc& doc, CDrawSurface& surface, int w, int h, const KnotGeometry& geometry);
+    // The geometry of a picture of w x h pixels, whose transformation is
+    // the frame's enlarged by w / W; the view's transformation takes the
+    // frame's image size, as at every render.
+    KnotGeometry MakeGeometry(const CPlexoraDoc& doc, int w, int h);
+    void KeepGeometry(const CPlexoraDoc& doc, KnotGeometry geometry) const;
 
     QImage m_image;
     bool m_bDrawn = false;
+    // The frame-size geometry, the document revision it was made at, and
+    // the transformation it was made with.
+    mutable KnotGeometry m_geometry;
+    mutable bool m_bGeometryKept = false;
+    mutable uint64_t m_nGeometryRevision = 0;
     std::vector<KnotPoint> m_crossingEnds; // reused between renders
 };
 
 // True when enough memory can be had to draw into `image`.
 bool HaveRenderHeadroom(const QImage& image);
-
-// The middle part of the segment A-B, f times its length.
-void ShrinkSegment(KnotPoint& a, KnotPoint& b, double f);

@@ -47,6 +47,9 @@ enum CommandId : int {
     ID_WINDOW_PREVIOUS = 32816,
     // Added to the File menu: a vector page.
     ID_FILE_SAVE_PDF = 32817,
+    // Added for designing: a random knot with aims, and the templates.
+    ID_KNOT_RANDOM_AIMED = 32818,
+    ID_FILE_NEW_FROM_TEMPLATE = 32819,
     // Added to the Knot menu: the window's mirror for vertex edits (one
     // choice of five); to the View menu: the crossing points marked.
     ID_KNOT_MIRROR_OFF = 32820,

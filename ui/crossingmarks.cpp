@@ -72,13 +72,13 @@ QColor CCrossingMarks::RingColor() { return kRingColor; }
 
 // The vertex a left click there would edit: the one drawn nearest to the
 // point, on the picture only.
-bool CCrossingMarks::PointerAt(CPlexoraDoc& doc, const CViewMapping& mapping, QPoint client)
+bool CCrossingMarks::PointerAt(const KnotGeometry& geometry, const CViewMapping& mapping, QPoint client)
 {
     QPoint vertex(-1, -1);
     if (m_bShown && client.x() >= 0 && client.y() >= 0) {
         const QPoint image = mapping.ClientToImage(client);
         if (QRect(QPoint(0, 0), mapping.FrameSize()).contains(image)) {
-            const ViewHit hit = mapping.HitTest(doc, image);
+            const ViewHit hit = CViewMapping::HitTest(geometry, image);
             if (hit.valid && hit.step.x >= 0 && hit.step.y >= 0 && hit.step.x < MAX_GRID && hit.step.y < MAX_GRID)
                 vertex = QPoint(hit.step.x, hit.step.y);
         }

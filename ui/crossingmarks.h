@@ -12,6 +12,7 @@
 
 class CPlexoraDoc;
 class CViewMapping;
+class KnotGeometry;
 class QPainter;
 
 class CCrossingMarks {
@@ -22,7 +23,8 @@ public:
     // The pointer is at this window point ((-1, -1): away from the window).
     // True when the vertex under it changed while the marks are shown, and
     // the window must be painted again.
-    bool PointerAt(CPlexoraDoc& doc, const CViewMapping& mapping, QPoint client);
+    // `geometry` is the picture's frame-size geometry, as the hit tests use it.
+    bool PointerAt(const KnotGeometry& geometry, const CViewMapping& mapping, QPoint client);
     // The vertex under the pointer, as a left click there would edit it;
     // (-1, -1) for none.
     QPoint PointerVertex() const { return m_pointerVertex; }

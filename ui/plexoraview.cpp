@@ -43,7 +43,8 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollA
                             [this] {
                                 UpdateStatusInfo();
                                 viewport()->update();
-                            }});
+                            },
+                            [this]() -> const KnotGeometry& { return m_picture.FrameGeometry(*m_pDoc); }});
     m_pEditor->SetMirror(CPictureSettings::MirrorEdits());
     m_pMarks = std::make_unique<CCrossingMarks>();
     m_pMarks->SetShown(CPictureSettings::ShowCrossingPoints());

@@ -98,7 +98,9 @@ public:
     bool IsShowingCrossingPoints() const;
     QPoint PointerVertex() const;
 
-    // Redo of what the Undo commands took back on this view's document.
+    // Whether the Undo commands have a step of this view's document's
+    // history to take back, and Redo one to put back.
+    bool CanUndo() const;
     bool CanRedo() const;
     void OnEditRedo();
 
@@ -119,8 +121,8 @@ signals:
     void statusMessage(const QString& text);
     // The zoom factor or what lies under the pointer changed.
     void viewInfoChanged();
-    // Something the enabled state of a command depends on (Redo) changed
-    // outside the main window's command routing.
+    // Something the enabled state of a command depends on (Undo, Redo)
+    // changed outside the main window's command routing.
     void commandStatesChanged();
 
 protected:
@@ -192,6 +194,7 @@ private:
     void OnKnotColor(COLORREF (CPlexoraDoc::*get)() const, void (CPlexoraDoc::*set)(COLORREF), bool withInitial);
     void OnKnotCrossings();
     void OnKnotRandom();
+    void OnKnotRandomWithAims();
     void OnKnotThickness();
     void OnKnotTransform();
 

@@ -3,8 +3,8 @@
 // seconds to draw; meanwhile the event loop goes on for everything but user
 // input, so every window repaints (uncovered, resized) and no command can
 // change the document under the drawing. The worker draws from a snapshot
-// into a picture of its own; the view's picture and the document are only
-// touched here, on the GUI thread, when it is done.
+// into a picture of its own; the view's picture is only touched here, on
+// the GUI thread, when it is done.
 #include "ui/plexoraview.h"
 
 #include <QCoreApplication>
@@ -56,7 +56,7 @@ bool CPlexoraView::DrawInBackground(bool* drawn)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     m_bDrawing = false;
     std::vector<QString> reports;
-    *drawn = job.Finish(*m_pDoc, m_picture, &reports);
+    *drawn = job.Finish(m_picture, &reports);
     if (m_picture.m_report)
         for (const QString& text : reports)
             m_picture.m_report(text);

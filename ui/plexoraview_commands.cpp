@@ -9,11 +9,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStatusTipEvent>
 
 #include <new>
 
+#include "model/knotsearch.h"
 #include "model/plexoradoc.h"
 #include "ui/bandcolorsdlg.h"
 #include "ui/bandthicknessdlg.h"
@@ -25,6 +27,8 @@
 #include "ui/knotexporter.h"
 #include "ui/knotprinter.h"
 #include "ui/picturesettings.h"
+#include "ui/randomknotdlg.h"
+#include "ui/randomknotsettings.h"
 #include "ui/transformdlg.h"
 #include "ui/vertexeditor.h"
 #include "ui/waitcursor.h"
@@ -55,7 +59,7 @@ CCommandTable<CPlexoraView> CPlexoraView::Commands()
         {ID_POPUP_SET_BAND_COLOR, "Set Band Color", "", "", [](V& v) { v.OnPopupSetBandColor(); }, nullptr, nullptr,
          kCommandPopup},
         {ID_POPUP_UNDO, "UNDO", "This will undo the last knot horizontal. vertical or crossing  change", "",
-         [](V& v) { v.OnEditUndo(); }, nullptr, nullptr, kCommandPopup},
+         [](V& v) { v.OnEditUndo(); }, [](const V& v) { return v.CanUndo(); }, nullptr, kCommandPopup},
 
         // The Knot menu.
         {ID_KNOT_BAND_COLORS, "Change Colors of Bands in Knot", "Set the knot band's colors", "",
@@ -108,6 +112,10 @@ CCommandTable<CPlexoraView> CPlexoraView::Commands()
          [](V& v) { v.OnKnotTransform(); }},
         {ID_KNOT_RANDOM, "Random New Knot", "Generate a random new knot in this window", "",
          [](V& v) { v.OnKnotRandom(); }},
+        {ID_KNOT_RANDOM_AIMED, "Random Knot...",
+         "Make a random knot with the symmetry, the number of bands and the share of crossings you choose\nRandom "
+         "Knot",
+         "", [](V& v) { v.OnKnotRandomWithAims(); }},
         // The tick follows the settings, shared by every window.
         {ID_KNOT_TRANSPARENT_BACKGROUND, "Transparent Background",
          "Leave the frame transparent in PNG, SVG and PDF exports and in the copied PNG\nTransparent Background", "",
@@ -137,7 +145,7 @@ CCommandTable<CPlexoraView> CPlexoraView::Commands()
         {ID_FILE_PRINT_PREVIEW, "Print Pre&view", "Display full pages\nPrint Preview", "",
          [](V& v) { v.m_pPrinter->Print(true); }},
         {ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action\nUndo", "Ctrl+Z; Alt+Backspace",
-         [](V& v) { v.OnEditUndo(); }},
+         [](V& v) { v.OnEditUndo(); }, [](const V& v) { return v.CanUndo(); }},
         {ID_EDIT_REDO, "&Redo\tCtrl+Shift+Z", "Redo the previously undone action\nRedo", "Ctrl+Shift+Z; Ctrl+Y",
          [](V& v) { v.OnEditRedo(); }, [](const V& v) { return v.CanRedo(); }},
         {ID_EDIT_COPY, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard\nCopy", "Ctrl+C; Ctrl+Ins",
@@ -185,17 +193,19 @@ void CPlexoraView::OnDocumentCommand(void (CPlexoraDoc::*command)())
     (m_pDoc->*command)();
 }
 
-// Both Undo commands, the Edit menu's and the popup's: the document keeps
-// what Redo needs.
+// Both Undo commands, the Edit menu's and the popup's, take back one step
+// of the document's history, which Redo can put back.
 void CPlexoraView::OnEditUndo()
 {
     OnDocumentCommand(&CPlexoraDoc::OnEditUndo);
     emit commandStatesChanged();
 }
 
+bool CPlexoraView::CanUndo() const { return m_pDoc && m_pDoc->CanUndo(); }
+
 bool CPlexoraView::CanRedo() const { return m_pDoc && m_pDoc->CanRedo(); }
 
-// Redo re-traces and updates every view, as the document's Undo does.
+// Redo updates every view, as the document's Undo does.
 void CPlexoraView::OnEditRedo()
 {
     if (!m_pDoc->Redo())
@@ -325,6 +335,7 @@ void CPlexoraView::ShowPopup(const QPoint& globalPos)
         auto action = std::make_unique<QAction>(info.text, this);
         action->setData(id);
         action->setStatusTip(info.statusTip);
+        action->setEnabled(IsCommandEnabled(id));
         connect(action.get(), &QAction::triggered, &menu, [&chosen, id] { chosen = id; });
         menu.addAction(action.get());
         actions.push_back(std::move(action));
@@ -341,7 +352,7 @@ void CPlexoraView::ShowPopup(const QPoint& globalPos)
 // shows it (through its transformation).
 void CPlexoraView::OnSetVertex(int state)
 {
-    const BandStep r = Mapping().HitTest(*m_pDoc, m_ptRightClick).step;
+    const BandStep r = Mapping().HitTest(m_picture.FrameGeometry(*m_pDoc), m_ptRightClick).step;
     m_pDoc->SetVertexAt(r.x, r.y, static_cast<VertexState>(state), m_pEditor->Mirror());
     emit commandStatesChanged();
 }
@@ -350,7 +361,7 @@ void CPlexoraView::OnSetVertex(int state)
 // the chooser opens at that band's colour, as it does for the frame.
 void CPlexoraView::OnPopupSetBandColor()
 {
-    const BandStep r = Mapping().HitTest(*m_pDoc, m_ptRightClick).step;
+    const BandStep r = Mapping().HitTest(m_picture.FrameGeometry(*m_pDoc), m_ptRightClick).step;
     const int first = m_pDoc->FindBandAtVertex(r.x, r.y);
     COLORREF color = first != -1 ? m_pDoc->BandColor(first) : 0;
     if (ChooseColor(this, &color, first != -1) && first != -1)
@@ -391,6 +402,28 @@ void CPlexoraView::OnKnotCrossings()
 }
 
 void CPlexoraView::OnKnotRandom() { m_pDoc->RandomKnot(); }
+
+// The dialog opens with the choices made last time; the search runs under
+// the wait cursor (it takes up to about half a second on the largest knot
+// when the band count cannot be had) and says how close it came.
+void CPlexoraView::OnKnotRandomWithAims()
+{
+    CRandomKnotDlg dlg(m_pDoc->Columns(), m_pDoc->Rows(), window()); // centred over the main window
+    dlg.SetAims(CRandomKnotSettings::Aims());
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const KnotAims aims = dlg.Aims();
+    CRandomKnotSettings::SetAims(aims);
+    KnotSearchResult result;
+    {
+        CWaitCursor wait;
+        result = RandomKnotWithAims(*m_pDoc, aims, QRandomGenerator::global()->generate());
+    }
+    Refresh();
+    emit commandStatesChanged();
+    if (!result.reached)
+        Report(QString::fromStdString(KnotSearchShortfall(result, aims, m_pDoc->Columns(), m_pDoc->Rows())));
+}
 
 void CPlexoraView::OnKnotThickness()
 {

@@ -75,7 +75,7 @@ void CPlexoraView::UpdatePointerInfo(QPoint client)
 {
     m_lastPointer = client;
     UpdateStatusInfo();
-    if (m_pDoc && m_pMarks->PointerAt(*m_pDoc, Mapping(), client))
+    if (m_pDoc && m_pMarks->PointerAt(m_picture.FrameGeometry(*m_pDoc), Mapping(), client))
         viewport()->update();
 }
 
@@ -91,7 +91,7 @@ void CPlexoraView::UpdateStatusInfo()
             bandText = BandText(*m_pDoc, band);
     } else if (m_lastPointer.x() >= 0 && m_lastPointer.y() >= 0 && m_pDoc) {
         SyncMapping();
-        const ViewHit hit = m_mapping.HitTest(*m_pDoc, m_mapping.ClientToImage(m_lastPointer));
+        const ViewHit hit = m_mapping.HitTest(m_picture.FrameGeometry(*m_pDoc), m_mapping.ClientToImage(m_lastPointer));
         if (hit.valid && hit.distance <= m_mapping.VertexSpacing(*m_pDoc) && hit.step.x >= 0 && hit.step.x < MAX_GRID &&
             hit.step.y >= 0 && hit.step.y < MAX_GRID) {
             vertexText = VertexText(*m_pDoc, hit.step.x, hit.step.y);

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "bands/knotlayout.h"
+#include "geometry/knotlayout.h"
 #include "model/plexoradoc.h"
 #include "ui/commandids.h"
 

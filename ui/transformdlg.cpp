@@ -2,7 +2,7 @@
 // The transformation dialog: five exclusive choices, one working "Configure".
 #include "ui/transformdlg.h"
 
-#include "render/knottransform.h"
+#include "geometry/knottransform.h"
 #include "ui/ellipsedlg.h"
 #include "ui/helppage.h"
 

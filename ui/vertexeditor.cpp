@@ -50,7 +50,7 @@ void CVertexEditor::Press(QPoint client, bool backwards)
     const QPoint image = m_mapping.ClientToImage(client);
     if (!QRect(QPoint(0, 0), m_mapping.FrameSize()).contains(image))
         return;
-    const ViewHit hit = m_mapping.HitTest(*m_pDoc, image);
+    const ViewHit hit = m_mapping.HitTest(m_host.geometry(), image);
     if (!hit.valid)
         return;
     const int x = hit.step.x, y = hit.step.y;
@@ -83,7 +83,7 @@ void CVertexEditor::Drag(QPoint client)
     bool changed = false;
     for (int i = 1; i <= samples; ++i) {
         const QPointF p = from + (to - from) * (double(i) / samples);
-        const ViewHit hit = m_mapping.HitTest(*m_pDoc, m_mapping.ClientToImage(p.toPoint()));
+        const ViewHit hit = m_mapping.HitTest(m_host.geometry(), m_mapping.ClientToImage(p.toPoint()));
         if (!hit.valid || hit.distance > reach)
             continue;
         const QPoint vertex(hit.step.x, hit.step.y);

@@ -13,6 +13,7 @@
 
 class CPlexoraDoc;
 class CViewMapping;
+class KnotGeometry;
 class QAbstractScrollArea;
 class QKeyEvent;
 class QPainter;
@@ -26,6 +27,8 @@ public:
         std::function<void()> edited;          // the document was changed
         std::function<void(QPoint)> pointerAt; // the status bar follows this window point
         std::function<void()> cursorChanged;   // the status bar and the marker follow the cursor
+        // The frame-size geometry the window shows, for the hit tests.
+        std::function<const KnotGeometry&()> geometry;
     };
     // `mapping` is the window's: window points to picture points.
     CVertexEditor(CPlexoraDoc* doc, const CViewMapping& mapping, Host host);

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
-#include "bands/knotlayout.h"
-#include "model/drawnbands.h"
+#include "geometry/knotlayout.h"
 #include "model/plexoradoc.h"
 
 namespace {
@@ -116,27 +114,7 @@ QPoint CViewMapping::VertexCentre(const CPlexoraDoc& doc, int x, int y) const
     return MapGeometryPoint(QPoint(Truncate(d * (x + 1)), Truncate(d * (y + 1))));
 }
 
-ViewHit CViewMapping::HitTest(CPlexoraDoc& doc, QPoint image) const
+ViewHit CViewMapping::HitTest(const KnotGeometry& geometry, QPoint image)
 {
-    // Frame-size drawing positions: a print or a zoomed render may have left
-    // others in the records.
-    const KnotLayout layout =
-        ComputeKnotLayout(doc.Columns(), doc.Rows(), m_frame.width(), m_frame.height(), doc.Thickness());
-    DrawnHit found;
-    if (m_transform.GetMode() == TM_NONE) {
-        // The records are geometry points: the picture point less the offset.
-        found = FindNearestDrawnStep(doc, layout.cell, KnotPoint{image.x() - m_offset.x(), image.y() - m_offset.y()});
-    } else {
-        // Compared where the picture shows them.
-        found = FindNearestDrawnStep(doc, layout.cell, KnotPoint{image.x(), image.y()}, [this](const BandStep& r) {
-            const QPoint p = MapGeometryPoint(QPoint(r.px, r.py));
-            return KnotPoint{p.x(), p.y()};
-        });
-    }
-    ViewHit hit;
-    hit.valid = found.valid;
-    hit.step = found.step;
-    hit.band = found.band;
-    hit.distance = found.distance;
-    return hit;
+    return geometry.FindNearest(KnotPoint{image.x(), image.y()});
 }

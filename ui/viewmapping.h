@@ -14,17 +14,14 @@
 #include <QSize>
 
 #include "bands/bandstep.h"
-#include "render/knottransform.h"
+#include "geometry/knotgeometry.h"
+#include "geometry/knottransform.h"
 
 class CPlexoraDoc;
 
-// What a window point is over: the nearest traced step, its vertex and band.
-struct ViewHit {
-    bool valid = false;    // false when no band holds steps
-    BandStep step{};       // the nearest record (all zero when !valid)
-    int band = -1;         // its band slot
-    double distance = 0.0; // in frame-size picture pixels
-};
+// What a window point is over: the nearest drawn step, its vertex and band,
+// and its distance in frame-size picture pixels.
+using ViewHit = DrawnHit;
 
 class CViewMapping {
 public:
@@ -59,9 +56,8 @@ public:
     // point must not disturb the working values of the view's own object).
     void SetTransform(const CKnotTransform& transform) { m_transform = transform; }
     // Where the frame-size picture puts the band geometry (its layout's
-    // offset, which centres the knot in the frame). The records' drawing
-    // positions are geometry points: a picture point has it taken off
-    // before it is compared with them.
+    // offset, which centres the knot in the frame): a record's px, py or a
+    // vertex centre is moved by it before it is mapped.
     void SetGeometryOffset(QPoint offset) { m_offset = offset; }
     QPoint GeometryOffset() const { return m_offset; }
 
@@ -97,13 +93,13 @@ public:
     QPoint VertexCentre(const CPlexoraDoc& doc, int x, int y) const;
     double VertexSpacing(const CPlexoraDoc& doc) const;
 
-    // The traced step nearest to a picture point, over all bands, with the
-    // ties of the popup commands (lower band, then earlier record). The
+    // The drawn step nearest to a picture point, over all bands, with the
+    // ties of the popup commands (lower band, then earlier record), in the
+    // frame-size geometry of the picture (CKnotPicture::FrameGeometry). The
     // records are compared where the picture shows them, so a transformed
-    // view picks what is under the pointer. It always works on frame-size
-    // geometry, whatever was drawn last: neither zoom nor the device pixel
-    // ratio changes which vertex a point selects.
-    ViewHit HitTest(CPlexoraDoc& doc, QPoint image) const;
+    // view picks what is under the pointer, and neither zoom nor the device
+    // pixel ratio changes which vertex a point selects.
+    static ViewHit HitTest(const KnotGeometry& geometry, QPoint image);
 
 private:
     QSize m_frame{332, 332};

@@ -74,6 +74,15 @@ for edge in crisp smooth; do
 done
 "$cli" edit "$mirror" -o "$tmp/crossings.knot" crossings:5x4
 "$cli" render "$tmp/crossings.knot" -o "$out/crossings-5x4.png" --frame 200x160 --start 1,1
+# Every template at its own size, shrunk to fit 240 x 240 (the tall margin
+# to 240 high); the wreath also as the Polar Linear view shows it.
+for knot in resources/templates/*.knot; do
+  name=$(basename "$knot" .knot)
+  "$cli" render "$knot" -o "$tmp/template-$name.png" --start 1,1 --smooth
+  convert "$tmp/template-$name.png" -resize '240x240>' -strip "$out/template-$name.png"
+done
+"$cli" render resources/templates/wreath.knot -o "$tmp/wreath-polar.png" --start 1,1 --smooth --transform polar-linear
+convert "$tmp/wreath-polar.png" -resize '240x240>' -strip "$out/template-wreath-polar.png"
 
 # The editor under Xvfb. The screen is small and fixed, so the windows
 # always open at the same places. Menus and dialogs are opened from the
@@ -118,6 +127,8 @@ shoot_dialog dialog-image-size "$(knot_item 6)"
 shoot_dialog dialog-band-colors "$(knot_item 0)"
 shoot_dialog dialog-thickness "$(knot_item 5)"
 shoot_dialog dialog-transform "$(knot_item 11)"
+shoot_dialog dialog-random-knot "$(knot_item 13)"
+shoot_dialog dialog-templates "key alt+f; key t"
 shoot_dialog dialog-print-size "key alt+f; key v"
 shoot_dialog help-window "key F1"
 # The Mirror Edits submenu (the Knot menu's eleventh item), and last of all

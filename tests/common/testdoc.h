@@ -3,6 +3,7 @@
 // directory listing, so every construction draws the same numbers.
 #pragma once
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,4 +40,19 @@ inline std::unique_ptr<CPlexoraDoc> TwoBandTestDoc()
     PlexoraDocInternals::BandColor(*doc, 0) = MakeRGB(200, 30, 30);
     PlexoraDocInternals::BandColor(*doc, 1) = MakeRGB(30, 30, 200);
     return doc;
+}
+
+// What a failing comparison of two history states shows: the counts, the
+// start vertex, the frame and the thickness, and the grid and the colours
+// as one number each.
+inline void PrintTo(const KnotState& s, std::ostream* os)
+{
+    uint32_t grid = 0, colours = s.edge * 7u + s.frame * 11u + s.background * 13u;
+    for (int x = 0; x < MAX_GRID; ++x)
+        for (int y = 0; y < MAX_GRID; ++y)
+            grid = grid * 31u + static_cast<uint32_t>(s.grid.cells[x][y]);
+    for (COLORREF c : s.bands)
+        colours = colours * 31u + c;
+    *os << s.columns << "x" << s.rows << " from " << s.startX << "," << s.startY << " frame " << s.frameWidth << "x"
+        << s.frameHeight << " thickness " << s.thickness << " grid #" << grid << " colours #" << colours;
 }

@@ -61,26 +61,29 @@ TEST(RandomKnot, TargetsStartVertexAndFirstBand)
     }
 }
 
-TEST(RandomKnot, UndoBringsBackTheKnotShownBefore)
+TEST(RandomKnot, EachSearchIsOneUndoStep)
 {
-    // A new document has nothing older to go back to.
+    // A new document has nothing to go back to.
     auto doc = MakeTestDoc();
-    const KnotGrid g0 = doc->Grid();
-    EXPECT_EQ(doc->UndoGrid(), g0);
-    EXPECT_EQ(doc->OlderUndoGrid(), g0);
+    const KnotState s0 = doc->State();
+    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_EQ(doc->UndoGrid(), s0.grid);
 
-    // Each search then shifts the snapshots as a vertex edit does.
+    // Each search adds one step holding the knot shown before it; its own
+    // candidates never enter the history.
     doc->RandomKnot();
-    const KnotGrid g1 = doc->Grid();
+    const KnotState s1 = doc->State();
     doc->RandomKnot();
-    EXPECT_EQ(doc->UndoGrid(), g1);
-    EXPECT_EQ(doc->OlderUndoGrid(), g0);
+    EXPECT_EQ(doc->UndoSteps(), 2);
+    EXPECT_EQ(doc->UndoGrid(), s1.grid);
     doc->OnEditUndo();
-    EXPECT_EQ(doc->Grid(), g1);
+    EXPECT_EQ(doc->State(), s1);
     doc->OnEditUndo();
-    EXPECT_EQ(doc->Grid(), g0);
-    doc->OnEditUndo();
-    EXPECT_EQ(doc->Grid(), g0);
+    EXPECT_EQ(doc->State(), s0);
+    EXPECT_FALSE(doc->CanUndo());
+    doc->OnEditUndo(); // nothing more to undo
+    EXPECT_EQ(doc->State(), s0);
+    EXPECT_EQ(doc->RedoSteps(), 2);
 }
 
 TEST(RandomKnot, EachSearchGivesANewKnot)

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "model/drawnbands.h"
+
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -84,18 +87,13 @@ TEST(Editing, UndoAfterSymmetryAndAfterVertexChanges)
     // Two vertex changes, then three undos.
     auto ed = MakeTestDoc();
     PlexoraDocInternals::FrameWidth(*ed) = PlexoraDocInternals::FrameHeight(*ed) = 332;
-    std::vector<KnotPoint> pts(3601);
-    int length = 0;
-    const double cell = 332.0 / 12.0 * 0.25;
-    ed->GetBandPoints(cell, pts.data(), 3601, &length, 0);
     const KnotGrid start = ed->Grid();
-    const BandStep target = ed->StepList(0).At(5);
+    const BandStep target = ComputeFrameGeometry(*ed).GetBand(0).records[5];
     const VertexState other = (start.cells[target.x][target.y] + 1) % 3;
     ed->SetVertexNearest(KnotPoint{target.px, target.py}, other);
     EXPECT_EQ(ed->Grid().cells[target.x][target.y], other);
     const KnotGrid afterFirst = ed->Grid();
-    ed->GetBandPoints(cell, pts.data(), 3601, &length, 0);
-    const BandStep second = ed->StepList(0).At(9);
+    const BandStep second = ComputeFrameGeometry(*ed).GetBand(0).records[9];
     ed->SetVertexNearest(KnotPoint{second.px, second.py}, VS_CROSSING);
     ed->PopUndo();
     EXPECT_EQ(ed->Grid(), afterFirst);
@@ -107,15 +105,14 @@ TEST(Editing, UndoAfterSymmetryAndAfterVertexChanges)
 
 TEST(Editing, HitTestPicksExactHitsAndLowerBandsOnTies)
 {
-    // 4 x 3 crossings at cell size 10: two bands of 16 steps. Band 0 has a
-    // record at (50, 50) on vertex (0, 0) going in direction 1, band 1 one at
-    // (30, 50) on the same vertex going in direction 2.
+    // 4 x 3 crossings in a 200 x 160 frame, at cell size 10 and without a
+    // margin: two bands of 16 steps. Band 0 has a record at (50, 50) on
+    // vertex (0, 0) going in direction 1, band 1 one at (30, 50) on the same
+    // vertex going in direction 2.
     auto doc = MakeTestDoc();
+    PlexoraDocInternals::FrameWidth(*doc) = 200;
+    PlexoraDocInternals::FrameHeight(*doc) = 160;
     doc->FillGrid(4, 3, VS_CROSSING);
-    std::vector<KnotPoint> pts(100);
-    int length = 0;
-    doc->GetBandPoints(10.0, pts.data(), 100, &length, 0);
-    doc->GetBandPoints(10.0, pts.data(), 100, &length, 1);
     ASSERT_EQ(doc->BandPath(0).m_nLength, 16);
     ASSERT_EQ(doc->BandPath(1).m_nLength, 16);
     ASSERT_EQ(doc->BandPath(2).m_nLength, 0);
@@ -155,6 +152,36 @@ TEST(Editing, HitTestPicksExactHitsAndLowerBandsOnTies)
     EXPECT_EQ(none.y, 0);
 }
 
+// A list keeps the records of a longer band traced before past the closing
+// record of the band it now holds. They are not drawn: a point where one of
+// them was drawn picks a vertex of the knot as it is, near the point.
+TEST(Editing, HitTestFindsOnlyDrawnRecords)
+{
+    auto doc = MakeTestDoc();
+    doc->FillGrid(11, 11, VS_CROSSING);
+    const BandStep stale = ComputeFrameGeometry(*doc).GetBand(0).records[300];
+    ASSERT_TRUE(stale.x >= 4 || stale.y >= 3);
+    doc->FillGrid(4, 3, VS_CROSSING);
+    ASSERT_EQ(doc->BandLength(0), 16);
+    ASSERT_EQ(doc->StepList(0).At(300).x, stale.x); // still held, past the closing record
+    ASSERT_EQ(doc->StepList(0).At(300).y, stale.y);
+
+    const KnotPoint p{stale.px, stale.py};
+    const KnotGeometry geometry = ComputeFrameGeometry(*doc);
+    double nearest = 1e9;
+    for (int k = 0; k < geometry.BandCount(); ++k)
+        for (const KnotPoint& q : geometry.GetBand(k).points)
+            nearest = std::min(nearest, std::hypot(double(p.x - q.x), double(p.y - q.y)));
+    const DrawnHit hit = geometry.FindNearest(p);
+    ASSERT_TRUE(hit.valid);
+    EXPECT_EQ(hit.distance, nearest);
+    const BandStep r = doc->HitTestStep(p);
+    EXPECT_LT(r.x, 4);
+    EXPECT_LT(r.y, 3);
+    EXPECT_EQ(r.x, hit.step.x);
+    EXPECT_EQ(r.y, hit.step.y);
+}
+
 TEST(Editing, CrossingCountsShrinkAndGrowBack)
 {
     auto doc = MakeTestDoc();
@@ -190,34 +217,37 @@ struct UpdateCounter : CDocObserver {
         modifiedAtUpdate = doc.IsModified();
         gridAtUpdate = doc.Grid();
         band0AtUpdate = doc.BandLength(0);
+        canUndoAtUpdate = doc.CanUndo();
     }
     CPlexoraDoc& doc;
     int updates = 0;
     bool modifiedAtUpdate = false;
+    bool canUndoAtUpdate = false;
     KnotGrid gridAtUpdate;
     int band0AtUpdate = -1;
 };
 
 } // namespace
 
-// Every change takes the undo snapshot first when Undo takes it back, then
-// traces, marks the document modified and updates the views once, in that
-// order.
-TEST(Editing, EveryChangeSnapshotsTracesMarksAndUpdatesOnce)
+// Every change that changes something is one undo step, kept before the
+// views hear of it; it traces, marks the document modified and updates the
+// views once, in that order. Undo puts back the whole state before it.
+TEST(Editing, EveryChangeIsOneUndoStepTracedMarkedAndUpdatedOnce)
 {
     using Doc = CPlexoraDoc;
     const COLORREF colors[MAX_BANDS] = {MakeRGB(1, 2, 3), MakeRGB(4, 5, 6)};
     struct Case {
         const char* name;
         std::function<void(Doc&)> change;
-        bool snapshot;
+        bool step;
         bool modified;
     };
     const Case cases[] = {
         {"set vertex", [](Doc& d) { d.SetVertexAt(3, 4, (d.Grid().cells[3][4] + 1) % 3); }, true, true},
         {"set vertex nearest",
          [](Doc& d) {
-             d.SetVertexNearest(KnotPoint{0, 0}, VS_CROSSING);
+             const BandStep r = d.HitTestStep(KnotPoint{0, 0});
+             d.SetVertexNearest(KnotPoint{0, 0}, (d.Grid().cells[r.x][r.y] + 1) % 3);
          },
          true, true},
         {"begin drag", [](Doc& d) { d.BeginVertexDrag(3, 4, (d.Grid().cells[3][4] + 1) % 3); }, true, true},
@@ -225,21 +255,22 @@ TEST(Editing, EveryChangeSnapshotsTracesMarksAndUpdatesOnce)
         {"left-right", [](Doc& d) { d.OnSymmetryLeftRight(); }, true, true},
         {"all axes", [](Doc& d) { d.OnSymmetryAllAxes(); }, true, true},
         {"random knot", [](Doc& d) { d.RandomKnot(); }, true, true},
-        {"crossing counts", [](Doc& d) { d.ApplyCrossingCounts(7, 6); }, false, true},
-        {"start vertex", [](Doc& d) { d.SetStartVertex(2, 3); }, false, true},
-        {"frame size", [](Doc& d) { d.SetFrameSize(400, 300); }, false, true},
+        {"crossing counts", [](Doc& d) { d.ApplyCrossingCounts(7, 6); }, true, true},
+        {"start vertex", [](Doc& d) { d.SetStartVertex(2, 3); }, true, true},
+        {"frame size", [](Doc& d) { d.SetFrameSize(400, 300); }, true, true},
         {"same frame size", [](Doc& d) { d.SetFrameSize(d.FrameWidth(), d.FrameHeight()); }, false, false},
-        {"thickness", [](Doc& d) { d.SetThickness(d.Thickness()); }, false, true},
-        {"edge color", [](Doc& d) { d.SetEdgeColor(MakeRGB(9, 9, 9)); }, false, true},
-        {"frame color", [](Doc& d) { d.SetFrameColor(MakeRGB(9, 9, 9)); }, false, true},
-        {"background color", [](Doc& d) { d.SetBackgroundColor(MakeRGB(9, 9, 9)); }, false, true},
-        {"band color", [](Doc& d) { d.SetBandColor(4, MakeRGB(9, 9, 9)); }, false, true},
-        {"band colors", [&](Doc& d) { d.SetBandColors(colors); }, false, true},
+        {"thickness", [](Doc& d) { d.SetThickness(1.25); }, true, true},
+        {"same thickness", [](Doc& d) { d.SetThickness(d.Thickness()); }, false, true},
+        {"edge color", [](Doc& d) { d.SetEdgeColor(MakeRGB(9, 9, 9)); }, true, true},
+        {"frame color", [](Doc& d) { d.SetFrameColor(MakeRGB(9, 9, 9)); }, true, true},
+        {"background color", [](Doc& d) { d.SetBackgroundColor(MakeRGB(9, 9, 9)); }, true, true},
+        {"band color", [](Doc& d) { d.SetBandColor(4, MakeRGB(9, 9, 9)); }, true, true},
+        {"band colors", [&](Doc& d) { d.SetBandColors(colors); }, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto doc = MakeTestDoc();
-        const KnotGrid before = doc->Grid(), undo = doc->UndoGrid();
+        const KnotState before = doc->State();
         UpdateCounter counter(*doc);
         c.change(*doc);
         EXPECT_EQ(counter.updates, 1);
@@ -247,7 +278,13 @@ TEST(Editing, EveryChangeSnapshotsTracesMarksAndUpdatesOnce)
         EXPECT_EQ(counter.modifiedAtUpdate, c.modified);
         EXPECT_EQ(counter.gridAtUpdate, doc->Grid());
         EXPECT_EQ(counter.band0AtUpdate, doc->BandLength(0));
-        EXPECT_EQ(doc->UndoGrid(), c.snapshot ? before : undo);
+        EXPECT_EQ(counter.canUndoAtUpdate, c.step);
+        EXPECT_EQ(doc->UndoSteps(), c.step ? 1 : 0);
+        EXPECT_EQ(doc->State() != before, c.step);
+        doc->OnEditUndo();
+        EXPECT_EQ(doc->State(), before);
+        EXPECT_EQ(counter.updates, c.step ? 2 : 1);
+        EXPECT_EQ(counter.band0AtUpdate, doc->BandLength(0));
     }
 
     // Settings land where they belong.
@@ -307,52 +344,60 @@ TEST(Editing, DragIsOneUndoStep)
     EXPECT_EQ(doc->Grid(), before);
 }
 
-// Redo puts back what Undo took back, snapshots included, while nothing
-// else has changed; the two-level undo itself stays as it is.
-TEST(Editing, RedoAfterUndo)
+// Redo goes forward again over the steps Undo took back; a change after
+// them cuts them off, and a refused Redo changes nothing.
+TEST(Editing, RedoPutsBackWhatUndoTookBack)
 {
     auto doc = MakeTestDoc();
-    const KnotGrid g0 = doc->Grid();
-    doc->SetVertexAt(3, 3, (g0.cells[3][3] + 1) % 3);
-    const KnotGrid g1 = doc->Grid();
-    doc->SetVertexAt(7, 6, (g1.cells[7][6] + 1) % 3);
-    const KnotGrid g2 = doc->Grid();
+    const KnotState s0 = doc->State();
+    doc->SetVertexAt(3, 3, (s0.grid.cells[3][3] + 1) % 3);
+    const KnotState s1 = doc->State();
+    doc->SetEdgeColor(MakeRGB(1, 2, 3));
+    const KnotState s2 = doc->State();
+    doc->ApplyCrossingCounts(9, 8);
+    const KnotState s3 = doc->State();
     EXPECT_FALSE(doc->CanRedo());
     EXPECT_FALSE(doc->Redo());
-    EXPECT_EQ(doc->Grid(), g2);
+    EXPECT_EQ(doc->State(), s3);
 
     doc->OnEditUndo();
     doc->OnEditUndo();
-    EXPECT_EQ(doc->Grid(), g0);
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->State(), s0);
+    EXPECT_FALSE(doc->CanUndo());
     UpdateCounter counter(*doc);
     ASSERT_TRUE(doc->CanRedo());
     EXPECT_TRUE(doc->Redo());
-    EXPECT_EQ(doc->Grid(), g1);
+    EXPECT_EQ(doc->State(), s1);
     EXPECT_EQ(counter.updates, 1);
     EXPECT_EQ(counter.band0AtUpdate, doc->BandLength(0));
     EXPECT_TRUE(doc->Redo());
-    EXPECT_EQ(doc->Grid(), g2);
-    EXPECT_EQ(doc->UndoGrid(), g1);
-    EXPECT_EQ(doc->OlderUndoGrid(), g0);
-    EXPECT_FALSE(doc->CanRedo());
+    EXPECT_EQ(doc->State(), s2);
+    EXPECT_EQ(doc->UndoSteps(), 2);
+    EXPECT_EQ(doc->RedoSteps(), 1);
 
-    // An Undo that changes nothing leaves nothing to redo; another change
-    // ends what can be redone, and a refused Redo changes nothing.
-    doc->OnEditUndo();
-    doc->OnEditUndo();
-    doc->OnEditUndo();
-    EXPECT_EQ(doc->Grid(), g0);
-    EXPECT_TRUE(doc->CanRedo());
+    // A change after the undos cuts off the steps still to redo; Undo goes
+    // back over it and then the steps before it.
     doc->OnSymmetryLeftRight();
+    const KnotState mirrored = doc->State();
     EXPECT_FALSE(doc->CanRedo());
-    const KnotGrid mirrored = doc->Grid();
     const int updates = counter.updates;
     EXPECT_FALSE(doc->Redo());
-    EXPECT_EQ(doc->Grid(), mirrored);
+    EXPECT_EQ(doc->State(), mirrored);
     EXPECT_EQ(counter.updates, updates);
-    // Counts that Redo finds changed end it too.
     doc->OnEditUndo();
-    ASSERT_TRUE(doc->CanRedo());
-    doc->ApplyCrossingCounts(9, 9);
+    EXPECT_EQ(doc->State(), s2);
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->State(), s1);
+    EXPECT_TRUE(doc->Redo());
+    EXPECT_TRUE(doc->Redo());
+    EXPECT_EQ(doc->State(), mirrored);
     EXPECT_FALSE(doc->CanRedo());
+
+    // A change that changes nothing leaves what can be redone.
+    doc->OnEditUndo();
+    doc->SetThickness(doc->Thickness());
+    doc->SetFrameSize(doc->FrameWidth(), doc->FrameHeight());
+    EXPECT_TRUE(doc->Redo());
+    EXPECT_EQ(doc->State(), mirrored);
 }

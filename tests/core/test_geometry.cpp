@@ -2,6 +2,8 @@
 #include "tests/common/docinternals.h"
 #include "tests/common/testdoc.h"
 
+#include "model/drawnbands.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,11 +16,19 @@ namespace {
 // The default frame gives cell = 332 / 12 / 4.
 const double kDefaultCell = 332.0 / 12.0 * 0.25;
 
-int CountMarks(const CPlexoraDoc& doc, int band)
+// The geometry at cell size `cell`, neither moved nor transformed.
+KnotGeometry GeometryAt(const CPlexoraDoc& doc, double cell)
+{
+    GeometryLayout layout;
+    layout.layout.cell = cell;
+    return ComputeKnotGeometry(doc, layout);
+}
+
+int CountMarks(const KnotGeometry::Band& band)
 {
     int marks = 0;
-    for (int j = 0; j <= doc.BandPath(band).m_nLength; ++j)
-        marks += doc.StepList(band).At(j).mark == MARK_OVER;
+    for (const BandStep& r : band.records)
+        marks += r.mark == MARK_OVER;
     return marks;
 }
 
@@ -33,8 +43,21 @@ TEST(Geometry, ElevenByElevenCrossingsInTheDefaultFrame)
     ASSERT_EQ(doc->GetBandPoints(kDefaultCell, pts.data(), 3601, &length, 0), 529);
     EXPECT_EQ(length, 528);
     EXPECT_EQ(pts[528], pts[0]);
-    EXPECT_EQ(CountMarks(*doc, 0), 241);
-    EXPECT_EQ(doc->StepList(0).At(528).mark, 0);
+    const KnotGeometry geometry = GeometryAt(*doc, kDefaultCell);
+    ASSERT_EQ(geometry.BandCount(), 1);
+    const KnotGeometry::Band& band = geometry.GetBand(0);
+    ASSERT_EQ(band.records.size(), 529u);
+    EXPECT_EQ(band.steps, 528);
+    EXPECT_EQ(CountMarks(band), 241);
+    EXPECT_EQ(band.records[528].mark, 0);
+    // Without an offset or a transformation the points drawn are the
+    // records' own, and those GetBandPoints gives.
+    for (size_t j = 0; j < band.records.size(); ++j)
+        ASSERT_EQ(band.points[j], (KnotPoint{band.records[j].px, band.records[j].py})) << j;
+    EXPECT_TRUE(std::equal(band.points.begin(), band.points.end(), pts.begin()));
+    // The document's records keep no drawing positions.
+    EXPECT_EQ(doc->StepList(0).At(1).px, 0);
+    EXPECT_EQ(doc->StepList(0).At(1).mark, 0);
 
     auto [minX, maxX] = std::minmax_element(pts.begin(), pts.begin() + 529, [](auto a, auto b) { return a.x < b.x; });
     auto [minY, maxY] = std::minmax_element(pts.begin(), pts.begin() + 529, [](auto a, auto b) { return a.y < b.y; });
@@ -50,7 +73,7 @@ TEST(Geometry, ElevenByElevenCrossingsInTheDefaultFrame)
                                {3, 20, 6, 0},  {4, 34, 6, 0},          {5, 48, 20, MARK_OVER}};
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.j);
-        const BandStep& r = doc->StepList(0).At(e.j);
+        const BandStep& r = band.records[size_t(e.j)];
         EXPECT_EQ(r.px, e.px);
         EXPECT_EQ(r.py, e.py);
         EXPECT_EQ(pts[e.j], (KnotPoint{e.px, e.py}));
@@ -77,12 +100,10 @@ TEST(Geometry, MarkCountOfACompleteTrace)
         if (doc->SumBandSteps(19) != doc->StepCapacity())
             continue; // only complete traces have the full count
         int marks = 0;
-        for (int k = 0; k < doc->DrawnBandCount(); ++k) {
-            std::vector<KnotPoint> pts(3601);
-            int length = 0;
-            doc->GetBandPoints(6.0, pts.data(), 3601, &length, k);
-            marks += CountMarks(*doc, k);
-        }
+        const KnotGeometry geometry = GeometryAt(*doc, 6.0);
+        EXPECT_EQ(geometry.BandCount(), doc->DrawnBandCount());
+        for (int k = 0; k < geometry.BandCount(); ++k)
+            marks += CountMarks(geometry.GetBand(k));
         EXPECT_EQ(marks, crossings + (columns - 1) * (rows - 1) + 2 * (columns - 1)) << columns << "x" << rows;
     }
 }

@@ -199,10 +199,13 @@ TEST_F(KnotFile, ReaderRules)
     EXPECT_EQ(opened->Grid().cells[0][1], VS_CROSSING);
     EXPECT_EQ(opened->Grid().cells[0][2], VS_HORIZONTAL);
     EXPECT_EQ(opened->BandColor(0), 0x222222u);
-    // Undo right after opening restores the new document's random knot.
-    EXPECT_EQ(opened->UndoGrid(), before);
+    // Opening starts the history: the new document's random knot is not
+    // brought back.
+    EXPECT_FALSE(opened->CanUndo());
+    const KnotGrid read = opened->Grid();
     opened->OnEditUndo();
-    EXPECT_EQ(opened->Grid(), before);
+    EXPECT_EQ(opened->Grid(), read);
+    EXPECT_NE(read, before);
 }
 
 TEST_F(KnotFile, ShortAndEmptyFiles)

@@ -105,7 +105,7 @@ struct UpdateCounter : CDocObserver {
 // Random sequences of single edits and drags, in every mode and on counts
 // even and odd: each edit sets exactly the vertex and its images, the knot
 // keeps the symmetry it was given, and one Undo takes the edit or the whole
-// stroke back.
+// stroke back (an edit that changes nothing is no step).
 TEST(MirrorEdit, SymmetricKnotStaysSymmetricUnderRandomEdits)
 {
     struct Size {
@@ -158,6 +158,9 @@ TEST(MirrorEdit, SymmetricKnotStaysSymmetricUnderRandomEdits)
                     }
                     ASSERT_EQ(doc->Grid(), expected) << "edit " << edit;
                     ASSERT_TRUE(IsSymmetric(doc->Grid(), C, R, m.mode)) << "edit " << edit;
+                    // An edit that changes nothing adds no step.
+                    if (expected == before)
+                        continue;
                     EXPECT_EQ(doc->UndoGrid(), before);
                     // Now and then the edit is taken back, and the sequence
                     // goes on from there.

@@ -1,59 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The document snapshot a picture is drawn from on another thread.
 #include "tests/common/docinternals.h"
+#include "tests/common/samegeometry.h"
 #include "tests/common/testdoc.h"
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 #include "model/drawnbands.h"
 
 namespace {
 
-struct Geometry {
-    std::vector<KnotPoint> points[MAX_BANDS];
-    int pointCounts[MAX_BANDS] = {};
-    int stepCounts[MAX_BANDS] = {};
-    CPlexoraDoc::DrawingPositions positions;
-};
-
-// The band geometry a picture of `cell` draws, and the drawing positions
-// it leaves in the records.
-Geometry DrawnGeometry(CPlexoraDoc& doc, double cell)
+// The geometry a picture of `cell` draws, neither moved nor transformed.
+KnotGeometry DrawnGeometry(const CPlexoraDoc& doc, double cell)
 {
-    Geometry g;
-    std::vector<KnotPoint> buffer(8192);
-    ComputeDrawnBands(doc, cell, buffer.data(), static_cast<int>(buffer.size()), g.pointCounts, g.stepCounts,
-                      [&](int band, int points) { g.points[band].assign(buffer.begin(), buffer.begin() + points); });
-    g.positions = doc.SaveDrawingPositions();
-    return g;
-}
-
-void ExpectSameGeometry(const Geometry& a, const Geometry& b)
-{
-    for (int k = 0; k < MAX_BANDS; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(a.pointCounts[k], b.pointCounts[k]);
-        EXPECT_EQ(a.stepCounts[k], b.stepCounts[k]);
-        EXPECT_EQ(a.points[k], b.points[k]);
-    }
-    EXPECT_EQ(a.positions, b.positions);
+    GeometryLayout layout;
+    layout.layout.cell = cell;
+    return ComputeKnotGeometry(doc, layout);
 }
 
 } // namespace
 
 // A snapshot draws what its source draws, takes nothing from the shared
-// random source, and lives on its own: drawing it at another size or
-// editing and tracing it leaves the source alone, and it still works once
-// the source is gone (its band paths point at its own records and grid).
+// random source, and lives on its own: editing and tracing it leaves the
+// source's geometry alone, and it still works once the source is gone (its
+// band paths point at its own records and grid).
 TEST(Snapshot, DrawsLikeItsSourceAndOnItsOwn)
 {
     auto doc = MakeTestDoc(7);
     doc->FillGrid(30, 29, VS_CROSSING, 3, 2);
     doc->SetVertexAt(4, 5, VS_HORIZONTAL);
     PlexoraDocInternals::Thickness(*doc) = 1.4;
-    const Geometry source = DrawnGeometry(*doc, 12.0);
+    const KnotGeometry source = DrawnGeometry(*doc, 12.0);
+    ASSERT_GT(source.BandCount(), 1);
 
     const uint32_t random = SharedRandom::State();
     auto snapshot = doc->Snapshot();
@@ -62,18 +40,20 @@ TEST(Snapshot, DrawsLikeItsSourceAndOnItsOwn)
     EXPECT_EQ(snapshot->Thickness(), 1.4);
     EXPECT_EQ(snapshot->DrawnBandCount(), doc->DrawnBandCount());
     EXPECT_TRUE(snapshot->Views().empty());
-    ExpectSameGeometry(DrawnGeometry(*snapshot, 12.0), source);
+    // Its geometry is the source's, and so is its revision.
+    EXPECT_TRUE(SameGeometry(DrawnGeometry(*snapshot, 12.0), source));
+    EXPECT_EQ(snapshot->Revision(), doc->Revision());
 
-    // Another size and an edit in the snapshot only.
-    DrawnGeometry(*snapshot, 40.0);
+    // An edit in the snapshot only.
     snapshot->SetVertexAt(10, 10, VS_VERTICAL);
-    EXPECT_EQ(doc->SaveDrawingPositions(), source.positions);
+    EXPECT_TRUE(SameGeometry(DrawnGeometry(*doc, 12.0), source));
     EXPECT_NE(doc->Grid(), snapshot->Grid());
+    EXPECT_NE(snapshot->Revision(), doc->Revision());
 
     // The edited snapshot traces like a document given the same edit, with
     // its source destroyed.
     auto edited = doc->Snapshot();
     doc.reset();
     edited->SetVertexAt(10, 10, VS_VERTICAL);
-    ExpectSameGeometry(DrawnGeometry(*snapshot, 12.0), DrawnGeometry(*edited, 12.0));
+    EXPECT_TRUE(SameGeometry(DrawnGeometry(*snapshot, 12.0), DrawnGeometry(*edited, 12.0)));
 }

@@ -26,7 +26,8 @@ set(_expected
   share/doc/plexora/manual/index.html
   share/doc/plexora/manual/editing.html
   share/doc/plexora/manual/style.css
-  share/doc/plexora/manual/images/main-window.png)
+  share/doc/plexora/manual/images/main-window.png
+  share/plexora/templates/index.json)
 set(_missing "")
 foreach(_file ${_expected})
   if(NOT EXISTS ${PREFIX}/${_file})
@@ -41,6 +42,12 @@ file(GLOB _source RELATIVE ${SOURCE}/doc/manual ${SOURCE}/doc/manual/*.html)
 file(GLOB _installed RELATIVE ${PREFIX}/share/doc/plexora/manual ${PREFIX}/share/doc/plexora/manual/*.html)
 if(NOT _source STREQUAL _installed)
   message(FATAL_ERROR "manual pages differ: source ${_source}, installed ${_installed}")
+endif()
+# Every template of the source tree is installed, and nothing else beside it.
+file(GLOB _source RELATIVE ${SOURCE}/resources/templates ${SOURCE}/resources/templates/*.knot)
+file(GLOB _installed RELATIVE ${PREFIX}/share/plexora/templates ${PREFIX}/share/plexora/templates/*.knot)
+if(NOT _source OR NOT _source STREQUAL _installed)
+  message(FATAL_ERROR "templates differ: source ${_source}, installed ${_installed}")
 endif()
 # The installed command-line tool runs from its new place.
 execute_process(COMMAND ${PREFIX}/bin/plexora-cli --version RESULT_VARIABLE _rc OUTPUT_VARIABLE _version)

@@ -12,7 +12,7 @@
 
 #include "app/aboutdlg.h"
 #include "helpers/whenmodal.h"
-#include "render/knottransform.h"
+#include "geometry/knottransform.h"
 #include "tests/common/printmetrics.h"
 #include "ui/bandcolorsdlg.h"
 #include "ui/bandthicknessdlg.h"

@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-#include "render/knottransform.h"
+#include "geometry/knottransform.h"
 #include "ui/bandcolorsdlg.h"
 #include "ui/bandthicknessdlg.h"
 #include "ui/colorbutton.h"

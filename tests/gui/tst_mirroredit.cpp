@@ -162,16 +162,21 @@ private slots:
         m_view->OnCommand(ID_EDIT_UNDO);
         QCOMPARE(m_doc->Grid(), before);
 
-        // The popup's Set commands and the vertex cursor's keys.
+        // The popup's Set commands and the vertex cursor's keys, each giving
+        // the vertex a state it does not have (an edit that changes nothing
+        // is no step of the history).
         const QPoint w = TracedVertex(3, 1);
-        ChoosePopupItem(QStringLiteral("Set Horizontal"));
+        const bool horizontal = Cell(w) == VS_HORIZONTAL;
+        ChoosePopupItem(horizontal ? QStringLiteral("Set Crossing") : QStringLiteral("Set Horizontal"));
         RightClickAt(ClientOfVertex(w.x(), w.y()));
-        QCOMPARE(m_doc->Grid(), WithImages(before, *m_doc, mode, w, VS_HORIZONTAL));
+        QCOMPARE(m_doc->Grid(), WithImages(before, *m_doc, mode, w, horizontal ? VS_CROSSING : VS_HORIZONTAL));
         m_view->OnCommand(ID_POPUP_UNDO);
         QCOMPARE(m_doc->Grid(), before);
-        m_view->SetCursorVertex(QPoint(2, 6));
-        Key(Qt::Key_V);
-        QCOMPARE(m_doc->Grid(), WithImages(before, *m_doc, mode, QPoint(2, 6), VS_VERTICAL));
+        const QPoint u(2, 6);
+        const bool vertical = Cell(u) == VS_VERTICAL;
+        m_view->SetCursorVertex(u);
+        Key(vertical ? Qt::Key_C : Qt::Key_V);
+        QCOMPARE(m_doc->Grid(), WithImages(before, *m_doc, mode, u, vertical ? VS_CROSSING : VS_VERTICAL));
         m_view->OnCommand(ID_EDIT_UNDO);
         QCOMPARE(m_doc->Grid(), before);
     }

@@ -207,25 +207,43 @@ void CShellTest::menus_data()
     const QStringList view = {"&Toolbar", "&Status Bar"};
     const QStringList help = {"&Help Topics", "-", "&About Plexora..."};
     QTest::newRow("128 no knot window") << false << QStringList{"&File", "&View", "&Help"}
-                                        << QList<QStringList>{{"&New\tCtrl+N", "&Open...\tCtrl+O", "-",
-                                                               "P&rint Setup...", "-", "Recent File", "-", "E&xit"},
-                                                              view,
-                                                              help};
+                                        << QList<QStringList>{
+                                               {"&New\tCtrl+N", "New from &Template...", "&Open...\tCtrl+O", "-",
+                                                "P&rint Setup...", "-", "Recent File", "-", "E&xit"},
+                                               view,
+                                               help};
     QTest::newRow("129 knot window")
         << true << QStringList{"&File", "&Edit", "&View", "&Window", "&Help", "&Knot"}
         << QList<QStringList>{
-               {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S", "Save &As...", "Save Knot as Bitmap",
-                "Save Knot as \"JPEG\"", "Save Knot as SVG...", "Save Knot as PNG...", "Save Knot as PDF...", "-",
-                "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"},
+               {"&New\tCtrl+N", "New from &Template...", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S", "Save &As...",
+                "Save Knot as Bitmap", "Save Knot as \"JPEG\"", "Save Knot as SVG...", "Save Knot as PNG...",
+                "Save Knot as PDF...", "-", "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
+                "Recent File", "-", "E&xit"},
                {"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"},
                view + QStringList{"-", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0",
                                   "&Fit in Window\tCtrl+9", "-", "Smooth Edges", "Show Crossing Points"},
                {"&New Window", "&Cascade", "&Tile", "&Arrange Icons", "-", "&1 Tessaly1"},
                help,
-               {"Change Colors of Bands in Knot", "Change the Color of Band Edges", "Change the Bitmap Frame color",
-                "BackGroundColor", "-", "Number of Knot Intersections", "Set Thickness of Knot Bands",
-                "Change Image Size", "-", "Top-Bottom Symmetry", "Left-Right Symmetry", "Symmetry on all Axis",
-                "Mirror Edits", "-", "Tranform Knot View", "-", "Random New Knot", "-", "Transparent Background"}};
+               {"Change Colors of Bands in Knot",
+                "Change the Color of Band Edges",
+                "Change the Bitmap Frame color",
+                "BackGroundColor",
+                "-",
+                "Number of Knot Intersections",
+                "Set Thickness of Knot Bands",
+                "Change Image Size",
+                "-",
+                "Top-Bottom Symmetry",
+                "Left-Right Symmetry",
+                "Symmetry on all Axis",
+                "Mirror Edits",
+                "-",
+                "Tranform Knot View",
+                "-",
+                "Random New Knot",
+                "Random Knot...",
+                "-",
+                "Transparent Background"}};
 }
 
 void CShellTest::menus()
@@ -260,11 +278,14 @@ void CShellTest::menus()
     }
 
     // The greyed placeholder of the empty recent-file list; Cut and Paste
-    // never work; the Knot commands only with a knot window.
+    // never work; the Knot commands only with a knot window; Undo and Redo
+    // not before the new knot has changed.
     QVERIFY(!FindMenuAction(menus[0], QStringLiteral("Recent File"))->isEnabled());
     QVERIFY(!Frame()->Action(ID_EDIT_CUT)->isEnabled());
     QVERIFY(!Frame()->Action(ID_EDIT_PASTE)->isEnabled());
-    for (int id : {ID_EDIT_COPY, ID_EDIT_UNDO, ID_KNOT_RANDOM, ID_FILE_SAVE, ID_FILE_PRINT, ID_TOOLBAR_SAVE_JPEG})
+    QVERIFY(!Frame()->Action(ID_EDIT_UNDO)->isEnabled());
+    QVERIFY(!Frame()->Action(ID_EDIT_REDO)->isEnabled());
+    for (int id : {ID_EDIT_COPY, ID_KNOT_RANDOM, ID_FILE_SAVE, ID_FILE_PRINT, ID_TOOLBAR_SAVE_JPEG})
         QCOMPARE(Frame()->Action(id)->isEnabled(), knotWindow);
     QVERIFY(Frame()->Action(ID_FILE_NEW)->isEnabled());
 }
@@ -347,8 +368,10 @@ void CShellTest::promptOnHover()
     knot->close();
 
     // The knot popup's items, as the menus' do; the idle text comes back
-    // when the popup closes.
+    // when the popup closes. UNDO is enabled once there is a change to take
+    // back.
     QTRY_COMPARE(bar->PaneText(0), QStringLiteral("For Help, press F1"));
+    Frame()->OnCommand(ID_KNOT_RANDOM);
     const struct {
         const char* item;
         const char* prompt;
@@ -514,6 +537,7 @@ void CShellTest::saveCloseReopen()
     QVERIFY(pOpened->Grid() == grid);
     QCOMPARE(pOpened->BandColor(0), band0);
     QVERIFY(!pOpened->IsModified());
+    QVERIFY(!Frame()->Action(ID_EDIT_UNDO)->isEnabled()); // the history starts with the file
     QCOMPARE(Frame()->ActiveChild()->windowTitle(), QStringLiteral("roundtrip.knot"));
 }
 

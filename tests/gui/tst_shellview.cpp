@@ -227,14 +227,16 @@ private slots:
         // An edit with the left button, taken back and put back again.
         Keys(QKeySequence(QStringLiteral("Ctrl+0")));
         const KnotGrid start = doc->Grid();
-        const BandStep r = doc->StepList(0).At(3);
+        const BandStep r = view->Picture().FrameGeometry(*doc).GetBand(0).records[3];
         const QPoint at = view->Mapping().ImageToClient(QPointF(r.px, r.py)).toPoint();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         const KnotGrid edited = doc->Grid();
         QVERIFY(edited != start);
+        QVERIFY(Frame()->Action(ID_EDIT_UNDO)->isEnabled());
         QVERIFY(!Frame()->Action(ID_EDIT_REDO)->isEnabled());
         Keys(QKeySequence(QStringLiteral("Ctrl+Z")));
         QCOMPARE(doc->Grid(), start);
+        QVERIFY(!Frame()->Action(ID_EDIT_UNDO)->isEnabled());
         QVERIFY(Frame()->Action(ID_EDIT_REDO)->isEnabled());
         Keys(QKeySequence(QStringLiteral("Ctrl+Y")));
         QCOMPARE(doc->Grid(), edited);
@@ -369,7 +371,7 @@ private slots:
     {
         CPlexoraView* view = Frame()->ActiveView();
         CPlexoraDoc* doc = Frame()->ActiveDocument();
-        const BandStep r = doc->StepList(0).At(5);
+        const BandStep r = view->Picture().FrameGeometry(*doc).GetBand(0).records[5];
         QMouseEvent move(QEvent::MouseMove, QPointF(r.px, r.py),
                          QPointF(view->viewport()->mapToGlobal(QPoint(r.px, r.py))), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);

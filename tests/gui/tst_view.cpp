@@ -83,7 +83,7 @@ private slots:
     void rightClickSetCrossingChangesThatVertex()
     {
         // A drawn step position, in image coordinates (the view is not scrolled).
-        const BandStep target = m_doc->StepList(0).At(7);
+        const BandStep target = DrawnStep(0, 7);
         const int before = m_doc->Grid().cells[target.x][target.y];
         const VertexState wanted = before == VS_CROSSING ? VS_HORIZONTAL : VS_CROSSING;
         const KnotGrid grid = m_doc->Grid();
@@ -172,7 +172,7 @@ private slots:
         const QImage before = other.Picture().Image().copy();
         QCOMPARE(before, m_view->Picture().Image());
 
-        const BandStep target = m_doc->StepList(0).At(5);
+        const BandStep target = DrawnStep(0, 5);
         auto pickColour = [](QColor colour) {
             WhenModal([colour](QWidget* w) {
                 auto* cd = qobject_cast<QColorDialog*>(w);
@@ -248,9 +248,9 @@ private slots:
             QPoint at;
         };
         std::vector<Drawn> drawn;
-        for (int k = 0; k < MAX_BANDS; ++k)
-            for (int j = 0; m_doc->BandPath(k).m_nLength && j < m_doc->StepList(k).Count(); ++j) {
-                const BandStep& r = m_doc->StepList(k).At(j);
+        const KnotGeometry& geometry = m_view->Picture().FrameGeometry(*m_doc);
+        for (int k = 0; k < geometry.BandCount(); ++k)
+            for (const BandStep& r : geometry.GetBand(k).records) {
                 KnotPoint p{r.px, r.py};
                 transform.TransformPoint(p);
                 drawn.push_back({r, QPoint(p.x, p.y)});
@@ -284,7 +284,7 @@ private slots:
     // vertex under the cursor.
     void rightClickAfterPrintingChangesTheVertexUnderIt()
     {
-        const BandStep target = m_doc->StepList(0).At(9);
+        const BandStep target = DrawnStep(0, 9);
         const VertexState first = m_doc->Grid().cells[target.x][target.y] == VS_VERTICAL ? VS_HORIZONTAL : VS_VERTICAL;
         ChoosePopupItem(first == VS_VERTICAL ? "Set Vertical" : "Set Horizontal");
         RightClickAt(QPoint(target.px, target.py));
@@ -312,11 +312,11 @@ private slots:
     void popupUndoThreeTimesAfterTwoChanges()
     {
         const KnotGrid start = m_doc->Grid();
-        const BandStep a = m_doc->StepList(0).At(3);
+        const BandStep a = DrawnStep(0, 3);
         ChoosePopupItem("Set Vertical");
         RightClickAt(QPoint(a.px, a.py));
         const KnotGrid afterFirst = m_doc->Grid();
-        const BandStep b = m_doc->StepList(0).At(11);
+        const BandStep b = DrawnStep(0, 11);
         ChoosePopupItem("Set Crossing");
         RightClickAt(QPoint(b.px, b.py));
         for (const KnotGrid* expected : {&afterFirst, &start, &start}) {
@@ -330,7 +330,7 @@ private slots:
     {
         // Before any right click the point is the image's top-left corner.
         QCOMPARE(m_view->RightClickPoint(), QPoint(0, 0));
-        const BandStep target = m_doc->StepList(0).At(9);
+        const BandStep target = DrawnStep(0, 9);
         ChoosePopupItem("Set Vertical");
         RightClickAt(QPoint(target.px, target.py));
         m_doc->PopUndo();
@@ -408,7 +408,7 @@ private slots:
     // band it colours (the lowest band through the vertex).
     void popupBandColourStartsAtTheBandsColour()
     {
-        const BandStep target = m_doc->StepList(0).At(7);
+        const BandStep target = DrawnStep(0, 7);
         const int band = m_doc->FindBandAtVertex(target.x, target.y);
         QVERIFY(band >= 0);
         PlexoraDocInternals::BandColor(*m_doc, band) = MakeRGB(12, 200, 99);

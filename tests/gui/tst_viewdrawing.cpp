@@ -19,7 +19,9 @@
 #endif
 
 #include "tests/common/docinternals.h"
+#include "tests/common/samegeometry.h"
 #include "helpers/knotviewfixture.h"
+#include "model/drawnbands.h"
 #include "render/backgroundrender.h"
 #include "render/knotpicture.h"
 
@@ -217,9 +219,8 @@ private slots:
     }
 
     // The picture a worker draws is the one drawn on the spot, pixel for
-    // pixel, and the document's drawing positions (which the hit test
-    // reads) are those such a drawing leaves. A small knot is drawn on the
-    // spot, as always.
+    // pixel, and the geometry the view keeps for its hit tests is the one
+    // such a drawing makes. A small knot is drawn on the spot, as always.
     void pictureIsTheOneDrawnOnTheSpot_data()
     {
         QTest::addColumn<int>("frame");
@@ -241,7 +242,7 @@ private slots:
         QFETCH(bool, onWorker);
         CPlexoraDoc& doc = *f.m_doc;
         CPlexoraView& view = *f.m_view;
-        // The drawing positions of the old size are in the records.
+        // The picture keeps the geometry of the old size.
         doc.FillGrid(30, 29, VS_CROSSING);
         view.OnDocumentUpdate(nullptr, 0);
         view.Picture().m_bSmooth = smooth;
@@ -258,15 +259,17 @@ private slots:
         view.OnDocumentUpdate(nullptr, 0);
         QCOMPARE(gate.waits.load(), onWorker ? 1 : 0);
         QVERIFY(!view.IsDrawing());
-        const CPlexoraDoc::DrawingPositions positions = doc.SaveDrawingPositions();
 
         QVERIFY(spot.CreateImage(frame, frame));
         QVERIFY(spot.RenderKnot(doc));
         QCOMPARE(view.Picture().Image().size(), QSize(frame, frame));
         QVERIFY(view.Picture().Image() == spot.Image());
-        QVERIFY(positions == doc.SaveDrawingPositions());
-        for (int i = 0; i < MAX_BANDS; ++i)
-            QCOMPARE(view.Picture().m_nBandPointCount[i], spot.m_nBandPointCount[i]);
+        // The geometry drawn (on the worker, from a snapshot) is the one the
+        // view's hit tests go on using: the document's at the new size.
+        const KnotGeometry& kept = view.Picture().Geometry();
+        QVERIFY(SameGeometry(kept, spot.Geometry()));
+        QCOMPARE(&view.Picture().FrameGeometry(doc), &kept);
+        QVERIFY(SameGeometry(kept, ComputeFrameGeometry(doc, view.Picture().m_transform)));
     }
 };
 

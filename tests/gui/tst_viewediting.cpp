@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Editing directly on the knot: left clicks and drags, the keyboard's
-// vertex cursor, Redo beside the two-level undo, and what the status bar
+// vertex cursor, Undo and Redo over the history, and what the status bar
 // and screen readers are told.
 #include <QtTest>
 
 #include <QClipboard>
+#include <QDialog>
 #include <QMenu>
 #include <QScrollBar>
 
@@ -203,50 +204,69 @@ private slots:
         QVERIFY((shownAt - expected).manhattanLength() <= 2);
     }
 
-    // Redo puts back what Undo took back, snapshots included, as long as
-    // nothing else changed; the two-level undo itself is untouched.
-    void redoAfterUndo()
+    // Undo, the popup's UNDO and Redo are enabled while the history has a
+    // step for them: none in a new window, none for a cancelled dialog;
+    // a change after an Undo cuts off what Redo could put back.
+    void undoAndRedoFollowTheHistory()
     {
+        auto enabled = [this] {
+            return QList<bool>{m_view->IsCommandEnabled(ID_EDIT_UNDO), m_view->IsCommandEnabled(ID_POPUP_UNDO),
+                               m_view->IsCommandEnabled(ID_EDIT_REDO)};
+        };
+        using States = QList<bool>;
+        QCOMPARE(enabled(), (States{false, false, false}));
+        bool popupUndo = true;
+        WhenPopup([&](QWidget* w) {
+            for (QAction* a : qobject_cast<QMenu*>(w)->actions())
+                if (a->text() == QStringLiteral("UNDO"))
+                    popupUndo = a->isEnabled();
+            w->close();
+        });
+        Key(Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(!popupUndo);
+        WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+        m_view->OnCommand(ID_KNOT_CROSSINGS); // marks the document, changes nothing
+        QVERIFY(m_doc->IsModified());
+        QCOMPARE(enabled(), (States{false, false, false}));
+
         const QPoint a = TracedVertex(3, 3), b = TracedVertex(7, 6);
         const KnotGrid g0 = m_doc->Grid();
         LeftClick(ClientOfVertex(a.x(), a.y()));
         const KnotGrid g1 = m_doc->Grid();
         LeftClick(ClientOfVertex(b.x(), b.y()));
         const KnotGrid g2 = m_doc->Grid();
-        QVERIFY(!m_view->CanRedo());
-        QVERIFY(!m_view->IsCommandEnabled(ID_EDIT_REDO));
+        QCOMPARE(enabled(), (States{true, true, false}));
 
         m_view->OnCommand(ID_EDIT_UNDO);
         QCOMPARE(m_doc->Grid(), g1);
+        QCOMPARE(enabled(), (States{true, true, true}));
         m_view->OnCommand(ID_POPUP_UNDO); // the popup's UNDO counts the same
         QCOMPARE(m_doc->Grid(), g0);
-        QVERIFY(m_view->IsCommandEnabled(ID_EDIT_REDO));
+        QCOMPARE(enabled(), (States{false, false, true}));
+        m_view->OnCommand(ID_EDIT_UNDO); // nothing left to undo
+        QCOMPARE(m_doc->Grid(), g0);
         m_view->OnCommand(ID_EDIT_REDO);
         QCOMPARE(m_doc->Grid(), g1);
         m_view->OnCommand(ID_EDIT_REDO);
         QCOMPARE(m_doc->Grid(), g2);
-        QCOMPARE(m_doc->UndoGrid(), g1);
-        QCOMPARE(m_doc->OlderUndoGrid(), g0);
-        QVERIFY(!m_view->CanRedo());
-        // Undo works on as if it had never been taken back.
-        m_view->OnCommand(ID_EDIT_UNDO);
-        m_view->OnCommand(ID_EDIT_UNDO);
-        QCOMPARE(m_doc->Grid(), g0);
-        m_view->OnCommand(ID_EDIT_UNDO);
-        QCOMPARE(m_doc->Grid(), g0);
+        QCOMPARE(enabled(), (States{true, true, false}));
 
-        // Any other change in between ends what can be redone.
-        QVERIFY(m_view->CanRedo());
+        m_view->OnCommand(ID_EDIT_UNDO);
+        m_view->OnCommand(ID_EDIT_UNDO);
+        QCOMPARE(m_doc->Grid(), g0);
         m_view->OnCommand(ID_KNOT_SYMMETRY_LR);
-        QVERIFY(!m_view->CanRedo());
         const KnotGrid mirrored = m_doc->Grid();
+        QCOMPARE(enabled(), (States{true, true, false}));
         m_view->OnCommand(ID_EDIT_REDO);
         QCOMPARE(m_doc->Grid(), mirrored);
+        m_view->OnCommand(ID_EDIT_UNDO);
+        QCOMPARE(m_doc->Grid(), g0);
+        QCOMPARE(enabled(), (States{false, false, true}));
     }
 
     void statusTextFollowsThePointer()
     {
-        const BandStep r = m_doc->StepList(0).At(9);
+        const BandStep r = DrawnStep(0, 9);
         Hover(ClientOfStep(r));
         static const char* const names[] = {"Horizontal", "Vertical", "Crossing"};
         QCOMPARE(
@@ -294,7 +314,7 @@ private slots:
                                                     .arg(m_doc->DrawnBandCount()));
         };
         // The pointer rests over another vertex of the knot meanwhile.
-        const BandStep r = m_doc->StepList(0).At(9);
+        const BandStep r = DrawnStep(0, 9);
         Hover(ClientOfStep(r));
         const QString atPointer = m_view->PointerVertexText();
         QVERIFY(!atPointer.isEmpty());

@@ -106,7 +106,7 @@ private slots:
 
     void clicksHitTheSameVertices()
     {
-        const BandStep r = m_doc->StepList(0).At(21);
+        const BandStep r = DrawnStep(0, 21);
         const QPoint client(r.px, r.py); // logical pixels are picture pixels at 1:1
         QCOMPARE(ClientOfStep(r), client);
         Mouse(QEvent::MouseButtonPress, client, Qt::RightButton, Qt::RightButton);

@@ -214,7 +214,8 @@ private slots:
         const QPoint pointer = ClientOfVertex(vertex.x(), vertex.y());
         QVERIFY(m_view->viewport()->rect().contains(pointer));
         auto vertexUnder = [&] {
-            const ViewHit hit = m_view->Mapping().HitTest(*m_doc, m_view->Mapping().ClientToImage(pointer));
+            const ViewHit hit = m_view->Mapping().HitTest(m_view->Picture().FrameGeometry(*m_doc),
+                                                          m_view->Mapping().ClientToImage(pointer));
             return QPoint(hit.step.x, hit.step.y);
         };
         QCOMPARE(vertexUnder(), vertex);
@@ -306,7 +307,7 @@ private slots:
     void zoomNeverChangesWhichVertexIsHit()
     {
         QFETCH(double, zoom);
-        const BandStep r = m_doc->StepList(0).At(13);
+        const BandStep r = DrawnStep(0, 13);
         m_view->SetZoom(zoom);
         // Bring the step into the window.
         const QPoint at = QPoint(int(r.px * zoom), int(r.py * zoom)) - QPoint(100, 100);
@@ -317,13 +318,14 @@ private slots:
         QVERIFY(m_view->viewport()->rect().contains(client));
         // Below 1:1 several picture pixels share a window pixel: the hit is
         // still the nearest vertex to what the click covers.
-        const ViewHit hit = m_view->Mapping().HitTest(*m_doc, m_view->Mapping().ClientToImage(client));
+        const ViewHit hit =
+            m_view->Mapping().HitTest(m_view->Picture().FrameGeometry(*m_doc), m_view->Mapping().ClientToImage(client));
         QCOMPARE(QPoint(hit.step.x, hit.step.y), QPoint(r.x, r.y));
         const int before = m_doc->Grid().cells[r.x][r.y];
         LeftClick(client);
         QCOMPARE(m_doc->Grid().cells[r.x][r.y], (before + 1) % 3);
-        // The records keep their frame-size positions for the popup.
-        QCOMPARE(m_doc->StepList(0).At(13).px, r.px);
+        // The frame-size geometry keeps its positions for the popup.
+        QCOMPARE(DrawnStep(0, 13).px, r.px);
     }
 
     // In a transformed view a click edits the vertex drawn under it, at any
@@ -351,18 +353,19 @@ private slots:
         // shown in the window.
         const CViewMapping& m = m_view->Mapping();
         int chosen = -1;
-        for (int j = 0; j < m_doc->StepList(0).Count() && chosen < 0; ++j) {
-            const BandStep& r = m_doc->StepList(0).At(j);
+        const std::vector<BandStep>& records = m_view->Picture().FrameGeometry(*m_doc).GetBand(0).records;
+        for (size_t j = 0; j < records.size() && chosen < 0; ++j) {
+            const BandStep& r = records[j];
             const QPoint drawn = m.MapGeometryPoint(QPoint(r.px, r.py));
             const QPoint client = ClientOfStep(r);
             if ((drawn - QPoint(r.px, r.py)).manhattanLength() > 40 &&
                 m_view->viewport()->rect().adjusted(5, 5, -5, -5).contains(client) &&
-                m.HitTest(*m_doc, m.ClientToImage(client)).step.x == r.x &&
-                m.HitTest(*m_doc, m.ClientToImage(client)).step.y == r.y)
-                chosen = j;
+                m.HitTest(m_view->Picture().FrameGeometry(*m_doc), m.ClientToImage(client)).step.x == r.x &&
+                m.HitTest(m_view->Picture().FrameGeometry(*m_doc), m.ClientToImage(client)).step.y == r.y)
+                chosen = int(j);
         }
         QVERIFY(chosen >= 0);
-        const BandStep r = m_doc->StepList(0).At(chosen);
+        const BandStep r = DrawnStep(0, chosen);
         const int before = m_doc->Grid().cells[r.x][r.y];
         LeftClick(ClientOfStep(r));
         QCOMPARE(m_doc->Grid().cells[r.x][r.y], (before + 1) % 3);

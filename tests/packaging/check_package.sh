@@ -35,7 +35,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 # Depends names the packages of the libraries the programs link.
 depends=$(field Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 \
-  libjpeg62-turbo libpng16-16; do
+  libjpeg62-turbo libpng16-16 libpolyclipping22 libdxflib3; do
   [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] ||
     fail "Depends lacks $library: $depends"
 done

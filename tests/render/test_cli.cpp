@@ -79,7 +79,7 @@ TEST_F(CliTool, NewInfoAndJsonShape)
     // The closing record repeats the start record's vertex and direction.
     EXPECT_EQ(steps[length].toArray()[0], steps[0].toArray()[0]);
     EXPECT_EQ(steps[0].toArray()[2].toInt(), 3);
-    // Geometry is computed: record 0 has a drawing position.
+    // The records are given where the frame-size picture draws them.
     EXPECT_GT(steps[0].toArray()[4].toInt(), 0);
     EXPECT_EQ(info["coverage"].toArray().size(), 30);
 
@@ -145,6 +145,8 @@ TEST_F(CliTool, SeedGivesTheSameKnotEveryTimeAndEverywhere)
         {"new with counts", {"new", "--columns", "9", "--rows", "7"}, "knot"},
         {"render --random", {"render", "--random"}, "png"},
         {"edit random", {"edit", Path("in.knot"), "random", "tb", "random"}, "knot"},
+        {"new aimed", {"new", "--columns", "8", "--rows", "7", "--symmetry", "half-turn", "--bands", "2"}, "knot"},
+        {"render --random aimed", {"render", "--random", "--symmetry", "left-right", "--bands", "3"}, "png"},
     };
     auto run = [&](const Case& c, const char* seed, const QString& folder, const QString& out) {
         const CliRun r = Cli(c.args + QStringList{"--seed", seed, "-o", out}, folder);
@@ -164,6 +166,48 @@ TEST_F(CliTool, SeedGivesTheSameKnotEveryTimeAndEverywhere)
         EXPECT_TRUE(first == again);
         EXPECT_FALSE(first == other);
     }
+}
+
+// The aimed knot: the symmetry exactly in the saved grid and the band count
+// asked, as the editor traces the file; a count the symmetry rules out is
+// still saved, with the shortfall told and exit status 3.
+TEST_F(CliTool, NewAimsForTheSymmetryAndBandsAsked)
+{
+    struct Case {
+        const char* symmetry;
+        int columns, rows, bands;
+        bool mirrorX, mirrorY, turn;
+    };
+    const Case cases[] = {{"left-right", 6, 6, 1, true, false, false},
+                          {"top-bottom", 9, 5, 2, false, true, false},
+                          {"both", 11, 9, 3, true, true, false},
+                          {"half-turn", 7, 8, 5, false, false, true},
+                          {"none", 30, 29, 20, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symmetry);
+        const CliRun r =
+            Cli({"new", "--columns", QString::number(c.columns), "--rows", QString::number(c.rows), "--symmetry",
+                 c.symmetry, "--bands", QString::number(c.bands), "--crossing-share", "0.7", "-o", Path("aimed.knot")});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QJsonObject info = Info(Path("aimed.knot"));
+        EXPECT_EQ(info["bands"].toArray().size(), c.bands);
+        const QJsonArray grid = info["grid"].toArray();
+        auto at = [&](int x, int y) { return grid[x].toString()[y]; };
+        for (int x = 0; x < c.columns; ++x)
+            for (int y = 0; y < c.rows; ++y) {
+                const int mx = c.columns - 1 - x, my = c.rows - 1 - y;
+                ASSERT_TRUE(!c.mirrorX || at(x, y) == at(mx, y)) << x << "," << y;
+                ASSERT_TRUE(!c.mirrorY || at(x, y) == at(x, my)) << x << "," << y;
+                ASSERT_TRUE(!c.turn || at(x, y) == at(mx, my)) << x << "," << y;
+            }
+    }
+
+    const CliRun missed = Cli({"new", "--columns", "6", "--rows", "6", "--symmetry", "left-right", "--bands", "2", "-o",
+                               Path("missed.knot")});
+    EXPECT_EQ(missed.status, 3);
+    EXPECT_TRUE(missed.err.contains("2 were asked for.")) << missed.err.toStdString();
+    EXPECT_TRUE(missed.err.contains("always has an odd number of bands")) << missed.err.toStdString();
+    EXPECT_EQ(QFile(Path("missed.knot")).size(), 1020);
 }
 
 // set@PX,PY names a point of the picture, where a wide or tall knot stands
@@ -318,6 +362,13 @@ TEST_F(CliTool, BadInputIsAClearErrorNotACrash)
         {{"new", "--seed", "-3"}, "--seed: '-3' is not a whole number"},
         {{"new", "--seed", "4294967296"}, "outside 0..4294967295"},
         {{"render", Path("a.knot"), "-o", Path("x.png"), "--seed", "3"}, "--seed goes with --random"},
+        {{"new", "--symmetry", "diagonal"}, "--symmetry: unknown symmetry 'diagonal'"},
+        {{"new", "--bands", "0"}, "--bands: 0 is outside 1..20"},
+        {{"new", "--bands", "21"}, "--bands: 21 is outside 1..20"},
+        {{"new", "--bands", "two"}, "--bands: 'two' is not a whole number"},
+        {{"new", "--crossing-share", "1.5"}, "--crossing-share: 1.5 is outside 0..1"},
+        {{"new", "--crossing-share", "nan"}, "--crossing-share: 'nan' is not a number"},
+        {{"render", Path("a.knot"), "-o", Path("x.png"), "--bands", "2"}, "go with --random"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

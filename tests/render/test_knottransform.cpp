@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the view transformations: the documented mappings, the vertical
 // line of the elliptic projection, degenerate geometry and point buffers.
-#include "render/knottransform.h"
+#include "geometry/knottransform.h"
 
 #include <gtest/gtest.h>
 

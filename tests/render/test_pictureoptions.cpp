@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QRandomGenerator>
 
+#include <cmath>
+#include <limits>
 #include <set>
+#include <vector>
 
 #include "tests/common/docinternals.h"
 #include "export/exactpalette.h"
@@ -82,6 +85,17 @@ TEST(PictureOptions, TransparentFrameLeavesTheBandsExact)
         }
         EXPECT_GT(clear, 0);
 
+        // Drawn again into the same image, or into one another holder
+        // shares (which keeps its pixels), the picture is the same.
+        QImage reused = transparent;
+        const QImage held = reused;
+        ASSERT_TRUE(RenderKnotImage(picture, *doc, options, reused));
+        EXPECT_EQ(reused, transparent);
+        const QImage before = reused.copy();
+        ASSERT_TRUE(RenderKnotImage(picture, *doc, options, reused));
+        EXPECT_EQ(reused, before);
+        EXPECT_EQ(held, transparent);
+
         // Through the PNG writer: indexed with a transparent palette entry,
         // decoded to the same pixels.
         const QByteArray png = EncodePng(transparent);
@@ -123,12 +137,68 @@ TEST(PictureOptions, SmoothIsTheSameDrawingAntiAliased)
     }
     EXPECT_GE(double(same) / (exact.width() * exact.height()), 0.97);
 
+    // Transparent and smooth: laid over the frame colour, the same picture.
+    DrawOptions options;
+    options.smooth = options.transparent = true;
+    const QImage clear = RenderKnotImage(picture, *doc, options);
+    ASSERT_EQ(clear.format(), QImage::Format_ARGB32);
+    QImage laid(clear.size(), QImage::Format_RGB32);
+    laid.fill(Rgb(doc->FrameColor()));
+    QPainter(&laid).drawImage(0, 0, clear);
+    int partial = 0;
+    for (int y = 0; y < clear.height(); ++y) {
+        for (int x = 0; x < clear.width(); ++x) {
+            const QRgb a = laid.pixel(x, y), b = smooth.pixel(x, y);
+            partial += qAlpha(clear.pixel(x, y)) != 0 && qAlpha(clear.pixel(x, y)) != 255;
+            ASSERT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)), 6)
+                << x << "," << y;
+        }
+    }
+    EXPECT_GT(partial, 100);
+
     picture.RenderKnot(*doc);
     EXPECT_EQ(picture.Image(), exact);
     // A smooth window picture is the same as the smooth export.
     picture.m_bSmooth = true;
     picture.RenderKnot(*doc);
     EXPECT_EQ(picture.Image(), smooth);
+}
+
+// Ellipse axes the dialog and the command line refuse still reach the
+// renderer from a program's own settings, and map points to the ends of
+// the integer range: every picture of every mode is drawn whole.
+TEST(PictureOptions, EveryPictureTakesAnyEllipseAxes)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double hostile[] = {
+        0.0,  -1.0,  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::quiet_NaN(), inf,
+        -inf, -1e300};
+    std::vector<std::unique_ptr<CPlexoraDoc>> docs;
+    docs.push_back(ThreeBandKnot());
+    docs.push_back(MakeTestDoc()); // small: points on the centre line land far outside
+    docs.back()->SetFrameSize(60, 45);
+    for (auto& doc : docs) {
+        for (int mode : {TM_ELLIPTIC, TM_POLAR_EXP, TM_POLAR_LINEAR}) {
+            for (double axis : hostile) {
+                for (const auto& axes : {std::make_pair(axis, 1.5), std::make_pair(0.001, axis)}) {
+                    SCOPED_TRACE(testing::Message() << doc->FrameWidth() << " mode " << mode << ", axes " << axes.first
+                                                    << ", " << axes.second);
+                    CKnotPicture picture;
+                    ASSERT_TRUE(picture.CreateImage(doc->FrameWidth(), doc->FrameHeight()));
+                    picture.RenderKnot(*doc);
+                    picture.m_transform.SetEllipseAxes(axes.first, axes.second);
+                    picture.m_transform.SetMode(mode);
+                    EXPECT_TRUE(picture.RenderKnot(*doc));
+                    for (int kind = 1; kind < 4; ++kind) {
+                        DrawOptions options;
+                        options.smooth = (kind & 1) != 0;
+                        options.transparent = (kind & 2) != 0;
+                        EXPECT_EQ(RenderKnotImage(picture, *doc, options).size(), picture.Image().size());
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(PictureOptions, ExactPaletteCountsUpTo256Colours)

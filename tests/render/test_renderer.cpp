@@ -6,10 +6,12 @@
 #include <set>
 #include <vector>
 
-#include "bands/knotlayout.h"
+#include "geometry/knotlayout.h"
+#include "model/drawnbands.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
 #include "tests/common/docinternals.h"
+#include "tests/common/samegeometry.h"
 #include "tests/common/testdoc.h"
 #include "render/drawsurface.h"
 #include "render/knotpicture.h"
@@ -104,12 +106,12 @@ TEST(Renderer, BandListRules)
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(400, 400));
     picture.RenderKnot(*doc);
-    EXPECT_GT(picture.m_nBandPointCount[2], 0);
-    EXPECT_EQ(picture.m_nBandPointCount[3], 0);
-    EXPECT_EQ(picture.m_nBandPointCount[4], 0);
+    EXPECT_GT(picture.Geometry().PointCount(2), 0);
+    EXPECT_EQ(picture.Geometry().PointCount(3), 0);
+    EXPECT_EQ(picture.Geometry().PointCount(4), 0);
 
     // Once the bands before hold the whole step capacity, later slots are
-    // not computed: their records keep whatever geometry they had.
+    // not computed; no render writes into the records.
     auto full = MakeTestDoc();
     full->FillGrid(5, 5, VS_CROSSING);             // one band of 120 = the capacity
     PlexoraDocInternals::BandLength(*full, 1) = 7; // a stale slot after a complete trace
@@ -118,8 +120,8 @@ TEST(Renderer, BandListRules)
     CKnotPicture p2;
     ASSERT_TRUE(p2.CreateImage(332, 332));
     p2.RenderKnot(*full);
-    EXPECT_EQ(p2.m_nBandPointCount[0], 121);
-    EXPECT_EQ(p2.m_nBandPointCount[1], 0);
+    EXPECT_EQ(p2.Geometry().PointCount(0), 121);
+    EXPECT_EQ(p2.Geometry().PointCount(1), 0);
     EXPECT_EQ(full->StepList(1).At(0).px, 12345);
 }
 
@@ -130,7 +132,7 @@ TEST(Renderer, LongestBandAndShrinkSegment)
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(600, 600));
     picture.RenderKnot(*doc);
-    EXPECT_EQ(picture.m_nBandPointCount[0], 3481);
+    EXPECT_EQ(picture.Geometry().PointCount(0), 3481);
 
     KnotPoint a{0, 0}, b{10, 21};
     ShrinkSegment(a, b, 0.5);
@@ -156,17 +158,16 @@ TEST(Renderer, PrinterTargetUsesThePrintSizeButTheFrameForTheTransform)
     EXPECT_EQ(picture.m_transform.GetWidth(), 332.0);
 }
 
-TEST(Renderer, PrintingLeavesTheRecordsAsTheViewDrewThem)
+TEST(Renderer, PrintingKeepsTheFrameGeometry)
 {
-    // The right-click hit test reads the records' drawing positions: a print
-    // at another scale must not move them.
+    // The right-click hit test reads the frame-size geometry: a print at
+    // another scale draws its own and leaves that one as it was.
     auto doc = MakeTestDoc();
     CKnotPicture picture;
     ASSERT_TRUE(picture.CreateImage(332, 332));
     picture.RenderKnot(*doc);
-    std::vector<KnotPoint> before;
-    for (int j = 0; j < doc->StepList(0).Count(); ++j)
-        before.push_back({doc->StepList(0).At(j).px, doc->StepList(0).At(j).py});
+    const KnotGeometry before = picture.Geometry();
+    ASSERT_EQ(before.PointCount(0), doc->BandLength(0) + 1);
     picture.m_nPrintWidth = 1200;
     picture.m_nPrintHeight = 1200;
     QImage page(1300, 1300, QImage::Format_RGB32);
@@ -174,12 +175,51 @@ TEST(Renderer, PrintingLeavesTheRecordsAsTheViewDrewThem)
         CDrawSurface surface(&page, true);
         picture.RenderKnot(*doc, surface);
     }
-    ASSERT_EQ(doc->StepList(0).Count(), int(before.size()));
-    for (int j = 0; j < doc->StepList(0).Count(); ++j) {
-        SCOPED_TRACE(j);
-        EXPECT_EQ(doc->StepList(0).At(j).px, before[size_t(j)].x);
-        EXPECT_EQ(doc->StepList(0).At(j).py, before[size_t(j)].y);
-    }
+    EXPECT_TRUE(SameGeometry(picture.Geometry(), before));
+    EXPECT_TRUE(SameGeometry(picture.FrameGeometry(*doc), before));
+    EXPECT_NEAR(picture.m_lastLayout.spacing, 1200.0 / 12.0, 1e-9);
+}
+
+// The hit tests ask the picture for its frame-size geometry at every pointer
+// move: it is the one its last render made until the document's revision or
+// the transformation says otherwise, and then it is made again.
+TEST(Renderer, FrameGeometryIsKeptUntilTheDocumentOrTheTransformationChanges)
+{
+    auto doc = MakeTestDoc();
+    CKnotPicture picture;
+    ASSERT_TRUE(picture.CreateImage(332, 332));
+    picture.RenderKnot(*doc);
+    const KnotGeometry drawn = picture.Geometry();
+    EXPECT_TRUE(SameGeometry(drawn, ComputeFrameGeometry(*doc)));
+
+    // A change behind the document's back (a test's own) keeps no revision:
+    // the geometry stays the one drawn.
+    PlexoraDocInternals::FrameWidth(*doc) = 600;
+    EXPECT_TRUE(SameGeometry(picture.FrameGeometry(*doc), drawn));
+
+    // An operation of the document does, and so does another mapping.
+    doc->SetFrameSize(600, 300);
+    const KnotGeometry wider = picture.FrameGeometry(*doc);
+    EXPECT_FALSE(SameGeometry(wider, drawn));
+    EXPECT_TRUE(SameGeometry(wider, ComputeFrameGeometry(*doc)));
+    EXPECT_GT(wider.Layout().layout.offsetX, 0);
+    picture.m_transform.SetMode(TM_POLAR_LINEAR);
+    EXPECT_TRUE(SameGeometry(picture.FrameGeometry(*doc), ComputeFrameGeometry(*doc, picture.m_transform)));
+    EXPECT_FALSE(SameGeometry(picture.FrameGeometry(*doc), wider));
+
+    // The points a hit test compares with are the ones drawn: moved by the
+    // centring offset, then mapped.
+    const KnotGeometry& mapped = picture.FrameGeometry(*doc);
+    CKnotTransform transform = picture.m_transform;
+    transform.SetImageSize(600, 300);
+    transform.SetGeometryOffset(wider.Layout().layout.offsetX, wider.Layout().layout.offsetY);
+    const BandStep& r = mapped.GetBand(0).records[7];
+    KnotPoint p{r.px, r.py};
+    transform.TransformPoint(p);
+    EXPECT_EQ(mapped.GetBand(0).points[7], p);
+    const DrawnHit hit = mapped.FindNearest(p);
+    EXPECT_EQ(hit.distance, 0.0);
+    EXPECT_EQ(hit.band, 0);
 }
 
 // The knot stands in the middle of every picture it is drawn in: the margins

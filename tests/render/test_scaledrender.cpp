@@ -8,6 +8,7 @@
 
 #include "model/plexoradoc.h"
 #include "render/knotpicture.h"
+#include "tests/common/samegeometry.h"
 #include "tests/common/testdoc.h"
 
 TEST(ScaledRender, OneToOneIsTheFrameSizePicture)
@@ -25,21 +26,26 @@ TEST(ScaledRender, OneToOneIsTheFrameSizePicture)
     }
 }
 
-// The part of the enlarged picture at any origin is that part of the whole.
+// The part of the enlarged picture at any origin is that part of the whole,
+// smooth or exact.
 TEST(ScaledRender, TilesMatchTheWhole)
 {
-    auto doc = MakeTestDoc();
-    CKnotPicture picture;
-    picture.m_transform.SetMode(TM_ELLIPTIC);
-    const double scale = 3.0;
-    QImage whole(996, 996, QImage::Format_RGB32);
-    picture.RenderKnotScaled(*doc, whole, scale, QPoint(0, 0));
-    const QPoint origins[] = {{0, 0}, {123, 457}, {700, 20}, {850, 850}};
-    for (const QPoint& origin : origins) {
-        SCOPED_TRACE(testing::Message() << origin.x() << "," << origin.y());
-        QImage tile(146, 146, QImage::Format_RGB32);
-        picture.RenderKnotScaled(*doc, tile, scale, origin);
-        EXPECT_EQ(tile, whole.copy(QRect(origin, tile.size())));
+    for (const bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smooth" : "exact");
+        auto doc = MakeTestDoc();
+        CKnotPicture picture;
+        picture.m_bSmooth = smooth;
+        picture.m_transform.SetMode(TM_ELLIPTIC);
+        const double scale = 3.0;
+        QImage whole(996, 996, QImage::Format_RGB32);
+        picture.RenderKnotScaled(*doc, whole, scale, QPoint(0, 0));
+        const QPoint origins[] = {{0, 0}, {123, 457}, {700, 20}, {850, 850}};
+        for (const QPoint& origin : origins) {
+            SCOPED_TRACE(testing::Message() << origin.x() << "," << origin.y());
+            QImage tile(146, 146, QImage::Format_RGB32);
+            picture.RenderKnotScaled(*doc, tile, scale, origin);
+            EXPECT_EQ(tile, whole.copy(QRect(origin, tile.size())));
+        }
     }
 }
 
@@ -50,16 +56,14 @@ TEST(ScaledRender, LeavesTheFrameSizeStateAlone)
     ASSERT_TRUE(picture.CreateImage(332, 332));
     picture.RenderKnot(*doc);
     const QImage frame = picture.Image().copy();
-    const BandStep before = doc->StepList(0).At(17);
+    const KnotGeometry before = picture.Geometry();
     const double spacing = picture.m_lastLayout.spacing;
 
     QImage big(800, 600, QImage::Format_RGB32);
     picture.RenderKnotScaled(*doc, big, 8.0, QPoint(1200, 900));
     EXPECT_EQ(picture.Image(), frame);
     EXPECT_EQ(picture.m_lastLayout.spacing, spacing);
-    const BandStep after = doc->StepList(0).At(17);
-    EXPECT_EQ(after.px, before.px);
-    EXPECT_EQ(after.py, before.py);
+    EXPECT_TRUE(SameGeometry(picture.Geometry(), before));
     // The enlarged geometry really was drawn: bands over the frame colour.
     const QRgb fill = qRgb(RedOf(doc->FrameColor()), GreenOf(doc->FrameColor()), BlueOf(doc->FrameColor()));
     int frameColour = 0;

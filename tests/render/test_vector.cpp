@@ -239,7 +239,7 @@ TEST_F(VectorPictures, SvgHasOneLayerPerBandAndItsColoursInTheStyleSheet)
         EXPECT_EQ(svg.Child("title")->text, "a & b");
 
         int bands = 0;
-        while (bands < MAX_BANDS && picture.m_nBandPointCount[bands] != 0)
+        while (bands < MAX_BANDS && picture.Geometry().PointCount(bands) != 0)
             ++bands;
         const auto colour = [](COLORREF c) { return QColor(Rgb(c)).name(); };
         QStringList rules{QStringLiteral(".frame { fill: %1 }").arg(colour(doc->FrameColor())),
@@ -386,7 +386,7 @@ TEST_F(VectorPictures, RecolouringOneClassChangesOnlyItsPixels)
         const COLORREF before = cls == "edge" ? doc->EdgeColor() : doc->BandColor(cls.mid(5).toInt());
         // The colour is this class's alone, so its pixels are known.
         int sharing = (doc->EdgeColor() == before) + (doc->FrameColor() == before);
-        for (int i = 0; i < MAX_BANDS && picture.m_nBandPointCount[i] != 0; ++i)
+        for (int i = 0; i < MAX_BANDS && picture.Geometry().PointCount(i) != 0; ++i)
             sharing += doc->BandColor(i) == before;
         ASSERT_EQ(sharing, 1);
         const QByteArray rule = "." + cls + " { stroke: " + QColor(Rgb(before)).name().toLatin1() + " }";

@@ -49,6 +49,13 @@ public:
 
     QWidget* Viewport() const { return m_view->viewport(); }
 
+    // Record j of band k with its drawing position, in the geometry the
+    // view's frame-size picture draws.
+    BandStep DrawnStep(int band, int j) const
+    {
+        return m_view->Picture().FrameGeometry(*m_doc).GetBand(band).records[size_t(j)];
+    }
+
     // Where the window shows a record's drawing position, and a vertex.
     QPoint ClientOfStep(const BandStep& r) const
     {

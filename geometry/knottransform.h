@@ -2,7 +2,7 @@
 // CKnotTransform: the geometric mapping through which a view shows its knot
 // (none, elliptic projection, polar exponential, polar linear).
 #pragma once
-#include "render/pointbuffer.h"
+#include "geometry/pointbuffer.h"
 
 #include <cstdint>
 
@@ -45,6 +45,14 @@ public:
     void TransformPoint(KnotPoint& p, double scale) { TransformPoint(p.x, p.y, scale); }
     // Maps the first `count` points (all points of the buffer when count < 0).
     void TransformPoints(CPointBuffer& buffer, int count = -1, double scale = 1.0);
+
+    // Whether both map points alike at the same image size and offset: the
+    // same mode and the same ellipse.
+    bool SameMapping(const CKnotTransform& other) const
+    {
+        return m_nMode == other.m_nMode && m_dMajor == other.m_dMajor && m_dMinor == other.m_dMinor &&
+               m_dScale == other.m_dScale && m_dXCoef == other.m_dXCoef && m_dYCoef == other.m_dYCoef;
+    }
 
     int32_t GetMode() const { return m_nMode; }
     void SetMode(int32_t mode) { m_nMode = mode; }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Picture sizes.
-#include "bands/knotlayout.h"
+#include "geometry/knotlayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CKnotTransform: the three point mappings of a view and their geometry.
-#include "render/knottransform.h"
+#include "geometry/knottransform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -47,12 +47,16 @@ CFrameStatusBar::CFrameStatusBar(QWidget* parent) : QStatusBar(parent)
     // prompt (a temporary message) is shown and brings it back afterwards.
     m_pIdle = new QLabel(QStringLiteral("For Help, press F1"), this);
     m_pIdle->setObjectName(QStringLiteral("idlePrompt"));
+    // It takes the room the panes leave: a pane coming up never widens the
+    // main window.
+    m_pIdle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(m_pIdle, 1);
 
     // The view's panes stand left of the indicators, each as wide as its
-    // text, and out of the way while no knot view reports anything.
-    const char* const infoNames[3] = {"vertexPane", "bandPane", "zoomPane"};
-    for (int i = 0; i < 3; ++i) {
+    // text, and out of the way while no knot view reports anything. The
+    // mirror comes first: it tells how the next edit acts.
+    const char* const infoNames[kViewInfoCount] = {"vertexPane", "bandPane", "zoomPane", "mirrorPane"};
+    for (int i : {3, 0, 1, 2}) {
         auto* pane = new CStatusPane(this);
         pane->setObjectName(QLatin1String(infoNames[i]));
         pane->hide();
@@ -145,10 +149,11 @@ void CFrameStatusBar::OnUpdateIndicators(const LockKeyState& keys)
     }
 }
 
-void CFrameStatusBar::SetViewInfo(const QString& vertex, const QString& band, const QString& zoom)
+void CFrameStatusBar::SetViewInfo(const QString& vertex, const QString& band, const QString& zoom,
+                                  const QString& mirror)
 {
-    const QString texts[3] = {vertex, band, zoom};
-    for (int i = 0; i < 3; ++i) {
+    const QString texts[kViewInfoCount] = {vertex, band, zoom, mirror};
+    for (int i = 0; i < kViewInfoCount; ++i) {
         QLabel* pane = m_pViewInfo[i];
         if (texts[i].isEmpty()) {
             pane->hide();
@@ -165,7 +170,7 @@ void CFrameStatusBar::SetViewInfo(const QString& vertex, const QString& band, co
 
 QString CFrameStatusBar::ViewInfoText(int which) const
 {
-    return which >= 0 && which < 3 ? m_pViewInfo[which]->text() : QString();
+    return which >= 0 && which < kViewInfoCount ? m_pViewInfo[which]->text() : QString();
 }
 
 void CFrameStatusBar::UpdatePanes()

@@ -31,9 +31,12 @@ public:
     static QString FormatTime(const QTime& time);
 
     // What the active knot view reports: the vertex and band under the
-    // pointer and the zoom; an empty text hides its pane.
-    void SetViewInfo(const QString& vertex, const QString& band, const QString& zoom);
-    QString ViewInfoText(int which) const; // 0 vertex, 1 band, 2 zoom
+    // pointer, the zoom and the mirror of its edits; an empty text hides
+    // its pane.
+    void SetViewInfo(const QString& vertex, const QString& band, const QString& zoom,
+                     const QString& mirror = QString());
+    static constexpr int kViewInfoCount = 4;
+    QString ViewInfoText(int which) const; // 0 vertex, 1 band, 2 zoom, 3 mirror
 
     // One refresh of the date, time and lock-key panes.
     void OnUpdateDate(const QDateTime& now);
@@ -52,6 +55,6 @@ private:
     void SetPaneText(QLabel* pane, const QString& text);
 
     QLabel* m_pIdle = nullptr;
-    QLabel* m_pViewInfo[3] = {};
+    QLabel* m_pViewInfo[kViewInfoCount] = {};
     QLabel* m_pPanes[kPaneCount] = {};
 };

@@ -2,6 +2,7 @@
 // The main window's actions, the two menu sets, the toolbar, and the
 // recent-file and window lists in the menus.
 #include <QAction>
+#include <QActionGroup>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMenu>
@@ -25,6 +26,26 @@ namespace {
 constexpr int kSeparator = -1;
 // Marks where a File menu holds its recent-file entries.
 constexpr int kRecentFiles = -2;
+// Marks a submenu of a menu list (see Submenus).
+constexpr int kMirrorEditsMenu = -3;
+
+struct SubmenuSpec {
+    int marker;
+    const char* title;
+    QList<int> ids;
+};
+
+// The submenus the menu lists place by their markers.
+const QList<SubmenuSpec>& Submenus()
+{
+    static const QList<SubmenuSpec> submenus = {
+        {kMirrorEditsMenu,
+         "Mirror Edits",
+         {ID_KNOT_MIRROR_OFF, ID_KNOT_MIRROR_LEFT_RIGHT, ID_KNOT_MIRROR_TOP_BOTTOM, ID_KNOT_MIRROR_BOTH_AXES,
+          ID_KNOT_MIRROR_HALF_TURN}},
+    };
+    return submenus;
+}
 
 // The toolbar, left to right; kSeparator between groups.
 const int kToolbarIds[] = {
@@ -83,10 +104,20 @@ QAction* CMainFrame::AddAction(const CommandInfo& info)
 void CMainFrame::CreateActions()
 {
     // The popup's commands live in the view's own menu, and the recent
-    // files are entries of their own.
-    for (const CommandInfo& info : Registry().Commands())
-        if (!info.popup && !info.list)
-            AddAction(info);
+    // files are entries of their own. The items of a radio group share an
+    // exclusive action group: the menus show them as one choice.
+    QHash<int, QActionGroup*> radioGroups;
+    for (const CommandInfo& info : Registry().Commands()) {
+        if (info.popup || info.list)
+            continue;
+        QAction* action = AddAction(info);
+        if (info.radioGroup != 0) {
+            QActionGroup*& group = radioGroups[info.radioGroup];
+            if (!group)
+                group = new QActionGroup(this);
+            group->addAction(action);
+        }
+    }
     for (const ToolbarIconName& entry : kToolbarIconNames) {
         const QIcon fallback(QLatin1String(entry.resourcePath));
         const QString theme = QLatin1String(entry.themeName);
@@ -110,6 +141,13 @@ QMenu* CMainFrame::NewMenu(const QString& title, const QList<int>& ids)
             placeholder->setData(int(ID_FILE_MRU_FILE1));
             placeholder->setProperty(qPrintable(kRecentProperty), true);
             placeholder->setEnabled(false);
+        } else if (id < kSeparator) {
+            for (const SubmenuSpec& spec : Submenus())
+                if (spec.marker == id) {
+                    QMenu* submenu = NewMenu(QString::fromUtf8(spec.title), spec.ids);
+                    submenu->setObjectName(QStringLiteral("menu%1").arg(submenu->title().remove(QLatin1Char(' '))));
+                    menu->addMenu(submenu);
+                }
         } else {
             menu->addAction(PlacedAction(m_actions, id, menu));
         }
@@ -123,9 +161,9 @@ void CMainFrame::CreateMenus()
     const QString file = QStringLiteral("&File"), view = QStringLiteral("&View"), help = QStringLiteral("&Help");
     const QList<int> viewIds = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR};
     // With a knot window the View menu also zooms and smooths.
-    const QList<int> knotViewIds = {ID_VIEW_TOOLBAR,  ID_VIEW_STATUS_BAR, kSeparator,
-                                    ID_VIEW_ZOOM_IN,  ID_VIEW_ZOOM_OUT,   ID_VIEW_ZOOM_ACTUAL,
-                                    ID_VIEW_ZOOM_FIT, kSeparator,         ID_VIEW_SMOOTH_EDGES};
+    const QList<int> knotViewIds = {ID_VIEW_TOOLBAR,      ID_VIEW_STATUS_BAR,     kSeparator,       ID_VIEW_ZOOM_IN,
+                                    ID_VIEW_ZOOM_OUT,     ID_VIEW_ZOOM_ACTUAL,    ID_VIEW_ZOOM_FIT, kSeparator,
+                                    ID_VIEW_SMOOTH_EDGES, ID_VIEW_CROSSING_POINTS};
     const QList<int> helpIds = {ID_HELP_FINDER, kSeparator, ID_APP_ABOUT};
 
     m_menusWithoutKnot << NewMenu(file, {ID_FILE_NEW, ID_FILE_NEW_FROM_TEMPLATE, ID_FILE_OPEN, kSeparator,
@@ -135,20 +173,20 @@ void CMainFrame::CreateMenus()
     m_pWindowMenu =
         NewMenu(QStringLiteral("&Window"), {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE});
     connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateWindowMenu);
-    m_menusWithKnot << NewMenu(file,
-                               {ID_FILE_NEW, ID_FILE_NEW_FROM_TEMPLATE, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE,
-                                ID_FILE_SAVE_AS, ID_FILE_SAVE_BITMAP, ID_FILE_SAVE_JPEG, ID_FILE_SAVE_SVG,
-                                ID_FILE_SAVE_PNG, ID_FILE_SAVE_PDF, kSeparator, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
-                                ID_FILE_PRINT_SETUP, kSeparator, kRecentFiles, kSeparator, ID_APP_EXIT})
-                    << NewMenu(QStringLiteral("&Edit"),
-                               {ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
-                    << NewMenu(view, knotViewIds) << m_pWindowMenu << NewMenu(help, helpIds)
-                    << NewMenu(QStringLiteral("&Knot"),
-                               {ID_KNOT_BAND_COLORS, ID_KNOT_EDGE_COLOR, ID_KNOT_FRAME_COLOR, ID_KNOT_BACKGROUND_COLOR,
-                                kSeparator, ID_KNOT_CROSSINGS, ID_KNOT_THICKNESS, ID_KNOT_IMAGE_SIZE, kSeparator,
-                                ID_KNOT_SYMMETRY_TB, ID_KNOT_SYMMETRY_LR, ID_KNOT_SYMMETRY_ALL, kSeparator,
-                                ID_KNOT_TRANSFORM, kSeparator, ID_KNOT_RANDOM, ID_KNOT_RANDOM_AIMED, kSeparator,
-                                ID_KNOT_TRANSPARENT_BACKGROUND});
+    m_menusWithKnot
+        << NewMenu(file, {ID_FILE_NEW, ID_FILE_NEW_FROM_TEMPLATE, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE,
+                          ID_FILE_SAVE_AS, ID_FILE_SAVE_BITMAP, ID_FILE_SAVE_JPEG, ID_FILE_SAVE_SVG, ID_FILE_SAVE_PNG,
+                          ID_FILE_SAVE_PDF, kSeparator, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP,
+                          kSeparator, kRecentFiles, kSeparator, ID_APP_EXIT})
+        << NewMenu(QStringLiteral("&Edit"),
+                   {ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+        << NewMenu(view, knotViewIds) << m_pWindowMenu << NewMenu(help, helpIds)
+        << NewMenu(QStringLiteral("&Knot"),
+                   {ID_KNOT_BAND_COLORS, ID_KNOT_EDGE_COLOR,   ID_KNOT_FRAME_COLOR, ID_KNOT_BACKGROUND_COLOR,
+                    kSeparator,          ID_KNOT_CROSSINGS,    ID_KNOT_THICKNESS,   ID_KNOT_IMAGE_SIZE,
+                    kSeparator,          ID_KNOT_SYMMETRY_TB,  ID_KNOT_SYMMETRY_LR, ID_KNOT_SYMMETRY_ALL,
+                    kMirrorEditsMenu,    kSeparator,           ID_KNOT_TRANSFORM,   kSeparator,
+                    ID_KNOT_RANDOM,      ID_KNOT_RANDOM_AIMED, kSeparator,          ID_KNOT_TRANSPARENT_BACKGROUND});
     for (QMenu* menu : m_menusWithoutKnot + m_menusWithKnot)
         menu->setObjectName(QStringLiteral("menu%1").arg(menu->title().remove(QLatin1Char('&'))));
     OnRecentFilesChanged();

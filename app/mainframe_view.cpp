@@ -65,7 +65,8 @@ void CMainFrame::ShowViewInfo()
         m_wndStatusBar->SetViewInfo(QString(), QString(), QString());
         return;
     }
-    m_wndStatusBar->SetViewInfo(view->PointerVertexText(), view->PointerBandText(), view->ZoomText());
+    m_wndStatusBar->SetViewInfo(view->PointerVertexText(), view->PointerBandText(), view->ZoomText(),
+                                view->MirrorText());
 }
 
 // Each window steps one title bar down and right of the one before and

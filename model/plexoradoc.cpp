@@ -312,30 +312,50 @@ void CPlexoraDoc::SetVertexNearest(KnotPoint p, VertexState state)
     SetVertexAt(r.x, r.y, state);
 }
 
-void CPlexoraDoc::SetVertexAt(int x, int y, VertexState state)
+bool CPlexoraDoc::VertexDiffers(int x, int y, VertexState state, MirrorMode mirror) const
+{
+    if (x < 0 || x >= MAX_GRID || y < 0 || y >= MAX_GRID)
+        return false;
+    const MirrorImages images = MirrorImagesOf(mirror, x, y, m_nColumns, m_nRows);
+    for (int i = 0; i < images.count; ++i)
+        if (m_grid.cells[images.x[i]][images.y[i]] != state)
+            return true;
+    return false;
+}
+
+void CPlexoraDoc::WriteVertex(int x, int y, VertexState state, MirrorMode mirror)
+{
+    if (x < 0 || x >= MAX_GRID || y < 0 || y >= MAX_GRID)
+        return;
+    const MirrorImages images = MirrorImagesOf(mirror, x, y, m_nColumns, m_nRows);
+    for (int i = 0; i < images.count; ++i)
+        m_grid.cells[images.x[i]][images.y[i]] = state;
+}
+
+void CPlexoraDoc::SetVertexAt(int x, int y, VertexState state, MirrorMode mirror)
 {
     PushUndo();
-    if (x >= 0 && x < MAX_GRID && y >= 0 && y < MAX_GRID)
-        m_grid.cells[x][y] = state;
+    WriteVertex(x, y, state, mirror);
     FinishChange(true);
 }
 
-void CPlexoraDoc::BeginVertexDrag(int x, int y, VertexState state)
+void CPlexoraDoc::BeginVertexDrag(int x, int y, VertexState state, MirrorMode mirror)
 {
     m_bVertexDrag = true;
     m_bDragStep = false;
     m_nDragState = state;
-    SetVertexAt(x, y, state);
+    m_dragMirror = mirror;
+    SetVertexAt(x, y, state, mirror);
 }
 
 // Within the drag's step: the first vertex may have been set to the state
 // it had, and then the first one that changes keeps the step.
 bool CPlexoraDoc::DragVertex(int x, int y)
 {
-    if (!m_bVertexDrag || x < 0 || y < 0 || x >= MAX_GRID || y >= MAX_GRID || m_grid.cells[x][y] == m_nDragState)
+    if (!m_bVertexDrag || !VertexDiffers(x, y, m_nDragState, m_dragMirror))
         return false;
     PushUndo();
-    m_grid.cells[x][y] = m_nDragState;
+    WriteVertex(x, y, m_nDragState, m_dragMirror);
     FinishChange(true);
     return true;
 }

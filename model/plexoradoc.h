@@ -13,6 +13,7 @@
 #include "model/documentbase.h"
 #include "model/knothistory.h"
 #include "model/knotrandom.h"
+#include "model/mirroredit.h"
 #include "bands/knottypes.h"
 
 class CByteArchive;
@@ -125,15 +126,17 @@ public:
     // Sets the vertex nearest to p: undo step, write, trace.
     void SetVertexNearest(KnotPoint p, VertexState state);
     // The same for a vertex already found (a vertex outside the grid is
-    // not written, but the trace still happens).
-    void SetVertexAt(int x, int y, VertexState state);
+    // not written, but the trace still happens). With a mirror, its mirror
+    // images inside the counts take the state too, in the same undo step.
+    void SetVertexAt(int x, int y, VertexState state, MirrorMode mirror = MirrorMode::Off);
     // A drag that paints one state over every vertex it passes is one undo
     // step: Begin sets the first vertex as SetVertexAt does, each
     // DragVertex one more within the same step (traced at once, so the next
-    // hit test finds the bands as they now run; true when the vertex
-    // changed), End closes the stroke. Undo and Redo end a drag; any other
+    // hit test finds the bands as they now run; true when the vertex or one
+    // of its images changed), End closes the stroke. The mirror of Begin
+    // holds for the whole stroke. Undo and Redo end a drag; any other
     // change made while it runs belongs to its step.
-    void BeginVertexDrag(int x, int y, VertexState state);
+    void BeginVertexDrag(int x, int y, VertexState state, MirrorMode mirror = MirrorMode::Off);
     bool DragVertex(int x, int y);
     void EndVertexDrag();
     bool IsVertexDrag() const { return m_bVertexDrag; }
@@ -275,9 +278,14 @@ private:
     CKnotHistory m_history;
     // The state PushUndo took, until the change ends.
     std::optional<KnotState> m_stepBefore;
+    // A vertex and its mirror images (those inside the grid): whether one
+    // of them has another state, and writing the state into them all.
+    bool VertexDiffers(int x, int y, VertexState state, MirrorMode mirror) const;
+    void WriteVertex(int x, int y, VertexState state, MirrorMode mirror);
     bool m_bVertexDrag = false;
     bool m_bDragStep = false; // the running drag has kept its step
     VertexState m_nDragState = VS_HORIZONTAL;
+    MirrorMode m_dragMirror = MirrorMode::Off;
     int m_nTargetSteps = 0;
     int8_t m_coverage[MAX_GRID][MAX_GRID] = {};
     BandStepList m_stepLists[MAX_BANDS];

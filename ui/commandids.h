@@ -50,6 +50,14 @@ enum CommandId : int {
     // Added for designing: a random knot with aims, and the templates.
     ID_KNOT_RANDOM_AIMED = 32818,
     ID_FILE_NEW_FROM_TEMPLATE = 32819,
+    // Added to the Knot menu: the window's mirror for vertex edits (one
+    // choice of five); to the View menu: the crossing points marked.
+    ID_KNOT_MIRROR_OFF = 32820,
+    ID_KNOT_MIRROR_LEFT_RIGHT = 32821,
+    ID_KNOT_MIRROR_TOP_BOTTOM = 32822,
+    ID_KNOT_MIRROR_BOTH_AXES = 32823,
+    ID_KNOT_MIRROR_HALF_TURN = 32824,
+    ID_VIEW_CROSSING_POINTS = 32825,
 
     // Standard commands.
     ID_FILE_NEW = 57600,

@@ -20,7 +20,7 @@ QString ScopeName(CommandScope scope)
 } // namespace
 
 CommandInfo MakeCommandInfo(CommandScope scope, int id, const char* text, const char* prompt, const char* keys,
-                            unsigned flags, bool hasHandler, bool checkable)
+                            unsigned flags, bool hasHandler, bool checkable, int radioGroup)
 {
     CommandInfo info;
     info.id = id;
@@ -41,6 +41,7 @@ CommandInfo MakeCommandInfo(CommandScope scope, int id, const char* text, const 
             info.shortcuts << sequence;
     }
     info.checkable = checkable;
+    info.radioGroup = radioGroup;
     info.popup = (flags & kCommandPopup) != 0;
     info.list = (flags & kCommandList) != 0;
     info.noHandler = (flags & kCommandNoHandler) != 0;
@@ -81,6 +82,7 @@ QStringList CCommandRegistry::Problems() const
     QStringList problems;
     QSet<int> ids;
     QHash<QKeySequence, int> keys;
+    QHash<int, CommandScope> groups; // radio group -> the scope of its first item
     for (const CommandInfo& info : m_commands) {
         const QString name = QStringLiteral("command %1 (%2)").arg(info.id).arg(ScopeName(info.scope));
         if (ids.contains(info.id))
@@ -92,6 +94,20 @@ QStringList CCommandRegistry::Problems() const
             problems << QStringLiteral("%1: marked as having no handler, but has one").arg(name);
         if (info.popup && info.scope != CommandScope::View)
             problems << QStringLiteral("%1: a popup item that is not a command of the knot view").arg(name);
+        if (info.radioGroup != 0) {
+            // The menus show the choice each item's tick reads, from the
+            // object that carries the group out.
+            if (!info.checkable)
+                problems << QStringLiteral("%1: a radio item without a tick").arg(name);
+            const auto group = groups.constFind(info.radioGroup);
+            if (group == groups.constEnd())
+                groups.insert(info.radioGroup, info.scope);
+            else if (group.value() != info.scope)
+                problems << QStringLiteral("%1: radio group %2 has items of the %3 too")
+                                .arg(name)
+                                .arg(info.radioGroup)
+                                .arg(ScopeName(group.value()));
+        }
         for (const QString& key : info.badKeys)
             problems << QStringLiteral("%1: \"%2\" is not a key").arg(name, key);
         for (const QKeySequence& key : info.shortcuts) {

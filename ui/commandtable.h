@@ -42,6 +42,10 @@ struct CommandEntry {
     // The tick of a check item; null for a plain command.
     bool (*checked)(const Target& target) = nullptr;
     unsigned flags = 0; // CommandFlag
+    // Check items of one group (a number other than 0, the same for all of
+    // them) are radio items: the menus show one choice of the group; which
+    // one each item's tick says.
+    int radioGroup = 0;
 };
 
 // The entries of one scope, in their order.
@@ -101,6 +105,7 @@ struct CommandInfo {
     QList<QKeySequence> shortcuts; // accelerator keys, the first one is shown in menus
     QStringList badKeys;           // key texts that name no key (a fault of the table)
     bool checkable = false;
+    int radioGroup = 0; // 0: not a radio item
     bool popup = false;
     bool list = false;
     bool hasHandler = false;
@@ -108,13 +113,13 @@ struct CommandInfo {
 };
 
 CommandInfo MakeCommandInfo(CommandScope scope, int id, const char* text, const char* prompt, const char* keys,
-                            unsigned flags, bool hasHandler, bool checkable);
+                            unsigned flags, bool hasHandler, bool checkable, int radioGroup = 0);
 
 template <class Target>
 CommandInfo MakeCommandInfo(CommandScope scope, const CommandEntry<Target>& entry)
 {
     return MakeCommandInfo(scope, entry.id, entry.text, entry.prompt, entry.keys, entry.flags, entry.run != nullptr,
-                           entry.checked != nullptr);
+                           entry.checked != nullptr, entry.radioGroup);
 }
 
 // The name a screen reader gives a command's button: its menu text as the
@@ -139,7 +144,8 @@ public:
     // What is wrong with the tables, one line per fault: an id or a key
     // used twice, a command without a handler (or with one and marked as
     // having none), a key that names no key, a menu text whose accelerator
-    // is not the command's first key, a popup item outside the knot view.
+    // is not the command's first key, a popup item outside the knot view,
+    // a radio item without a tick or in a group of another scope's items.
     // Empty when all is well.
     QStringList Problems() const;
 

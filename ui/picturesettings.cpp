@@ -7,6 +7,8 @@
 namespace {
 
 const QString kSmooth = QStringLiteral("Pictures/SmoothEdges");
+const QString kCrossingPoints = QStringLiteral("Pictures/ShowCrossingPoints");
+const QString kMirrorEdits = QStringLiteral("Editing/MirrorEdits");
 const QString kTransparent = QStringLiteral("Pictures/TransparentBackground");
 const QString kPdfWidth = QStringLiteral("Pictures/PdfWidth");
 const QString kPdfWidthUnit = QStringLiteral("Pictures/PdfWidthUnit");
@@ -16,6 +18,20 @@ const QString kPdfWidthUnit = QStringLiteral("Pictures/PdfWidthUnit");
 bool CPictureSettings::SmoothEdges() { return OpenAppSettings().value(kSmooth, false).toBool(); }
 
 void CPictureSettings::SetSmoothEdges(bool on) { OpenAppSettings().setValue(kSmooth, on); }
+
+bool CPictureSettings::ShowCrossingPoints() { return OpenAppSettings().value(kCrossingPoints, false).toBool(); }
+
+void CPictureSettings::SetShowCrossingPoints(bool on) { OpenAppSettings().setValue(kCrossingPoints, on); }
+
+// Stored as the mode's number; a damaged value is Off.
+MirrorMode CPictureSettings::MirrorEdits()
+{
+    bool ok = false;
+    const int value = OpenAppSettings().value(kMirrorEdits, 0).toInt(&ok);
+    return ok ? MirrorModeFromInt(value) : MirrorMode::Off;
+}
+
+void CPictureSettings::SetMirrorEdits(MirrorMode mode) { OpenAppSettings().setValue(kMirrorEdits, int(mode)); }
 
 bool CPictureSettings::TransparentBackground() { return OpenAppSettings().value(kTransparent, false).toBool(); }
 

@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CPictureSettings: the picture options the editor remembers between
-// sessions in its settings file: smooth edges (the default of every new
-// window), the transparent background of PNG, SVG and PDF exports, and the
-// width of PDF pages.
+// sessions in its settings file: smooth edges, the crossing points marked
+// and the mirror of vertex edits (the defaults of every new window), the
+// transparent background of PNG, SVG and PDF exports, and the width of PDF
+// pages.
 #pragma once
 #include <QString>
+
+#include "model/mirroredit.h"
 
 class CPictureSettings {
 public:
     static bool SmoothEdges();
     static void SetSmoothEdges(bool on);
+    static bool ShowCrossingPoints();
+    static void SetShowCrossingPoints(bool on);
+    static MirrorMode MirrorEdits();
+    static void SetMirrorEdits(MirrorMode mode);
     static bool TransparentBackground();
     static void SetTransparentBackground(bool on);
     // The width chosen for PDF pages in its unit ("mm", "cm", "in", "pt"):

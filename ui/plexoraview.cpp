@@ -12,6 +12,7 @@
 #include "model/plexoradoc.h"
 #include "ui/appmessage.h"
 #include "ui/colorref.h"
+#include "ui/crossingmarks.h"
 #include "ui/framesizedlg.h"
 #include "ui/knotexporter.h"
 #include "ui/knotprinter.h"
@@ -44,6 +45,9 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollA
                                 viewport()->update();
                             },
                             [this]() -> const KnotGeometry& { return m_picture.FrameGeometry(*m_pDoc); }});
+    m_pEditor->SetMirror(CPictureSettings::MirrorEdits());
+    m_pMarks = std::make_unique<CCrossingMarks>();
+    m_pMarks->SetShown(CPictureSettings::ShowCrossingPoints());
     m_pExporter = std::make_unique<CKnotExporter>(
         this, m_pDoc, m_picture, [this] { RenderIntoImage(); },
         [this](const QString& text) { emit statusMessage(text); });
@@ -249,6 +253,7 @@ void CPlexoraView::paintEvent(QPaintEvent* event)
         if (m_bDrawing && !m_picture.IsDrawn())
             return;
         PaintPicture(painter, event->rect());
+        m_pMarks->Paint(painter, *m_pDoc, Mapping(), IsCursorShown() ? CursorVertex() : QPoint(-1, -1));
         m_pEditor->Paint(painter);
     }
 }

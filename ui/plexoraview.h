@@ -11,9 +11,11 @@
 #include <memory>
 
 #include "model/documentbase.h"
+#include "model/mirroredit.h"
 #include "render/knotpicture.h"
 #include "ui/viewmapping.h"
 
+class CCrossingMarks;
 class CKnotExporter;
 class CKnotPrinter;
 class CPlexoraDoc;
@@ -86,6 +88,15 @@ public:
     bool IsCursorShown() const;
     QPoint CursorVertex() const;
     void SetCursorVertex(QPoint vertex, bool show = true);
+
+    // The mirror of this window's vertex edits (Knot > Mirror Edits), as
+    // the status bar tells it ("Mirror: Left-Right"; empty while Off).
+    MirrorMode MirrorEdits() const;
+    QString MirrorText() const;
+    // Whether the window marks its crossing points (View > Show Crossing
+    // Points), and the vertex the marks ring as the one under the pointer.
+    bool IsShowingCrossingPoints() const;
+    QPoint PointerVertex() const;
 
     // Whether the Undo commands have a step of this view's document's
     // history to take back, and Redo one to put back.
@@ -174,6 +185,8 @@ private:
 
     void OnImageSize();
     void OnViewSmoothEdges();
+    void OnViewCrossingPoints();
+    void OnKnotMirrorEdits(MirrorMode mode);
     void OnKnotTransparentBackground();
     void OnSetVertex(int state);
     void OnPopupSetBandColor();
@@ -219,6 +232,7 @@ private:
     QString m_strPointerBand;
 
     std::unique_ptr<CVertexEditor> m_pEditor;
+    std::unique_ptr<CCrossingMarks> m_pMarks;
     std::unique_ptr<CKnotExporter> m_pExporter;
     std::unique_ptr<CKnotPrinter> m_pPrinter;
 };

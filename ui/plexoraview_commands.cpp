@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: command routing, the right-click popup, the Knot menu, Undo
-// and Redo, and the two picture options (smooth edges, transparent
-// background).
+// and Redo, the mirror of vertex edits, and the picture options (smooth
+// edges, crossing points, transparent background).
 #include "ui/plexoraview.h"
 
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include "ui/colorchooser.h"
 #include "ui/commandids.h"
 #include "ui/commandtable.h"
+#include "ui/crossingmarks.h"
 #include "ui/crossingsdlg.h"
 #include "ui/knotexporter.h"
 #include "ui/knotprinter.h"
@@ -36,6 +37,13 @@
 #include <iterator>
 #include <memory>
 #include <vector>
+
+namespace {
+
+// The radio group of Knot > Mirror Edits.
+constexpr int kMirrorGroup = 1;
+
+} // namespace
 
 CCommandTable<CPlexoraView> CPlexoraView::Commands()
 {
@@ -79,6 +87,27 @@ CCommandTable<CPlexoraView> CPlexoraView::Commands()
          [](V& v) { v.OnDocumentCommand(&CPlexoraDoc::OnSymmetryLeftRight); }},
         {ID_KNOT_SYMMETRY_ALL, "Symmetry on all Axis", "Atempt to make the knot symetrical, verticaly and horizontaly",
          "", [](V& v) { v.OnDocumentCommand(&CPlexoraDoc::OnSymmetryAllAxes); }},
+        // Knot > Mirror Edits: one choice per window, the tick from the
+        // window's editor.
+        {ID_KNOT_MIRROR_OFF, "Off", "Edit only the vertex you click or choose\nMirror Edits Off", "",
+         [](V& v) { v.OnKnotMirrorEdits(MirrorMode::Off); }, nullptr,
+         [](const V& v) { return v.MirrorEdits() == MirrorMode::Off; }, 0, kMirrorGroup},
+        {ID_KNOT_MIRROR_LEFT_RIGHT, "Left-Right",
+         "Also set the left-right mirror image of every vertex you edit\nMirror Edits Left-Right", "",
+         [](V& v) { v.OnKnotMirrorEdits(MirrorMode::LeftRight); }, nullptr,
+         [](const V& v) { return v.MirrorEdits() == MirrorMode::LeftRight; }, 0, kMirrorGroup},
+        {ID_KNOT_MIRROR_TOP_BOTTOM, "Top-Bottom",
+         "Also set the top-bottom mirror image of every vertex you edit\nMirror Edits Top-Bottom", "",
+         [](V& v) { v.OnKnotMirrorEdits(MirrorMode::TopBottom); }, nullptr,
+         [](const V& v) { return v.MirrorEdits() == MirrorMode::TopBottom; }, 0, kMirrorGroup},
+        {ID_KNOT_MIRROR_BOTH_AXES, "Both Axes",
+         "Also set the three mirror images of every vertex you edit, across both axes\nMirror Edits on Both Axes", "",
+         [](V& v) { v.OnKnotMirrorEdits(MirrorMode::BothAxes); }, nullptr,
+         [](const V& v) { return v.MirrorEdits() == MirrorMode::BothAxes; }, 0, kMirrorGroup},
+        {ID_KNOT_MIRROR_HALF_TURN, "Half Turn",
+         "Also set the vertex a half turn (180 degrees) away from every vertex you edit\nMirror Edits by a Half Turn",
+         "", [](V& v) { v.OnKnotMirrorEdits(MirrorMode::HalfTurn); }, nullptr,
+         [](const V& v) { return v.MirrorEdits() == MirrorMode::HalfTurn; }, 0, kMirrorGroup},
         {ID_KNOT_TRANSFORM, "Tranform Knot View", "View a transformation of the knot image", "",
          [](V& v) { v.OnKnotTransform(); }},
         {ID_KNOT_RANDOM, "Random New Knot", "Generate a random new knot in this window", "",
@@ -135,6 +164,9 @@ CCommandTable<CPlexoraView> CPlexoraView::Commands()
         {ID_VIEW_SMOOTH_EDGES, "Smooth Edges",
          "Draw the knot with smooth edges in this window, its copies and its exports\nSmooth Edges", "",
          [](V& v) { v.OnViewSmoothEdges(); }, nullptr, [](const V& v) { return v.m_picture.m_bSmooth; }},
+        {ID_VIEW_CROSSING_POINTS, "Show Crossing Points",
+         "Mark every crossing point of the knot in this window, shaped by its state\nShow Crossing Points", "",
+         [](V& v) { v.OnViewCrossingPoints(); }, nullptr, [](const V& v) { return v.IsShowingCrossingPoints(); }},
     };
     return table;
 }
@@ -187,6 +219,40 @@ void CPlexoraView::OnViewSmoothEdges()
     CPictureSettings::SetSmoothEdges(m_picture.m_bSmooth);
     RenderIntoImage();
     viewport()->update();
+}
+
+// Both settings of this window, and the ones new windows start with.
+void CPlexoraView::OnViewCrossingPoints()
+{
+    m_pMarks->SetShown(!m_pMarks->IsShown());
+    CPictureSettings::SetShowCrossingPoints(m_pMarks->IsShown());
+    UpdatePointerInfo(m_lastPointer);
+    viewport()->update();
+}
+
+bool CPlexoraView::IsShowingCrossingPoints() const { return m_pMarks->IsShown(); }
+
+QPoint CPlexoraView::PointerVertex() const { return m_pMarks->PointerVertex(); }
+
+void CPlexoraView::OnKnotMirrorEdits(MirrorMode mode)
+{
+    m_pEditor->SetMirror(mode);
+    CPictureSettings::SetMirrorEdits(mode);
+    emit viewInfoChanged();
+}
+
+MirrorMode CPlexoraView::MirrorEdits() const { return m_pEditor->Mirror(); }
+
+QString CPlexoraView::MirrorText() const
+{
+    switch (m_pEditor->Mirror()) {
+    case MirrorMode::LeftRight: return tr("Mirror: Left-Right");
+    case MirrorMode::TopBottom: return tr("Mirror: Top-Bottom");
+    case MirrorMode::BothAxes: return tr("Mirror: Both Axes");
+    case MirrorMode::HalfTurn: return tr("Mirror: Half Turn");
+    case MirrorMode::Off: break;
+    }
+    return QString();
 }
 
 void CPlexoraView::OnKnotTransparentBackground()
@@ -287,7 +353,7 @@ void CPlexoraView::ShowPopup(const QPoint& globalPos)
 void CPlexoraView::OnSetVertex(int state)
 {
     const BandStep r = Mapping().HitTest(m_picture.FrameGeometry(*m_pDoc), m_ptRightClick).step;
-    m_pDoc->SetVertexAt(r.x, r.y, static_cast<VertexState>(state));
+    m_pDoc->SetVertexAt(r.x, r.y, static_cast<VertexState>(state), m_pEditor->Mirror());
     emit commandStatesChanged();
 }
 

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include "model/plexoradoc.h"
+#include "ui/crossingmarks.h"
 #include "ui/vertexeditor.h"
 
 namespace {
@@ -74,6 +75,8 @@ void CPlexoraView::UpdatePointerInfo(QPoint client)
 {
     m_lastPointer = client;
     UpdateStatusInfo();
+    if (m_pDoc && m_pMarks->PointerAt(m_picture.FrameGeometry(*m_pDoc), Mapping(), client))
+        viewport()->update();
 }
 
 void CPlexoraView::UpdateStatusInfo()

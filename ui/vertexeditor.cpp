@@ -38,7 +38,7 @@ void CVertexEditor::SetVertexState(int x, int y, int state)
 {
     if (x < 0 || y < 0 || x >= MAX_GRID || y >= MAX_GRID)
         return;
-    m_pDoc->SetVertexAt(x, y, state);
+    m_pDoc->SetVertexAt(x, y, state, m_mirror);
     m_host.edited();
 }
 
@@ -57,7 +57,7 @@ void CVertexEditor::Press(QPoint client, bool backwards)
     if (x < 0 || y < 0 || x >= MAX_GRID || y >= MAX_GRID)
         return;
     const int state = NextState(m_pDoc->Grid().cells[x][y], backwards);
-    m_pDoc->BeginVertexDrag(x, y, state);
+    m_pDoc->BeginVertexDrag(x, y, state, m_mirror);
     m_host.edited();
     m_bDragging = true;
     m_lastDragVertex = QPoint(x, y);

@@ -3,10 +3,13 @@
 // vertex drawn nearest to it to the next state (Shift: the one before) and a
 // drag gives every vertex passed over that state, as one undo step; the
 // keyboard's vertex cursor (a marker drawn in the window only) moves with
-// the arrows, H, V and C set its vertex, Space cycles it.
+// the arrows, H, V and C set its vertex, Space cycles it. Every edit also
+// sets the vertex's mirror images when the window mirrors its edits.
 #pragma once
 #include <QPoint>
 #include <functional>
+
+#include "model/mirroredit.h"
 
 class CPlexoraDoc;
 class CViewMapping;
@@ -38,6 +41,10 @@ public:
     void Drag(QPoint client);
     bool EndDrag();
 
+    // The mirror of this window's vertex edits (the popup's too).
+    MirrorMode Mirror() const { return m_mirror; }
+    void SetMirror(MirrorMode mode) { m_mirror = mode; }
+
     // The vertex cursor.
     bool IsCursorShown() const { return m_bCursorShown; }
     QPoint CursorVertex() const { return m_cursorVertex; }
@@ -60,6 +67,7 @@ private:
     CPlexoraDoc* m_pDoc;
     const CViewMapping& m_mapping;
     Host m_host;
+    MirrorMode m_mirror = MirrorMode::Off;
 
     bool m_bCursorShown = false;
     QPoint m_cursorVertex;

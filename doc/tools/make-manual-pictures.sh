@@ -126,9 +126,14 @@ shoot_dialog dialog-crossings "$(knot_item 4)"
 shoot_dialog dialog-image-size "$(knot_item 6)"
 shoot_dialog dialog-band-colors "$(knot_item 0)"
 shoot_dialog dialog-thickness "$(knot_item 5)"
-shoot_dialog dialog-transform "$(knot_item 10)"
-shoot_dialog dialog-random-knot "$(knot_item 12)"
+shoot_dialog dialog-transform "$(knot_item 11)"
+shoot_dialog dialog-random-knot "$(knot_item 13)"
 shoot_dialog dialog-templates "key alt+f; key t"
 shoot_dialog dialog-print-size "key alt+f; key v"
 shoot_dialog help-window "key F1"
+# The Mirror Edits submenu (the Knot menu's eleventh item), and last of all
+# a window with its crossing points marked and the pointer over the knot:
+# the editor remembers that choice for every later window.
+shoot mirror-edits-menu "key alt+h; key Right$(down 10); key Right"
+shoot crossing-points "key alt+v$(down 7); key Return; move 150 190"
 echo "make-manual-pictures: pictures in $out"

@@ -24,6 +24,7 @@ namespace {
 struct Target {};
 
 void Nothing(Target&) {}
+bool Ticked(const Target&) { return true; }
 
 } // namespace
 
@@ -65,6 +66,8 @@ void CCommandsTest::faultsAreFound()
         {1, "&One\tCtrl+1", "One\nFirst", "Ctrl+1; Alt+1", Nothing},
         {2, "Two", "", "", Nothing, nullptr, nullptr, kCommandPopup},
         {3, "Three", "", "", nullptr, nullptr, nullptr, kCommandNoHandler},
+        {5, "Five", "", "", Nothing, nullptr, Ticked, 0, 7},
+        {6, "Six", "", "", Nothing, nullptr, Ticked, 0, 7},
     };
     static const CommandEntry<Target> sameId[] = {{1, "", "", "", Nothing}};
     static const CommandEntry<Target> sameKey[] = {{4, "", "", "Alt+1", Nothing}};
@@ -74,6 +77,8 @@ void CCommandsTest::faultsAreFound()
     static const CommandEntry<Target> badKey[] = {{4, "", "", "Ctrl+Shit+Z", Nothing}};
     static const CommandEntry<Target> menuNamesOtherKey[] = {{4, "Four\tCtrl+4", "", "Ctrl+5; Ctrl+4", Nothing}};
     static const CommandEntry<Target> popupOfFrame[] = {{4, "Four", "", "", Nothing, nullptr, nullptr, kCommandPopup}};
+    static const CommandEntry<Target> radioWithoutTick[] = {{4, "Four", "", "", Nothing, nullptr, nullptr, 0, 1}};
+    static const CommandEntry<Target> radioOfFrame[] = {{4, "Four", "", "", Nothing, nullptr, Ticked, 0, 7}};
 
     const struct {
         const char* name;
@@ -81,6 +86,12 @@ void CCommandsTest::faultsAreFound()
         QString expected; // empty: no fault
     } cases[] = {
         {"sound", [](CCommandRegistry&) {}, QString()},
+        {"a radio item without a tick",
+         [](CCommandRegistry& r) { r.Add(CommandScope::View, CCommandTable<Target>(radioWithoutTick)); },
+         "command 4 (knot view): a radio item without a tick"},
+        {"a radio group of two scopes",
+         [](CCommandRegistry& r) { r.Add(CommandScope::Frame, CCommandTable<Target>(radioOfFrame)); },
+         "command 4 (main window): radio group 7 has items of the knot view too"},
         {"an id twice", [](CCommandRegistry& r) { r.Add(CommandScope::Frame, CCommandTable<Target>(sameId)); },
          "command 1 (main window): its id is used by another command"},
         {"a key twice", [](CCommandRegistry& r) { r.Add(CommandScope::Frame, CCommandTable<Target>(sameKey)); },
@@ -118,7 +129,10 @@ void CCommandsTest::faultsAreFound()
     QCOMPARE(one->shortcuts, (QList<QKeySequence>{QKeySequence("Ctrl+1"), QKeySequence("Alt+1")}));
     QCOMPARE(CommandAccessibleName(*one), QStringLiteral("One"));
     QVERIFY(registry.Find(2)->popup);
-    QVERIFY(!registry.Find(5));
+    QCOMPARE(registry.Find(5)->radioGroup, 7);
+    QVERIFY(registry.Find(5)->checkable);
+    QCOMPARE(registry.Find(1)->radioGroup, 0);
+    QVERIFY(!registry.Find(8));
 }
 
 QList<int> CCommandsTest::PopupItems(QStringList* texts)
@@ -161,9 +175,16 @@ void CCommandsTest::everyItemRunsThroughTheRegistry()
             faults << QStringLiteral("%1: \"%2\" (%3) has no handler").arg(where, action->text()).arg(id);
     };
     for (bool knotWindow : {false, true}) {
-        for (QMenu* menu : Frame()->MenuSet(knotWindow)) {
+        QList<QMenu*> menus = Frame()->MenuSet(knotWindow);
+        while (!menus.isEmpty()) {
+            QMenu* menu = menus.takeFirst();
             emit menu->aboutToShow();
             for (QAction* action : menu->actions()) {
+                // A submenu's items are checked in their turn.
+                if (action->menu()) {
+                    menus << action->menu();
+                    continue;
+                }
                 // Recent files and open windows are lists the menu fills in.
                 if (action->isSeparator() || action->property("plexoraWindowEntry").toBool())
                     continue;

@@ -192,13 +192,29 @@ void CShellTest::menus_data()
                 "Recent File", "-", "E&xit"},
                {"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"},
                view + QStringList{"-", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0",
-                                  "&Fit in Window\tCtrl+9", "-", "Smooth Edges"},
+                                  "&Fit in Window\tCtrl+9", "-", "Smooth Edges", "Show Crossing Points"},
                {"&New Window", "&Cascade", "&Tile", "&Arrange Icons", "-", "&1 Tessaly1"},
                help,
-               {"Change Colors of Bands in Knot", "Change the Color of Band Edges", "Change the Bitmap Frame color",
-                "BackGroundColor", "-", "Number of Knot Intersections", "Set Thickness of Knot Bands",
-                "Change Image Size", "-", "Top-Bottom Symmetry", "Left-Right Symmetry", "Symmetry on all Axis", "-",
-                "Tranform Knot View", "-", "Random New Knot", "Random Knot...", "-", "Transparent Background"}};
+               {"Change Colors of Bands in Knot",
+                "Change the Color of Band Edges",
+                "Change the Bitmap Frame color",
+                "BackGroundColor",
+                "-",
+                "Number of Knot Intersections",
+                "Set Thickness of Knot Bands",
+                "Change Image Size",
+                "-",
+                "Top-Bottom Symmetry",
+                "Left-Right Symmetry",
+                "Symmetry on all Axis",
+                "Mirror Edits",
+                "-",
+                "Tranform Knot View",
+                "-",
+                "Random New Knot",
+                "Random Knot...",
+                "-",
+                "Transparent Background"}};
 }
 
 void CShellTest::menus()
@@ -222,6 +238,14 @@ void CShellTest::menus()
     for (int i = 0; i < menus.size(); ++i) {
         emit menus[i]->aboutToShow();
         QCOMPARE(MenuTexts(menus[i]), items[i]);
+    }
+    // The Knot menu's one submenu: a choice of five, Off at first.
+    if (knotWindow) {
+        QMenu* mirror = FindMenuAction(menus[5], QStringLiteral("Mirror Edits"))->menu();
+        QVERIFY(mirror);
+        emit mirror->aboutToShow();
+        QCOMPARE(MenuTexts(mirror), (QStringList{"Off", "Left-Right", "Top-Bottom", "Both Axes", "Half Turn"}));
+        QVERIFY(FindMenuAction(mirror, QStringLiteral("Off"))->isChecked());
     }
 
     // The greyed placeholder of the empty recent-file list; Cut and Paste

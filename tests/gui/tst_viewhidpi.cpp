@@ -7,17 +7,27 @@
 
 #include <QClipboard>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include "helpers/knotviewfixture.h"
 #include "render/knotpicture.h"
 #include "ui/colorref.h"
 #include "ui/commandids.h"
+#include "ui/crossingmarks.h"
 
 class TestViewHiDpi : public QObject, public KnotViewFixture {
     Q_OBJECT
 
+    QTemporaryDir m_dir;
+
 private slots:
-    void initTestCase() { QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("2")); }
+    void initTestCase()
+    {
+        QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("2"));
+        // The window options it turns on stay in a settings file of its own.
+        QVERIFY(m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
+    }
     void init() { Open(); }
     void cleanup() { Close(); }
 
@@ -72,6 +82,26 @@ private slots:
         m_view->OnCommand(ID_EDIT_COPY);
         QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
                  fresh.Image().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // The crossing points' marks stand where the vertices are drawn, in
+    // device pixels, at every vertex.
+    void crossingMarksAtTheScreensPixels()
+    {
+        m_view->OnCommand(ID_VIEW_CROSSING_POINTS);
+        QVERIFY(m_view->IsShowingCrossingPoints());
+        const QImage shown = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int x = 0; x < m_doc->Columns(); ++x)
+            for (int y = 0; y < m_doc->Rows(); ++y) {
+                const QPoint device = ClientOfVertex(x, y) * 2;
+                const QColor core = CCrossingMarks::StateColor(m_doc->Grid().cells[x][y]);
+                bool found = false;
+                for (int dx = -2; dx <= 2 && !found; ++dx)
+                    for (int dy = -2; dy <= 2 && !found; ++dy)
+                        found = shown.pixelColor(device + QPoint(dx, dy)).rgb() == core.rgb();
+                QVERIFY2(found, qPrintable(QStringLiteral("vertex %1, %2").arg(x).arg(y)));
+            }
+        m_view->OnCommand(ID_VIEW_CROSSING_POINTS);
     }
 
     void clicksHitTheSameVertices()

@@ -159,11 +159,9 @@ int CBandPath::Trace(int x, int y, int dir, int columns, int rows)
     return m_nLength;
 }
 
-namespace {
-
 // Drawing point of one record. The order of the double operations is fixed:
 // +c as (x*d + d) + c, -c as (x*d - c) + d, loops three cells off the row.
-KnotPoint RecordPoint(const BandStep& r, double c)
+void RecordPointExact(const BandStep& r, double c, double& outX, double& outY)
 {
     const double d = 4.0 * c;
     const double x = static_cast<double>(r.x);
@@ -198,6 +196,16 @@ KnotPoint RecordPoint(const BandStep& r, double c)
         break;
     default: break;
     }
+    outX = px;
+    outY = py;
+}
+
+namespace {
+
+KnotPoint RecordPoint(const BandStep& r, double c)
+{
+    double px = 0.0, py = 0.0;
+    RecordPointExact(r, c, px, py);
     return KnotPoint{SaturateToInt32(px), SaturateToInt32(py)};
 }
 

@@ -8,6 +8,10 @@
 #include "bands/knotpoint.h"
 #include "bands/knottypes.h"
 
+// Where a record is drawn at cell size `cell`, before the drawing points'
+// truncation to whole pixels.
+void RecordPointExact(const BandStep& r, double cell, double& x, double& y);
+
 class CBandPath {
 public:
     CBandPath(BandStepList* steps, const VertexState (*cells)[MAX_GRID]);

@@ -227,6 +227,28 @@ void BM_RenderKnotPdf(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(pdf.size());
 }
 
+// The curved style's SVG beside the raster render of the same style.
+void BM_RenderKnotStyle(benchmark::State& state)
+{
+    auto doc = BenchKnot(static_cast<int>(state.range(0)));
+    CKnotPicture picture;
+    picture.m_style = state.range(1) ? BandStyle::Curved : BandStyle::Classic;
+    const bool svg = state.range(2) != 0;
+    picture.CreateImage(doc->FrameWidth(), doc->FrameHeight());
+    QByteArray bytes;
+    for (auto _ : state) {
+        if (svg) {
+            bytes = RenderKnotSvg(picture, *doc, {});
+            benchmark::DoNotOptimize(bytes.constData());
+        } else {
+            picture.RenderKnot(*doc);
+            benchmark::DoNotOptimize(picture.Image().constBits());
+        }
+    }
+    if (svg)
+        state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+
 // The whole file, as plexora-cli cut makes it before the safe write.
 void RunCut(benchmark::State& state, CutKind kind, CutFormat format)
 {
@@ -259,6 +281,13 @@ BENCHMARK(BM_WriteKnotPngQtTrueColour)->Arg(1)->ArgName("knot")->Unit(benchmark:
 BENCHMARK(BM_RenderKnotRaster)->Arg(0)->Arg(2)->ArgName("knot")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderKnotSvg)->Arg(0)->Arg(2)->ArgName("knot")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderKnotPdf)->Arg(0)->Arg(2)->ArgName("knot")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderKnotStyle)
+    ->Args({2, 0, 0})
+    ->Args({2, 1, 0})
+    ->Args({2, 0, 1})
+    ->Args({2, 1, 1})
+    ->ArgNames({"knot", "curved", "svg"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CutRibbonsSvg)->Arg(0)->Arg(2)->ArgName("knot")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CutReliefPng)->Arg(0)->ArgName("knot")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CutReliefStl)->Arg(0)->ArgName("knot")->Unit(benchmark::kMillisecond);

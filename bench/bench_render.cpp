@@ -33,6 +33,38 @@ void BM_RenderDefault(benchmark::State& state)
 }
 BENCHMARK(BM_RenderDefault)->Arg(TM_NONE)->Arg(TM_ELLIPTIC)->ArgName("mode")->Unit(benchmark::kMillisecond);
 
+// Both band styles in one run, exact and smooth: the default knot at its
+// frame size and the 30 x 29 knot at 1000 x 1000.
+void BM_RenderStyle(benchmark::State& state)
+{
+    auto doc = MakeTestDoc();
+    if (state.range(0) == 1) {
+        doc->FillGrid(30, 29, VS_CROSSING);
+        doc->SetFrameSize(1000, 1000);
+    }
+    CKnotPicture picture;
+    picture.CreateImage(doc->FrameWidth(), doc->FrameHeight());
+    picture.m_bSmooth = state.range(1) != 0;
+    picture.m_style = state.range(2) ? BandStyle::Curved : BandStyle::Classic;
+    picture.m_transform.SetMode(static_cast<int>(state.range(3)));
+    for (auto _ : state) {
+        picture.RenderKnot(*doc);
+        benchmark::DoNotOptimize(picture.Image().constBits());
+    }
+}
+void StyleArgs(benchmark::internal::Benchmark* b)
+{
+    for (int knot : {0, 1})
+        for (int smooth : {0, 1})
+            for (int mode : {TM_NONE, TM_ELLIPTIC})
+                for (int curved : {0, 1})
+                    b->Args({knot, smooth, curved, mode});
+}
+BENCHMARK(BM_RenderStyle)
+    ->Apply(StyleArgs)
+    ->ArgNames({"knot", "smooth", "curved", "mode"})
+    ->Unit(benchmark::kMillisecond);
+
 // 30 x 29 all Crossings (20 bands) at a frame size, as each kind of
 // picture: the view's exact picture, the view's smooth one, and the
 // exported transparent and smooth transparent pictures. Each is drawn into

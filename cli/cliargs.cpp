@@ -85,3 +85,12 @@ LengthArg ParseLengthArg(const std::string& text, const std::string& what, doubl
     }
     throw CliError{what + ": '" + text + "' is not a length such as 180mm, 18cm, 7in or 510pt"};
 }
+
+BandStyle ParseStyleArg(const std::string& text)
+{
+    if (text == "classic")
+        return BandStyle::Classic;
+    if (text == "curved")
+        return BandStyle::Curved;
+    throw CliError{"--style: unknown style '" + text + "' (classic or curved)"};
+}

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "geometry/knotgeometry.h"
+
 struct CliError {
     std::string message;
 };
@@ -27,3 +29,5 @@ struct LengthArg {
     double points = 0.0;
 };
 LengthArg ParseLengthArg(const std::string& text, const std::string& what, double minPoints = 1.0);
+// "classic" or "curved", the band style of --style.
+BandStyle ParseStyleArg(const std::string& text);

@@ -64,6 +64,8 @@ const char* const kRenderHelp =
     "                                   (0..4294967295)\n"
     "  --symmetry S, --bands N, --crossing-share F\n"
     "                                   with --random: a knot aimed as 'new' makes it\n"
+    "  --style classic|curved           the bands as straight runs with corners (the\n"
+    "                                   default) or as smooth curves\n"
     "  --smooth                         anti-aliased edges (BMP, JPEG, PNG; SVG is always smooth)\n"
     "  --crisp                          SVG: ask viewers for hard pixel edges, the exact\n"
     "                                   picture's pixels at its size\n"
@@ -84,7 +86,7 @@ struct Options {
     bool transparent = false;
     std::string size;
     std::string columns, rows, start, frame, transform, axes, thickness, seed;
-    std::string symmetry, bands, crossingShare;
+    std::string symmetry, bands, crossingShare, style;
     bool Aimed() const { return !symmetry.empty() || !bands.empty() || !crossingShare.empty(); }
 };
 
@@ -143,6 +145,8 @@ Options Parse(const Args& args, const std::vector<std::string>& valueOptions)
                 o.bands = v;
             else if (a == "--crossing-share")
                 o.crossingShare = v;
+            else if (a == "--style")
+                o.style = v;
         } else if (a.size() > 1 && a[0] == '-' && a.find(':') == std::string::npos) {
             throw CliError{"unknown option " + a};
         } else {
@@ -377,9 +381,10 @@ int CmdEdit(const Args& args)
 
 int CmdRender(const Args& args)
 {
-    const Options o =
-        Parse(args, {"-o", "--output", "--frame", "--transform", "--axes", "--thickness", "--start", "--smooth",
-                     "--crisp", "--transparent", "--size", "--seed", "--symmetry", "--bands", "--crossing-share"});
+    const Options o = Parse(
+        args, {"-o", "--output", "--frame", "--transform", "--axes", "--thickness", "--start", "--smooth", "--crisp",
+               "--transparent", "--size", "--seed", "--symmetry", "--bands", "--crossing-share", "--style"});
+    const BandStyle style = o.style.empty() ? BandStyle::Classic : ParseStyleArg(o.style);
     if (o.output.empty())
         throw CliError{"render needs -o OUT.{bmp,jpg,jpeg,png,svg,pdf}"};
     const PictureFormatEntry* format = FormatOf(o.output);
@@ -444,6 +449,7 @@ int CmdRender(const Args& args)
     // As a new window shows it: the first render without a transformation,
     // then the ellipse configured and the transformation chosen.
     CKnotPicture picture;
+    picture.m_style = style;
     picture.m_report = [](const QString& text) { std::cerr << "plexora-cli:" << text.toStdString() << "\n"; };
     const std::string noMemory = NoMemoryToDraw(*doc);
     if (!picture.CreateImage(doc->FrameWidth(), doc->FrameHeight()))

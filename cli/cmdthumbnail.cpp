@@ -28,7 +28,7 @@
 #include "render/knotpicture.h"
 
 const char* const kThumbnailHelp =
-    "usage: plexora-cli thumbnail IN.knot OUT.png SIZE\n"
+    "usage: plexora-cli thumbnail IN.knot OUT.png SIZE [--style classic|curved]\n"
     "  Draws the knot to fit SIZE x SIZE pixels (1..5000), keeping its aspect, and\n"
     "  writes a PNG file. A damaged knot gives a picture of what could be read;\n"
     "  a file that is not a knot gives exit status 1 and no picture. An existing\n"
@@ -124,8 +124,20 @@ bool LooksLikeKnotFile(const uint8_t* pData, size_t n)
     return true;
 }
 
-int CmdThumbnail(const Args& args)
+int CmdThumbnail(const Args& allArgs)
 {
+    // --style may stand anywhere; the rest are the three in their order.
+    Args args;
+    BandStyle style = BandStyle::Classic;
+    for (size_t i = 0; i < allArgs.size(); ++i) {
+        if (allArgs[i] == "--style") {
+            if (i + 1 >= allArgs.size())
+                throw CliError{"--style needs a value"};
+            style = ParseStyleArg(allArgs[++i]);
+        } else {
+            args.push_back(allArgs[i]);
+        }
+    }
     if (args.size() != 3)
         throw CliError{"thumbnail needs IN.knot OUT.png SIZE"};
     const std::string& in = args[0];
@@ -170,6 +182,7 @@ int CmdThumbnail(const Args& args)
     // Smooth edges: at thumbnail sizes the exact picture's staircase shows.
     CKnotPicture picture;
     picture.m_bSmooth = true;
+    picture.m_style = style;
     picture.m_report = [](const QString& text) { std::fprintf(stderr, "plexora-cli:%s\n", qPrintable(text)); };
     const std::string noMemory =
         "Not enough memory to draw the knot at " + std::to_string(drawW) + " x " + std::to_string(drawH) + " pixels";

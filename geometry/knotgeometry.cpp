@@ -19,6 +19,24 @@ void ShrinkSegment(KnotPoint& a, KnotPoint& b, double f)
     b = KnotPoint{SaturateToInt32(bx), SaturateToInt32(by)};
 }
 
+KnotPointF QuadCurve::At(double t) const
+{
+    const double u = 1.0 - t;
+    const double a = u * u, b = 2.0 * u * t, c = t * t;
+    return KnotPointF{a * p0.x + b * p1.x + c * p2.x, a * p0.y + b * p1.y + c * p2.y};
+}
+
+QuadCurve QuadCurve::Part(double t0, double t1) const
+{
+    // The tangents at the part's ends meet at its control point.
+    const KnotPointF a = At(t0), b = At(t1);
+    const double h = t1 - t0;
+    // Derivative at t0 times (t1 - t0) / 2, from a.
+    const double dx = 2.0 * ((1.0 - t0) * (p1.x - p0.x) + t0 * (p2.x - p1.x));
+    const double dy = 2.0 * ((1.0 - t0) * (p1.y - p0.y) + t0 * (p2.y - p1.y));
+    return QuadCurve{a, KnotPointF{a.x + dx * h / 2.0, a.y + dy * h / 2.0}, b};
+}
+
 GeometryLayout MakeGeometryLayout(int columns, int rows, double thickness, int frameWidth, int frameHeight, int w,
                                   int h, const CKnotTransform& transform)
 {
@@ -50,6 +68,7 @@ public:
     {
         const int32_t mode = transform.GetMode();
         m_bMoveOnly = mode != TM_ELLIPTIC && mode != TM_POLAR_EXP && mode != TM_POLAR_LINEAR && scale > 0.0;
+        m_bNone = mode != TM_ELLIPTIC && mode != TM_POLAR_EXP && mode != TM_POLAR_LINEAR;
     }
     void Place(KnotPoint& p)
     {
@@ -60,13 +79,211 @@ public:
             m_transform.TransformPoint(p, m_dScale);
         }
     }
+    KnotPointF PlaceExact(KnotPointF p)
+    {
+        if (m_bMoveOnly || m_bNone) {
+            p.x += m_transform.GetOffsetX();
+            p.y += m_transform.GetOffsetY();
+        } else {
+            m_transform.TransformPointExact(p.x, p.y, m_dScale);
+        }
+        return p;
+    }
+    // Moves a point by the offset only.
+    KnotPointF Move(KnotPointF p) const
+    {
+        return KnotPointF{p.x + m_transform.GetOffsetX(), p.y + m_transform.GetOffsetY()};
+    }
+    // Whether points are only moved: straight lines stay straight.
+    bool MovesOnly() const { return m_bMoveOnly || m_bNone; }
+    KnotPointF Map(KnotPointF moved)
+    {
+        if (MovesOnly())
+            return moved;
+        // The mapping moves the point itself.
+        double x = moved.x - m_transform.GetOffsetX(), y = moved.y - m_transform.GetOffsetY();
+        m_transform.TransformPointExact(x, y, m_dScale);
+        return KnotPointF{x, y};
+    }
 
 private:
     // The mapping keeps working values of its own: a copy does the work.
     CKnotTransform m_transform;
     double m_dScale;
     bool m_bMoveOnly = false;
+    bool m_bNone = false;
 };
+
+double Distance(KnotPointF a, KnotPointF b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+KnotPointF Mid(KnotPointF a, KnotPointF b) { return KnotPointF{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
+
+// The sections of a band's curve from its corners (moved, not mapped): one
+// per corner of a closed polygon; an open one (a list cut short) starts and
+// ends with straight halves of its first and last segments.
+std::vector<QuadCurve> CurveSections(const std::vector<KnotPointF>& q)
+{
+    std::vector<QuadCurve> sections;
+    const size_t count = q.size();
+    if (count < 2)
+        return sections;
+    const bool closed = count >= 4 && q.front().x == q.back().x && q.front().y == q.back().y;
+    if (closed) {
+        const size_t n = count - 1;
+        sections.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            const KnotPointF before = q[(i + n - 1) % n], corner = q[i], after = q[(i + 1) % n];
+            sections.push_back(QuadCurve{Mid(before, corner), corner, Mid(corner, after)});
+        }
+        return sections;
+    }
+    sections.reserve(count);
+    const KnotPointF m0 = Mid(q[0], q[1]);
+    sections.push_back(QuadCurve{q[0], Mid(q[0], m0), m0});
+    for (size_t i = 1; i + 1 < count; ++i)
+        sections.push_back(QuadCurve{Mid(q[i - 1], q[i]), q[i], Mid(q[i], q[i + 1])});
+    const KnotPointF last = Mid(q[count - 2], q[count - 1]);
+    sections.push_back(QuadCurve{last, Mid(last, q[count - 1]), q[count - 1]});
+    return sections;
+}
+
+// Flattens the sections through the placer: each section's samples from
+// t = 0 (its last one is the next section's first), with the parameter of
+// each, and where each section's samples start.
+void FlattenCurve(const std::vector<QuadCurve>& sections, PointPlacer& placer, double flatness,
+                  std::vector<KnotPointF>& points, std::vector<double>& params, std::vector<size_t>& starts)
+{
+    const bool straight = placer.MovesOnly();
+    for (const QuadCurve& c : sections) {
+        starts.push_back(points.size());
+        // A quadratic's chord error over a parameter step h is |D| h^2 / 4.
+        const double dx = c.p0.x - 2.0 * c.p1.x + c.p2.x, dy = c.p0.y - 2.0 * c.p1.y + c.p2.y;
+        const double bend = std::hypot(dx, dy);
+        int n = static_cast<int>(std::ceil(std::sqrt(bend / (4.0 * flatness))));
+        n = std::clamp(n, 1, 256);
+        const KnotPointF start = placer.Map(c.p0);
+        points.push_back(start);
+        params.push_back(0.0);
+        if (straight) {
+            for (int k = 1; k < n; ++k) {
+                points.push_back(c.At(static_cast<double>(k) / n));
+                params.push_back(static_cast<double>(k) / n);
+            }
+            continue;
+        }
+        // Through a mapping: halve each step until its middle lies within
+        // the flatness of its chord, from a start fine enough not to miss
+        // a bend of the mapping.
+        const double length = Distance(c.p0, c.p1) + Distance(c.p1, c.p2);
+        n = std::max(n, static_cast<int>(std::ceil(length / 4.0)));
+        n = std::clamp(n, 1, 256);
+        struct Step {
+            double t0, t1;
+            KnotPointF a, b;
+            int depth;
+        };
+        std::vector<Step> stack;
+        KnotPointF a = start;
+        for (int k = 1; k <= n; ++k) {
+            const double t0 = static_cast<double>(k - 1) / n, t1 = static_cast<double>(k) / n;
+            const KnotPointF b = placer.Map(c.At(t1));
+            stack.push_back(Step{t0, t1, a, b, 0});
+            while (!stack.empty()) {
+                Step st = stack.back();
+                stack.pop_back();
+                const double tm = (st.t0 + st.t1) / 2.0;
+                const KnotPointF m = placer.Map(c.At(tm));
+                if (st.depth < 8 && Distance(m, Mid(st.a, st.b)) > flatness) {
+                    // The second half waits under the first.
+                    stack.push_back(Step{tm, st.t1, m, st.b, st.depth + 1});
+                    stack.push_back(Step{st.t0, tm, st.a, m, st.depth + 1});
+                    continue;
+                }
+                if (st.t1 < 1.0) {
+                    points.push_back(st.b);
+                    params.push_back(st.t1);
+                }
+            }
+            a = b;
+        }
+    }
+}
+
+// The point at parameter t of section `sec` on the flattened curve: on the
+// chord between the samples around it.
+KnotPointF CurvePointAt(const std::vector<KnotPointF>& points, const std::vector<double>& params,
+                        const std::vector<size_t>& starts, size_t sec, double t)
+{
+    const size_t first = starts[sec];
+    const size_t end = sec + 1 < starts.size() ? starts[sec + 1] : points.size() - 1;
+    for (size_t k = first; k < end; ++k) {
+        const double t0 = params[k], t1 = k + 1 < end ? params[k + 1] : 1.0;
+        if (t <= t1) {
+            const double f = t1 > t0 ? (t - t0) / (t1 - t0) : 0.0;
+            const KnotPointF a = points[k], b = points[k + 1];
+            return KnotPointF{a.x + f * (b.x - a.x), a.y + f * (b.y - a.y)};
+        }
+    }
+    return points[end];
+}
+
+// The run of the flattened curve `reach` to each side of where section
+// `sec` ends and the next begins.
+std::vector<KnotPointF> CurvePiece(const std::vector<KnotPointF>& points, const std::vector<double>& params,
+                                   const std::vector<size_t>& starts, size_t sec, size_t next, double reach)
+{
+    std::vector<KnotPointF> piece;
+    piece.push_back(CurvePointAt(points, params, starts, sec, 1.0 - reach));
+    const size_t end = sec + 1 < starts.size() ? starts[sec + 1] : points.size() - 1;
+    for (size_t k = starts[sec]; k < end; ++k)
+        if (params[k] > 1.0 - reach)
+            piece.push_back(points[k]);
+    piece.push_back(points[end]);
+    const size_t nextEnd = next + 1 < starts.size() ? starts[next + 1] : points.size() - 1;
+    for (size_t k = starts[next] + 1; k < nextEnd; ++k)
+        if (params[k] < reach)
+            piece.push_back(points[k]);
+    piece.push_back(CurvePointAt(points, params, starts, next, reach));
+    return piece;
+}
+
+void BuildCurve(const GeometryLayout& layout, PointPlacer& placer, KnotGeometry::Band& band)
+{
+    std::vector<KnotPointF> corners(band.records.size());
+    const double cell = layout.layout.cell;
+    for (size_t j = 0; j < band.records.size(); ++j) {
+        KnotPointF p;
+        RecordPointExact(band.records[j], cell, p.x, p.y);
+        corners[j] = placer.Move(p);
+    }
+    band.sections = CurveSections(corners);
+    if (band.sections.empty())
+        return;
+    std::vector<double> params;
+    std::vector<size_t> starts;
+    FlattenCurve(band.sections, placer, KnotGeometry::kFlatness, band.curve, params, starts);
+    // The curve ends where its last section does.
+    const QuadCurve& last = band.sections.back();
+    band.curve.push_back(placer.Map(last.p2));
+    params.push_back(1.0);
+
+    const size_t n = band.sections.size();
+    const bool closed = corners.size() >= 4 && n == corners.size() - 1;
+    for (const KnotGeometry::Crossing& c : band.crossings) {
+        // Section `step` ends at the middle of segment step -> step + 1.
+        const size_t at = static_cast<size_t>(c.step);
+        if (at >= n)
+            continue;
+        const size_t next = closed ? (at + 1) % n : at + 1;
+        if (next >= n)
+            continue;
+        KnotGeometry::Band::CurvedCrossing piece;
+        piece.step = c.step;
+        piece.edge = CurvePiece(band.curve, params, starts, at, next, KnotGeometry::kCurvedEdgeReach);
+        piece.colour = CurvePiece(band.curve, params, starts, at, next, KnotGeometry::kCurvedColourReach);
+        band.curvedCrossings.push_back(std::move(piece));
+    }
+}
 
 // One band's records, drawn points and crossing pieces; false when the band
 // has no points.
@@ -113,6 +330,15 @@ bool BuildBand(const CBandPath& path, const GeometryLayout& layout, PointPlacer&
         }
         band.crossings.push_back(c);
     }
+
+    band.exact.resize(band.records.size());
+    for (size_t j = 0; j < band.records.size(); ++j) {
+        KnotPointF p;
+        RecordPointExact(band.records[j], layout.layout.cell, p.x, p.y);
+        band.exact[j] = placer.PlaceExact(p);
+    }
+    if (layout.style == BandStyle::Curved)
+        BuildCurve(layout, placer, band);
     return true;
 }
 

@@ -23,6 +23,23 @@ struct TracedBands {
     int stepCapacity = 0;                   // 4 x columns x (rows + 1)
 };
 
+// A drawing point before truncation to whole pixels.
+struct KnotPointF {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// A quadratic Bezier curve from p0 to p2 pulled toward p1.
+struct QuadCurve {
+    KnotPointF p0, p1, p2;
+    KnotPointF At(double t) const;
+    // The part from t0 to t1, itself a quadratic.
+    QuadCurve Part(double t0, double t1) const;
+};
+
+// How the bands are drawn: today's polygons, or smooth curves through them.
+enum class BandStyle { Classic, Curved };
+
 // How one picture places the geometry.
 struct GeometryLayout {
     // Cell size, pens and the centring offset, for the picture's size.
@@ -33,6 +50,9 @@ struct GeometryLayout {
     // The picture's size over the frame's: a print or a zoomed view is the
     // frame-size picture enlarged, its points mapped at the frame's scale.
     double scale = 1.0;
+    // Curved: the geometry also holds each band's curve and the pieces of
+    // it that pass over other strands.
+    BandStyle style = BandStyle::Classic;
 };
 
 // The layout of a picture of w x h pixels of a knot whose frame is W x H,
@@ -67,7 +87,37 @@ public:
         // Where the picture draws each record: moved by the offset, mapped.
         std::vector<KnotPoint> points;
         std::vector<Crossing> crossings;
+        // Where each record is drawn before truncation: moved by the
+        // offset and mapped in double.
+        std::vector<KnotPointF> exact;
+
+        // The curved style (empty for the classic one). The curve has one
+        // section per corner: a quadratic from the middle of the segment
+        // before the corner to the middle of the one after, the corner its
+        // control point, so the curve's direction is continuous and every
+        // crossing, at a segment's middle, lies on it. Sections are moved
+        // by the offset, not mapped.
+        std::vector<QuadCurve> sections;
+        // The closed curve through the picture, flattened finely enough
+        // for this picture's size (mapped point by point).
+        std::vector<KnotPointF> curve;
+        // The over-crossing pieces along the curve: runs of its own
+        // flattened points (the ends on its chords), so a piece covers
+        // exactly what the band drew there.
+        struct CurvedCrossing {
+            int step = 0;
+            std::vector<KnotPointF> edge;
+            std::vector<KnotPointF> colour;
+        };
+        std::vector<CurvedCrossing> curvedCrossings;
     };
+
+    // A curved piece runs this far along each of the two sections that
+    // meet at its crossing: the same length as the straight pieces.
+    static constexpr double kCurvedEdgeReach = 0.12;
+    static constexpr double kCurvedColourReach = 0.25;
+    // The most a flattened curve strays from the true one, in pixels.
+    static constexpr double kFlatness = 0.15;
 
     KnotGeometry() = default;
 

@@ -101,6 +101,16 @@ void CKnotTransform::TransformPoint(int32_t& x, int32_t& y, double scale)
     y = TruncateToInt(m_dResultY * scale);
 }
 
+void CKnotTransform::TransformPointExact(double& x, double& y, double scale)
+{
+    x += m_nOffsetX;
+    y += m_nOffsetY;
+    if (!(scale > 0.0) || !Map(x / scale, y / scale))
+        return;
+    x = m_dResultX * scale;
+    y = m_dResultY * scale;
+}
+
 void CKnotTransform::TransformPoints(CPointBuffer& buffer, int count, double scale)
 {
     const int size = buffer.Size();

@@ -43,6 +43,9 @@ public:
     // one of the enlarged picture.
     void TransformPoint(int32_t& x, int32_t& y, double scale);
     void TransformPoint(KnotPoint& p, double scale) { TransformPoint(p.x, p.y, scale); }
+    // The same mapping in double, without truncating the moved point or
+    // the result: for curves and vector pictures.
+    void TransformPointExact(double& x, double& y, double scale = 1.0);
     // Maps the first `count` points (all points of the buffer when count < 0).
     void TransformPoints(CPointBuffer& buffer, int count = -1, double scale = 1.0);
 

@@ -114,6 +114,28 @@ void CDrawSurface::Polyline(const KnotPoint* points, int count)
     m_painter.drawPolyline(pts.constData(), count);
 }
 
+void CDrawSurface::Polyline(const KnotPointF* points, int count)
+{
+    if (!m_bPenSelected || !points || count < 2)
+        return;
+    if (CSmoothRaster* raster = SmoothRaster()) {
+        raster->AddPolyline(points, count, m_rasterOffset, m_dPenHalfWidth, m_penColour);
+        return;
+    }
+    QVarLengthArray<QPointF, 1024> pts(count);
+    for (int i = 0; i < count; ++i)
+        pts[i] = QPointF(points[i].x, points[i].y);
+    m_painter.drawPolyline(pts.constData(), count);
+}
+
+void CDrawSurface::Path(const QPainterPath& path)
+{
+    if (!m_bPenSelected || !m_painter.isActive())
+        return;
+    Flush();
+    m_painter.drawPath(path);
+}
+
 void CDrawSurface::LineTo(KnotPoint p)
 {
     if (m_bPenSelected) {

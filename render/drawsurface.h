@@ -8,11 +8,13 @@
 // Flush, or until anything else is drawn, and are then drawn together.
 #pragma once
 #include <QPainter>
+#include <QPainterPath>
 #include <functional>
 #include <memory>
 
 #include "bands/knotpoint.h"
 #include "bands/knottypes.h"
+#include "geometry/knotgeometry.h"
 
 class CSmoothRaster;
 class QPaintDevice;
@@ -59,6 +61,10 @@ public:
     // (and selects nothing) for a pen that cannot be made.
     bool SelectPen(int width, COLORREF color);
     void Polyline(const KnotPoint* points, int count);
+    // A polyline through points that are not whole pixels.
+    void Polyline(const KnotPointF* points, int count);
+    // A path of curves (a vector device draws its curve commands).
+    void Path(const QPainterPath& path);
     void MoveTo(KnotPoint p) { m_current = p; }
     void LineTo(KnotPoint p);
     // Separate straight segments with the current pen, each with its own

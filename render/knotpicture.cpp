@@ -8,6 +8,7 @@
 
 #include <QThread>
 #include <QThreadPool>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cstdlib>
@@ -135,7 +136,8 @@ void CKnotPicture::RenderKnotScaled(const CPlexoraDoc& doc, QImage& target, doub
 
 KnotGeometry CKnotPicture::MakeGeometry(const CPlexoraDoc& doc, int w, int h)
 {
-    const GeometryLayout layout = PictureLayout(doc, w, h, m_transform);
+    GeometryLayout layout = PictureLayout(doc, w, h, m_transform);
+    layout.style = m_style;
     m_transform = layout.transform;
     return ComputeKnotGeometry(doc, layout);
 }
@@ -173,6 +175,11 @@ void CKnotPicture::Draw(const CPlexoraDoc& doc, CDrawSurface& surface, int w, in
         return false;
     };
 
+    if (geometry.Layout().style == BandStyle::Curved) {
+        DrawCurved(doc, surface, geometry, selectPen);
+        return;
+    }
+
     // Plain pass: each band's edge, then its colour on top.
     for (int i = 0; i < geometry.BandCount(); ++i) {
         surface.BeginGroup(QStringLiteral("band-%1").arg(i));
@@ -206,6 +213,135 @@ void CKnotPicture::Draw(const CPlexoraDoc& doc, CDrawSurface& surface, int w, in
             }
             // One call for all of a band's pieces with this pen.
             surface.Segments(m_crossingEnds.data(), static_cast<int>(m_crossingEnds.size() / 2));
+        }
+    }
+}
+
+namespace {
+
+bool MapsNothing(const KnotGeometry& geometry)
+{
+    const int32_t mode = geometry.Layout().transform.GetMode();
+    return mode != TM_ELLIPTIC && mode != TM_POLAR_EXP && mode != TM_POLAR_LINEAR;
+}
+
+QPointF ToQPointF(KnotPointF p) { return QPointF(p.x, p.y); }
+
+void AddQuad(QPainterPath& path, const QuadCurve& c) { path.quadTo(ToQPointF(c.p1), ToQPointF(c.p2)); }
+
+// A band's closed curve as curve commands.
+QPainterPath CurvePath(const KnotGeometry::Band& band)
+{
+    QPainterPath path;
+    if (band.sections.empty())
+        return path;
+    path.moveTo(ToQPointF(band.sections.front().p0));
+    for (const QuadCurve& c : band.sections)
+        AddQuad(path, c);
+    return path;
+}
+
+// The over-crossing piece ending section `at` and starting the next.
+void AddPiecePath(QPainterPath& path, const KnotGeometry::Band& band, int step, double reach)
+{
+    const size_t n = band.sections.size();
+    const size_t at = static_cast<size_t>(step);
+    if (at >= n)
+        return;
+    const bool closed = band.records.size() >= 4 && n == band.records.size() - 1;
+    const size_t next = closed ? (at + 1) % n : at + 1;
+    if (next >= n)
+        return;
+    const QuadCurve a = band.sections[at].Part(1.0 - reach, 1.0);
+    const QuadCurve b = band.sections[next].Part(0.0, reach);
+    path.moveTo(ToQPointF(a.p0));
+    AddQuad(path, a);
+    AddQuad(path, b);
+}
+
+// A smooth path through flattened points (Catmull-Rom as cubics): a mapped
+// curve in a vector picture keeps curve commands and continuous tangents.
+QPainterPath ThroughPoints(const std::vector<KnotPointF>& pts, bool closed)
+{
+    QPainterPath path;
+    const size_t n = pts.size();
+    if (n < 2)
+        return path;
+    auto at = [&](ptrdiff_t i) {
+        if (closed) {
+            // The last point repeats the first.
+            const ptrdiff_t m = static_cast<ptrdiff_t>(n) - 1;
+            return ToQPointF(pts[static_cast<size_t>(((i % m) + m) % m)]);
+        }
+        return ToQPointF(pts[static_cast<size_t>(std::clamp<ptrdiff_t>(i, 0, static_cast<ptrdiff_t>(n) - 1))]);
+    };
+    path.moveTo(at(0));
+    for (ptrdiff_t i = 0; i + 1 < static_cast<ptrdiff_t>(n); ++i) {
+        const QPointF p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+        path.cubicTo(p1 + (p2 - p0) / 6.0, p2 - (p3 - p1) / 6.0, p2);
+    }
+    return path;
+}
+
+} // namespace
+
+void CKnotPicture::DrawCurved(const CPlexoraDoc& doc, CDrawSurface& surface, const KnotGeometry& geometry,
+                              const std::function<bool(int, COLORREF)>& selectPen)
+{
+    const KnotLayout& layout = geometry.Layout().layout;
+    // A vector picture of an unmapped knot keeps the curves themselves;
+    // everything else draws the flattened curve.
+    const bool vector = surface.Options().vector;
+    const bool curves = vector && MapsNothing(geometry);
+    for (int i = 0; i < geometry.BandCount(); ++i) {
+        surface.BeginGroup(QStringLiteral("band-%1").arg(i));
+        const KnotGeometry::Band& band = geometry.GetBand(i);
+        const QPainterPath path = curves   ? CurvePath(band)
+                                  : vector ? ThroughPoints(band.curve, band.sections.size() + 1 == band.records.size())
+                                           : QPainterPath();
+        const COLORREF colours[2] = {doc.EdgeColor(), doc.BandColor(i)};
+        const int widths[2] = {layout.outerWidth, layout.innerWidth};
+        for (int k = 0; k < 2; ++k) {
+            if (!selectPen(widths[k], colours[k]))
+                continue;
+            if (vector)
+                surface.Path(path);
+            else
+                surface.Polyline(band.curve.data(), static_cast<int>(band.curve.size()));
+        }
+    }
+    for (int i = 0; i < geometry.BandCount(); ++i) {
+        surface.BeginGroup(QStringLiteral("band-%1-over").arg(i));
+        const KnotGeometry::Band& band = geometry.GetBand(i);
+        const struct {
+            int width;
+            COLORREF color;
+            bool edge;
+        } passes[2] = {{layout.outerWidth, doc.EdgeColor(), true}, {layout.innerWidth, doc.BandColor(i), false}};
+        for (const auto& pass : passes) {
+            if (!selectPen(pass.width, pass.color))
+                continue;
+            if (curves) {
+                QPainterPath pieces;
+                for (const KnotGeometry::Band::CurvedCrossing& c : band.curvedCrossings)
+                    AddPiecePath(pieces, band, c.step,
+                                 pass.edge ? KnotGeometry::kCurvedEdgeReach : KnotGeometry::kCurvedColourReach);
+                if (!pieces.isEmpty())
+                    surface.Path(pieces);
+                continue;
+            }
+            if (vector) {
+                QPainterPath pieces;
+                for (const KnotGeometry::Band::CurvedCrossing& c : band.curvedCrossings)
+                    pieces.addPath(ThroughPoints(pass.edge ? c.edge : c.colour, false));
+                if (!pieces.isEmpty())
+                    surface.Path(pieces);
+                continue;
+            }
+            for (const KnotGeometry::Band::CurvedCrossing& c : band.curvedCrossings) {
+                const std::vector<KnotPointF>& run = pass.edge ? c.edge : c.colour;
+                surface.Polyline(run.data(), static_cast<int>(run.size()));
+            }
         }
     }
 }

@@ -41,6 +41,8 @@ public:
     // draw (the picture is then incomplete and the caller says so).
     bool RenderKnot(const CPlexoraDoc& doc);
     bool m_bSmooth = false;
+    // Classic polygons or smooth curves, for every picture drawn here.
+    BandStyle m_style = BandStyle::Classic;
 
     // Draws the knot `scale` times the frame size (a zoomed view, or a
     // screen with more device pixels than logical ones) into `target`, which
@@ -91,6 +93,9 @@ public:
 private:
     // Draws a geometry made for this surface's picture.
     void Draw(const CPlexoraDoc& doc, CDrawSurface& surface, int w, int h, const KnotGeometry& geometry);
+    // The curved style's bands and pieces.
+    void DrawCurved(const CPlexoraDoc& doc, CDrawSurface& surface, const KnotGeometry& geometry,
+                    const std::function<bool(int, COLORREF)>& selectPen);
     // The geometry of a picture of w x h pixels, whose transformation is
     // the frame's enlarged by w / W; the view's transformation takes the
     // frame's image size, as at every render.

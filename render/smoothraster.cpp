@@ -240,6 +240,27 @@ void CSmoothRaster::AddPolyline(const KnotPoint* points, int count, QPointF offs
     EndStroke();
 }
 
+void CSmoothRaster::AddPolyline(const KnotPointF* points, int count, QPointF offset, double halfWidth, QRgb colour)
+{
+    if (!points || count < 2)
+        return;
+    BeginStroke(halfWidth, colour);
+    const double ox = offset.x(), oy = offset.y();
+    KnotPointF from = points[0];
+    bool drawn = false;
+    for (int i = 1; i < count; ++i) {
+        const KnotPointF p = points[i];
+        if (p.x == from.x && p.y == from.y)
+            continue;
+        AddCapsule(from.x + ox, from.y + oy, p.x + ox, p.y + oy);
+        from = p;
+        drawn = true;
+    }
+    if (!drawn)
+        AddCapsule(from.x + ox, from.y + oy, from.x + ox, from.y + oy);
+    EndStroke();
+}
+
 void CSmoothRaster::AddSegments(const KnotPoint* ends, int segmentCount, QPointF offset, double halfWidth, QRgb colour)
 {
     if (!ends || segmentCount <= 0)

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bands/knotpoint.h"
+#include "geometry/knotgeometry.h"
 
 class CSmoothRaster {
 public:
@@ -37,6 +38,8 @@ public:
     // A stroke `halfWidth` to each side of the path through `count` points,
     // each moved by `offset`. Widths below one pixel are drawn one pixel wide.
     void AddPolyline(const KnotPoint* points, int count, QPointF offset, double halfWidth, QRgb colour);
+    // The same through points that are not whole pixels (a flattened curve).
+    void AddPolyline(const KnotPointF* points, int count, QPointF offset, double halfWidth, QRgb colour);
     // Separate segments ends[2i] - ends[2i+1], one stroke.
     void AddSegments(const KnotPoint* ends, int segmentCount, QPointF offset, double halfWidth, QRgb colour);
 

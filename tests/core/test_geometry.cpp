@@ -145,3 +145,100 @@ TEST(Geometry, HugeCellsSaturateThePoints)
         pinned = pinned || pts[i].x == INT32_MAX || pts[i].y == INT32_MAX;
     EXPECT_TRUE(pinned);
 }
+
+namespace {
+
+double DistanceToPolyline(KnotPointF p, const std::vector<KnotPointF>& line)
+{
+    double best = HUGE_VAL;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const KnotPointF a = line[i], b = line[i + 1];
+        const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+    }
+    return best;
+}
+
+} // namespace
+
+// The curved style adds smooth closed curves beside the records; the
+// classic geometry, which hit tests and the classic pictures use, stays
+// as it was, and the exact points truncate to it.
+TEST(Geometry, CurvedBandsAreSmoothClosedCurvesBesideTheClassicPoints)
+{
+    for (int mode : {TM_NONE, TM_ELLIPTIC, TM_POLAR_EXP}) {
+        SCOPED_TRACE(mode);
+        auto doc = MakeTestDoc();
+        CKnotTransform transform(332.0, 332.0);
+        transform.SetMode(mode);
+        GeometryLayout classic = PictureLayout(*doc, 332, 332, transform);
+        GeometryLayout curved = classic;
+        curved.style = BandStyle::Curved;
+        const KnotGeometry a = ComputeKnotGeometry(*doc, classic);
+        const KnotGeometry b = ComputeKnotGeometry(*doc, curved);
+        ASSERT_EQ(a.BandCount(), b.BandCount());
+        ASSERT_GT(b.BandCount(), 0);
+        for (int k = 0; k < b.BandCount(); ++k) {
+            const KnotGeometry::Band& band = b.GetBand(k);
+            EXPECT_EQ(band.points.size(), a.GetBand(k).points.size());
+            EXPECT_TRUE(std::equal(band.points.begin(), band.points.end(), a.GetBand(k).points.begin()));
+            EXPECT_TRUE(a.GetBand(k).curve.empty());
+            if (mode == TM_NONE)
+                for (size_t j = 0; j < band.points.size(); ++j) {
+                    EXPECT_EQ(static_cast<int32_t>(std::floor(band.exact[j].x)), band.points[j].x);
+                    EXPECT_EQ(static_cast<int32_t>(std::floor(band.exact[j].y)), band.points[j].y);
+                }
+            // Closed, and each section leaves in the direction the one
+            // before arrived: continuous tangents.
+            ASSERT_EQ(band.sections.size() + 1, band.records.size());
+            EXPECT_NEAR(band.curve.front().x, band.curve.back().x, 1e-9);
+            EXPECT_NEAR(band.curve.front().y, band.curve.back().y, 1e-9);
+            for (size_t i = 0; i < band.sections.size(); ++i) {
+                const QuadCurve& s = band.sections[i];
+                const QuadCurve& next = band.sections[(i + 1) % band.sections.size()];
+                EXPECT_EQ(s.p2.x, next.p0.x);
+                EXPECT_EQ(s.p2.y, next.p0.y);
+                const double inX = s.p2.x - s.p1.x, inY = s.p2.y - s.p1.y;
+                const double outX = next.p1.x - next.p0.x, outY = next.p1.y - next.p0.y;
+                EXPECT_NEAR(inX * outY - inY * outX, 0.0, 1e-6);
+                EXPECT_GE(inX * outX + inY * outY, 0.0);
+            }
+            // Every over-crossing has its piece, and a piece lies on the
+            // band's own flattened curve, so it covers what the band drew.
+            ASSERT_EQ(band.curvedCrossings.size(), band.crossings.size());
+            for (const auto& piece : band.curvedCrossings)
+                for (const auto* run : {&piece.edge, &piece.colour}) {
+                    ASSERT_GE(run->size(), 2u);
+                    for (const KnotPointF& p : *run)
+                        EXPECT_LT(DistanceToPolyline(p, band.curve), 1e-6);
+                }
+        }
+    }
+}
+
+// The flattened curve stays within the flatness of the true one, mapped
+// or not.
+TEST(Geometry, FlattenedCurveFollowsTheCurve)
+{
+    for (int mode : {TM_NONE, TM_ELLIPTIC, TM_POLAR_LINEAR}) {
+        SCOPED_TRACE(mode);
+        auto doc = MakeTestDoc();
+        CKnotTransform transform(332.0, 332.0);
+        transform.SetMode(mode);
+        GeometryLayout layout = PictureLayout(*doc, 332 * 8, 332 * 8, transform);
+        layout.style = BandStyle::Curved;
+        KnotGeometry g = ComputeKnotGeometry(*doc, layout);
+        CKnotTransform map = g.Layout().transform;
+        const KnotGeometry::Band& band = g.GetBand(0);
+        double worst = 0.0;
+        for (size_t i = 0; i < std::min<size_t>(band.sections.size(), 40); ++i)
+            for (double t = 0.0; t <= 1.0; t += 1.0 / 16) {
+                KnotPointF p = band.sections[i].At(t);
+                double x = p.x - map.GetOffsetX(), y = p.y - map.GetOffsetY();
+                map.TransformPointExact(x, y, g.Layout().scale);
+                worst = std::max(worst, DistanceToPolyline(KnotPointF{x, y}, band.curve));
+            }
+        EXPECT_LT(worst, 0.2);
+    }
+}

@@ -286,6 +286,9 @@ TEST_F(CliTool, RenderVectorAndPictureOptions)
          "width=\"180mm\" height=\"112.5mm\" viewBox=\"0 0 400 250\""},
         {"i.svg", {"--size", "7in"}, "<?xml", "width=\"7in\" height=\"7in\" viewBox=\"0 0 332 332\""},
         {"s.svg", {"--smooth"}, "<?xml", "viewBox=\"0 0 332 332\""},
+        {"curved.svg", {"--style", "curved"}, "<?xml", " C"},
+        {"curved-e.svg", {"--style", "curved", "--transform", "elliptic"}, "<?xml", " C"},
+        {"curved.pdf", {"--style", "curved"}, "%PDF", "/MediaBox [0 0 249.000000 249.000000]"},
         {"a.pdf", {"--size", "180mm"}, "%PDF", "/MediaBox [0 0 510.236220 510.236220]"},
         {"b.PDF", {"--size", "2in", "--frame", "400x200"}, "%PDF", "/MediaBox [0 0 144.000000 72.000000]"},
         {"c.pdf", {"--size", "10cm", "--transparent"}, "%PDF", "/MediaBox [0 0 283.464567 283.464567]"},
@@ -321,6 +324,14 @@ TEST_F(CliTool, RenderVectorAndPictureOptions)
     const QImage smooth(Path("s.bmp"));
     ASSERT_EQ(smooth.size(), exact.size());
     EXPECT_NE(smooth.convertToFormat(QImage::Format_RGB32), exact.convertToFormat(QImage::Format_RGB32));
+
+    // The curved style changes the picture; the classic one is the default.
+    ASSERT_EQ(Cli({"render", Path("a.knot"), "-o", Path("k.png"), "--style", "classic"}).status, 0);
+    EXPECT_EQ(QImage(Path("k.png")), exact);
+    ASSERT_EQ(Cli({"render", Path("a.knot"), "-o", Path("c.png"), "--style", "curved"}).status, 0);
+    const QImage curved(Path("c.png"));
+    ASSERT_EQ(curved.size(), exact.size());
+    EXPECT_NE(curved, exact);
 }
 
 TEST_F(CliTool, BadInputIsAClearErrorNotACrash)
@@ -347,6 +358,7 @@ TEST_F(CliTool, BadInputIsAClearErrorNotACrash)
         {{"render", Path("a.knot"), "-o", Path("x.bmp"), "--transparent"}, "--transparent needs PNG, SVG or PDF"},
         {{"render", Path("a.knot"), "-o", Path("x.jpg"), "--transparent"}, "BMP and JPEG have no transparency"},
         {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--smooth"}, "--smooth"},
+        {{"render", Path("a.knot"), "-o", Path("x.png"), "--style", "wavy"}, "unknown style 'wavy'"},
         {{"render", Path("a.knot"), "-o", Path("x.png"), "--size", "10cm"}, "--size is for SVG and PDF"},
         {{"render", Path("a.knot"), "-o", Path("x.svg"), "--size", "10furlongs"}, "not a length"},
         {{"render", Path("a.knot"), "-o", Path("x.pdf"), "--crisp"}, "--crisp is for SVG"},

@@ -73,3 +73,30 @@ TEST(ScaledRender, LeavesTheFrameSizeStateAlone)
     EXPECT_GT(frameColour, 0);
     EXPECT_LT(frameColour, (big.width() / 7) * (big.height() / 7));
 }
+
+// Curved bands at every size and edge: unlike the classic picture, the
+// zoomed tiles still match the whole, and at 1:1 the zoomed path draws the
+// frame-size picture.
+TEST(ScaledRender, CurvedPicturesTileAndDifferFromClassic)
+{
+    for (const bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smooth" : "exact");
+        auto doc = MakeTestDoc();
+        CKnotPicture classic, curved;
+        classic.m_bSmooth = curved.m_bSmooth = smooth;
+        curved.m_style = BandStyle::Curved;
+        ASSERT_TRUE(classic.CreateImage(332, 332) && curved.CreateImage(332, 332));
+        ASSERT_TRUE(classic.RenderKnot(*doc) && curved.RenderKnot(*doc));
+        EXPECT_NE(classic.Image(), curved.Image());
+        QImage one(332, 332, QImage::Format_RGB32);
+        curved.RenderKnotScaled(*doc, one, 1.0, QPoint(0, 0));
+        EXPECT_EQ(one, curved.Image());
+
+        curved.m_transform.SetMode(TM_POLAR_EXP);
+        QImage whole(1328, 1328, QImage::Format_RGB32);
+        curved.RenderKnotScaled(*doc, whole, 4.0, QPoint(0, 0));
+        QImage tile(200, 160, QImage::Format_RGB32);
+        curved.RenderKnotScaled(*doc, tile, 4.0, QPoint(500, 610));
+        EXPECT_EQ(tile, whole.copy(QRect(QPoint(500, 610), tile.size())));
+    }
+}

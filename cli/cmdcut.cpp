@@ -14,6 +14,7 @@
 #include "export/safefile.h"
 #include "model/plexoradoc.h"
 #include "outline/knotcut.h"
+#include "render/cutview.h"
 #include "render/knottransform.h"
 
 const char* const kCutHelp =
@@ -225,10 +226,7 @@ int CmdCut(const Args& args)
         if (!a.axes.empty())
             transform.SetEllipseAxes(major, minor);
         transform.SetMode(mode);
-        options.mapping = [transform](KnotPoint p, double scale) mutable {
-            transform.TransformPoint(p, scale);
-            return p;
-        };
+        SetCutView(options, transform, *doc);
     }
 
     std::string bytes;

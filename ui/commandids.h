@@ -50,6 +50,8 @@ enum CommandId : int {
     // Added for designing: a random knot with aims, and the templates.
     ID_KNOT_RANDOM_AIMED = 32818,
     ID_FILE_NEW_FROM_TEMPLATE = 32819,
+    // Added to the File menu: shapes for making things.
+    ID_FILE_EXPORT_CUTTING = 32820,
 
     // Standard commands.
     ID_FILE_NEW = 57600,

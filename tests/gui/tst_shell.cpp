@@ -217,7 +217,7 @@ void CShellTest::menus_data()
         << QList<QStringList>{
                {"&New\tCtrl+N", "New from &Template...", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S", "Save &As...",
                 "Save Knot as Bitmap", "Save Knot as \"JPEG\"", "Save Knot as SVG...", "Save Knot as PNG...",
-                "Save Knot as PDF...", "-", "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
+                "Save Knot as PDF...", "Export for Cutting...", "-", "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
                 "Recent File", "-", "E&xit"},
                {"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"},
                view + QStringList{"-", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0",

@@ -247,6 +247,7 @@ CCutDialog::CCutDialog(const CPlexoraDoc& doc, const CKnotTransform& transform, 
     m_pSummary = new QLabel(this);
     m_pSummary->setObjectName(QStringLiteral("cutSummary"));
     m_pSummary->setWordWrap(true);
+    m_pSummary->hide();
     m_pReason = new QLabel(this);
     m_pReason->setObjectName(QStringLiteral("cutReason"));
     m_pReason->setWordWrap(true);
@@ -501,6 +502,7 @@ void CCutDialog::UpdatePreviewNow()
 
 void CCutDialog::Refuse(const QString& reason)
 {
+    m_pSummary->setVisible(reason.isEmpty() && !m_pSummary->text().isEmpty());
     m_strRefusal = reason;
     m_pReason->setText(reason);
     m_pReason->setVisible(!reason.isEmpty());

@@ -477,6 +477,38 @@ private slots:
         });
     }
 
+    // Stored values the dialog could not have written fall back to the
+    // defaults, each on its own.
+    void damagedSettingsFallBack()
+    {
+        const CutChoices defaults;
+        {
+            QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"),
+                               QStringLiteral("Plexora"));
+            settings.setValue("Cutting/Kind", "carving");
+            settings.setValue("Cutting/ShapeFileType", "stl"); // a relief's
+            settings.setValue("Cutting/ReliefFileType", "dxf");
+            settings.setValue("Cutting/Unit", "furlong");
+            settings.setValue("Cutting/WidthMm", "-5");
+            settings.setValue("Cutting/GapMm", "nan");
+            settings.setValue("Cutting/Resolution", "90000");
+            settings.setValue("Cutting/DepthMm", "deep");
+        }
+        const CutChoices c = CCutSettings::Choices();
+        QCOMPARE(c.kind, defaults.kind);
+        QCOMPARE(c.shapeFormat, defaults.shapeFormat);
+        QCOMPARE(c.reliefFormat, defaults.reliefFormat);
+        QCOMPARE(c.unit, defaults.unit);
+        QCOMPARE(c.widthMm, defaults.widthMm);
+        QCOMPARE(c.gapMm, defaults.gapMm);
+        QCOMPARE(c.resolution, defaults.resolution);
+        QCOMPARE(c.depthMm, defaults.depthMm);
+        Run([&](CCutDialog* dialog) {
+            QVERIFY(dialog->Refusal().isEmpty());
+            dialog->reject();
+        });
+    }
+
     // The preview follows the choices after a short pause: the pieces, the
     // outline, the one lattice piece, the relief.
     void previewFollowsTheChoices()

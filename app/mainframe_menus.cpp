@@ -174,10 +174,26 @@ void CMainFrame::CreateMenus()
         NewMenu(QStringLiteral("&Window"), {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE});
     connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateWindowMenu);
     m_menusWithKnot
-        << NewMenu(file, {ID_FILE_NEW, ID_FILE_NEW_FROM_TEMPLATE, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE,
-                          ID_FILE_SAVE_AS, ID_FILE_SAVE_BITMAP, ID_FILE_SAVE_JPEG, ID_FILE_SAVE_SVG, ID_FILE_SAVE_PNG,
-                          ID_FILE_SAVE_PDF, kSeparator, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP,
-                          kSeparator, kRecentFiles, kSeparator, ID_APP_EXIT})
+        << NewMenu(file, {ID_FILE_NEW,
+                          ID_FILE_NEW_FROM_TEMPLATE,
+                          ID_FILE_OPEN,
+                          ID_FILE_CLOSE,
+                          ID_FILE_SAVE,
+                          ID_FILE_SAVE_AS,
+                          ID_FILE_SAVE_BITMAP,
+                          ID_FILE_SAVE_JPEG,
+                          ID_FILE_SAVE_SVG,
+                          ID_FILE_SAVE_PNG,
+                          ID_FILE_SAVE_PDF,
+                          ID_FILE_EXPORT_CUTTING,
+                          kSeparator,
+                          ID_FILE_PRINT,
+                          ID_FILE_PRINT_PREVIEW,
+                          ID_FILE_PRINT_SETUP,
+                          kSeparator,
+                          kRecentFiles,
+                          kSeparator,
+                          ID_APP_EXIT})
         << NewMenu(QStringLiteral("&Edit"),
                    {ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
         << NewMenu(view, knotViewIds) << m_pWindowMenu << NewMenu(help, helpIds)

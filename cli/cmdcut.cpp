@@ -15,6 +15,7 @@
 #include "model/plexoradoc.h"
 #include "outline/knotcut.h"
 #include "geometry/knottransform.h"
+#include "render/cutview.h"
 
 const char* const kCutHelp =
     "usage: plexora-cli cut FILE.knot -o OUT.{svg,dxf,png,stl} --kind KIND [options]\n"
@@ -225,10 +226,7 @@ int CmdCut(const Args& args)
         if (!a.axes.empty())
             transform.SetEllipseAxes(major, minor);
         transform.SetMode(mode);
-        options.mapping = [transform](KnotPoint p, double scale) mutable {
-            transform.TransformPoint(p, scale);
-            return p;
-        };
+        SetCutView(options, transform, *doc);
     }
 
     std::string bytes;

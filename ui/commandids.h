@@ -58,6 +58,8 @@ enum CommandId : int {
     ID_KNOT_MIRROR_BOTH_AXES = 32823,
     ID_KNOT_MIRROR_HALF_TURN = 32824,
     ID_VIEW_CROSSING_POINTS = 32825,
+    // Added to the File menu: shapes for making things.
+    ID_FILE_EXPORT_CUTTING = 32826,
 
     // Standard commands.
     ID_FILE_NEW = 57600,

@@ -24,6 +24,7 @@
 #include "ui/commandtable.h"
 #include "ui/crossingmarks.h"
 #include "ui/crossingsdlg.h"
+#include "ui/cutdialog.h"
 #include "ui/knotexporter.h"
 #include "ui/knotprinter.h"
 #include "ui/picturesettings.h"
@@ -139,6 +140,12 @@ CCommandTable<CPlexoraView> CPlexoraView::Commands()
         {ID_FILE_SAVE_PDF, "Save Knot as PDF...",
          "Save the knot as a one-page PDF vector picture of the width you choose\nSave the knot as a PDF file", "",
          [](V& v) { v.m_pExporter->Save(PictureFormat::Pdf); }},
+        {ID_FILE_EXPORT_CUTTING, "Export for Cutting...",
+         "Make the knot into shapes to cut, engrave, carve or print at a real size\nExport for Cutting", "",
+         [](V& v) {
+             ExportForCutting(v.window(), *v.m_pDoc, v.m_picture.m_transform,
+                              [&v](const QString& text) { emit v.statusMessage(text); });
+         }},
         {ID_FILE_PRINT, "&Print...\tCtrl+P", "Print the active document\nPrint", "Ctrl+P",
          [](V& v) { v.m_pPrinter->Print(false); }},
         {ID_FILE_PRINT_DIRECT, "", "", "", [](V& v) { v.m_pPrinter->Print(false); }},

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes every picture of the user manual (doc/manual/images/) from the fixed
 # knots in doc/tools/knots/: knots and transformations with plexora-cli
-# render, the editor's windows and dialogs as screenshots under Xvfb with
-# xshot. Run it after a build whenever the drawing or a window changes, and
+# render, the shapes for making things with plexora-cli cut, the editor's
+# windows and dialogs as screenshots under Xvfb with xshot. Run it after a build whenever the drawing or a window changes, and
 # commit the pictures it writes.
 #
 #   doc/tools/make-manual-pictures.sh [BUILD_DIR]      (default: build)
@@ -13,7 +13,7 @@
 # caught in mid-blink differ from one run to the next.
 #
 # Needs: xshot on PATH (or XSHOT=/path/to/xshot), which needs xvfb xdotool
-# imagemagick and openbox.
+# imagemagick and openbox; rsvg-convert (librsvg2-bin).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
@@ -27,6 +27,7 @@ for tool in "$cli" "$editor"; do
 done
 command -v "$xshot" >/dev/null || { echo "make-manual-pictures: xshot not found (set XSHOT)" >&2; exit 1; }
 command -v convert >/dev/null || { echo "make-manual-pictures: ImageMagick's convert is missing" >&2; exit 1; }
+command -v rsvg-convert >/dev/null || { echo "make-manual-pictures: rsvg-convert (librsvg2-bin) is missing" >&2; exit 1; }
 mkdir -p "$out"
 # A fixed folder, as the File menu's recent-file entry shows its path; the
 # editor's settings go there too, never to the user's own.
@@ -83,6 +84,17 @@ for knot in resources/templates/*.knot; do
 done
 "$cli" render resources/templates/wreath.knot -o "$tmp/wreath-polar.png" --start 1,1 --smooth --transform polar-linear
 convert "$tmp/wreath-polar.png" -resize '240x240>' -strip "$out/template-wreath-polar.png"
+# What Export for Cutting makes, a picture of each kind: the SVG files
+# drawn on white by rsvg-convert, their hairlines widened to show at this
+# size; the relief's 16-bit height map as 8-bit grey.
+for kind in ribbons outline lattice; do
+  "$cli" cut "$sample" -o "$tmp/cut-$kind.svg" --kind "$kind" --size 60mm
+  sed 's/stroke-width="[0-9.]*"/stroke-width="0.3"/g' "$tmp/cut-$kind.svg" > "$tmp/cut-$kind-shown.svg"
+  rsvg-convert -b white -w 240 "$tmp/cut-$kind-shown.svg" -o "$tmp/cut-$kind.png"
+  convert "$tmp/cut-$kind.png" -strip "$out/cut-$kind.png"
+done
+"$cli" cut "$sample" -o "$tmp/cut-relief.png" --kind relief --resolution 240
+convert "$tmp/cut-relief.png" -depth 8 -strip "$out/cut-relief.png"
 
 # The editor under Xvfb. The screen is small and fixed, so the windows
 # always open at the same places. Menus and dialogs are opened from the
@@ -130,6 +142,7 @@ shoot_dialog dialog-transform "$(knot_item 11)"
 shoot_dialog dialog-random-knot "$(knot_item 13)"
 shoot_dialog dialog-templates "key alt+f; key t"
 shoot_dialog dialog-print-size "key alt+f; key v"
+shoot_dialog dialog-cutting "key alt+f$(down 11); key Return; sleep 0.5"
 shoot_dialog help-window "key F1"
 # The Mirror Edits submenu (the Knot menu's eleventh item), and last of all
 # a window with its crossing points marked and the pointer over the knot:

@@ -260,6 +260,8 @@ def check_raster(cli, data, tmp):
     for name, extra in [("default-11x11.knot", []),
                         ("default-11x11.knot", ["--transform", "elliptic"]),
                         ("default-11x11.knot", ["--transform", "elliptic", "--axes", "3,2"]),
+                        # The knot centred in a wider frame before it is projected.
+                        ("default-11x11.knot", ["--transform", "elliptic", "--frame", "600x400"]),
                         ("small-3x3.knot", ["--frame", "500x400"]),
                         ("large-30x29.knot", ["--frame", "900x900"])]:
         label = " ".join([name] + extra)

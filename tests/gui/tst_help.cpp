@@ -197,6 +197,7 @@ void CHelpTest::dialogKeysOpenTheDialogsPage_data()
     QTest::newRow("band colours") << int(ID_KNOT_BAND_COLORS) << false << true << "colors.html";
     QTest::newRow("colour chooser") << int(ID_KNOT_EDGE_COLOR) << false << true << "colors.html";
     QTest::newRow("export") << int(ID_FILE_SAVE_BITMAP) << false << true << "export.html";
+    QTest::newRow("export for cutting") << int(ID_FILE_EXPORT_CUTTING) << false << true << "making.html";
     QTest::newRow("save as") << int(ID_FILE_SAVE_AS) << false << true << "menu-file.html";
     QTest::newRow("open") << int(ID_FILE_OPEN) << false << true << "menu-file.html";
     QTest::newRow("print") << int(ID_FILE_PRINT) << false << true << "printing.html";

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Picture options in the application's settings file.
+#include "services/picturesettings.h"
+
+#include "services/appsettings.h"
+
+namespace {
+
+const QString kSmooth = QStringLiteral("Pictures/SmoothEdges");
+const QString kTransparent = QStringLiteral("Pictures/TransparentBackground");
+const QString kPdfWidth = QStringLiteral("Pictures/PdfWidth");
+const QString kPdfWidthUnit = QStringLiteral("Pictures/PdfWidthUnit");
+
+} // namespace
+
+bool CPictureSettings::SmoothEdges() { return OpenAppSettings().value(kSmooth, false).toBool(); }
+
+void CPictureSettings::SetSmoothEdges(bool on) { OpenAppSettings().setValue(kSmooth, on); }
+
+bool CPictureSettings::TransparentBackground() { return OpenAppSettings().value(kTransparent, false).toBool(); }
+
+void CPictureSettings::SetTransparentBackground(bool on) { OpenAppSettings().setValue(kTransparent, on); }
+
+double CPictureSettings::PdfWidth()
+{
+    bool ok = false;
+    const double width = OpenAppSettings().value(kPdfWidth, 0.0).toDouble(&ok);
+    return ok && width > 0 ? width : 0.0;
+}
+
+QString CPictureSettings::PdfWidthUnit()
+{
+    return OpenAppSettings().value(kPdfWidthUnit, QStringLiteral("mm")).toString();
+}
+
+void CPictureSettings::SetPdfWidth(double width, const QString& unit)
+{
+    QSettings settings = OpenAppSettings();
+    if (width > 0)
+        settings.setValue(kPdfWidth, width);
+    else
+        settings.remove(kPdfWidth);
+    settings.setValue(kPdfWidthUnit, unit);
+}

@@ -17,6 +17,8 @@
 #include <iterator>
 
 #include "dialogs/dialogsize.h"
+#include "export/localpath.h"
+#include "model/plexoradoc.h"
 #include "services/appsettings.h"
 #include "services/helppage.h"
 
@@ -119,6 +121,15 @@ void SetWidthUnit(QDoubleSpinBox* number, int index)
 }
 
 } // namespace
+
+QString ExportFileName(const CPlexoraDoc& doc, const QString& extension)
+{
+    QString name = PathFromLocalString(doc.GetTitle());
+    const QString knot = QStringLiteral(".knot");
+    if (name.size() > knot.size() && name.endsWith(knot, Qt::CaseInsensitive))
+        name.chop(knot.size());
+    return name + extension;
+}
 
 QString AskExportPath(QWidget* parent, const QString& pipeFilter, const QString& initialName,
                       const QString& defaultSuffix, const QString& documentPath)

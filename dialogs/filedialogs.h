@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QString>
 
+class CPlexoraDoc;
 class QWidget;
 
 // Options for every file dialog of the application.
@@ -26,6 +27,9 @@ QString DesktopFilter(const QString& pipeFilter);
 QString StartFolder(const QString& documentPath);
 // Keeps the folder of a file chosen in a file dialog as the last one used.
 void RememberFolder(const QString& chosenFile);
+
+// The name an export of `doc` proposes: "a.bmp" for "a.knot".
+QString ExportFileName(const CPlexoraDoc& doc, const QString& extension);
 
 // A Save dialog for a picture export of the document whose file is
 // `documentPath`: filter, proposed name, default suffix; it starts in

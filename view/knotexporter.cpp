@@ -20,7 +20,7 @@
 #include "render/knotpicture.h"
 #include "services/appmessage.h"
 #include "services/picturesettings.h"
-#include "view/waitcursor.h"
+#include "services/waitcursor.h"
 
 CKnotExporter::CKnotExporter(QWidget* view, CPlexoraDoc* doc, CKnotPicture& picture, std::function<void()> drawPicture,
                              std::function<void(const QString&)> saved)
@@ -48,7 +48,7 @@ void CKnotExporter::Save(PictureFormat format)
     const PictureFormatEntry& entry = FindPictureFormat(format);
     const QString extension = QLatin1String(entry.suffix);
     const QString path = AskExportPath(m_pView, QLatin1String(entry.filter),
-                                       FileName(*m_pDoc, QLatin1Char('.') + extension), extension,
+                                       ExportFileName(*m_pDoc, QLatin1Char('.') + extension), extension,
                                        PathFromLocalString(m_pDoc->GetPathName()));
     if (!path.isEmpty())
         Export(format, path);
@@ -92,7 +92,7 @@ void CKnotExporter::SavePdf()
     if (PointsPerUnit(unit) <= 0)
         unit = QStringLiteral("mm");
     PageWidth width{remembered > 0 ? remembered : natural / PointsPerUnit(unit), unit};
-    const QString path = AskPdfExportPath(m_pView, FileName(*m_pDoc, QStringLiteral(".pdf")), width,
+    const QString path = AskPdfExportPath(m_pView, ExportFileName(*m_pDoc, QStringLiteral(".pdf")), width,
                                           PathFromLocalString(m_pDoc->GetPathName()));
     if (path.isEmpty())
         return;
@@ -132,15 +132,6 @@ bool CKnotExporter::Finish(bool ok, const QString& path, const QString& error)
 
 // The proposed name of an export: the document's name without its knot
 // extension, and the picture's own.
-QString CKnotExporter::FileName(const CPlexoraDoc& doc, const QString& extension)
-{
-    QString name = PathFromLocalString(doc.GetTitle());
-    const QString knot = QStringLiteral(".knot");
-    if (name.size() > knot.size() && name.endsWith(knot, Qt::CaseInsensitive))
-        name.chop(knot.size());
-    return name + extension;
-}
-
 // The picture goes on the clipboard at once: as a BMP image (the packed
 // 24-bit DIB behind a file header), as an image every program can paste
 // (PNG, with a transparent frame when that option is on) and as SVG, which

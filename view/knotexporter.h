@@ -31,9 +31,6 @@ public:
     // How exports and copies of the window are drawn.
     DrawOptions Options() const;
 
-    // The name an export proposes: "a.bmp" for "a.knot".
-    static QString FileName(const CPlexoraDoc& doc, const QString& extension);
-
 private:
     // The end of every picture export: the error at once, or "Saved" in the
     // status bar. Returns ok.

@@ -11,6 +11,7 @@
 #include <QPrinter>
 
 #include "dialogs/dialogsize.h"
+#include "dialogs/filedialogs.h"
 #include "dialogs/printsizedlg.h"
 #include "export/localpath.h"
 #include "model/plexoradoc.h"
@@ -19,8 +20,7 @@
 #include "services/appmessage.h"
 #include "services/helppage.h"
 #include "services/sharedprinter.h"
-#include "view/knotexporter.h"
-#include "view/waitcursor.h"
+#include "services/waitcursor.h"
 
 CKnotPrinter::CKnotPrinter(QWidget* view, CPlexoraDoc* doc, CKnotPicture& picture)
     : m_pView(view), m_pDoc(doc), m_picture(picture)
@@ -35,7 +35,7 @@ void CKnotPrinter::NameJob(QPrinter* printer) const
     printer->setDocName(PathFromLocalString(m_pDoc->GetTitle()));
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
         const QFileInfo last(printer->outputFileName());
-        printer->setOutputFileName(last.dir().filePath(CKnotExporter::FileName(*m_pDoc, QStringLiteral(".pdf"))));
+        printer->setOutputFileName(last.dir().filePath(ExportFileName(*m_pDoc, QStringLiteral(".pdf"))));
     }
 }
 

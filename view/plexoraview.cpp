@@ -14,10 +14,10 @@
 #include "services/appmessage.h"
 #include "services/colorref.h"
 #include "services/picturesettings.h"
+#include "services/waitcursor.h"
 #include "view/knotexporter.h"
 #include "view/knotprinter.h"
 #include "view/vertexeditor.h"
-#include "view/waitcursor.h"
 
 CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
 {

@@ -27,10 +27,10 @@
 #include "services/commandtable.h"
 #include "services/picturesettings.h"
 #include "services/randomknotsettings.h"
+#include "services/waitcursor.h"
 #include "view/knotexporter.h"
 #include "view/knotprinter.h"
 #include "view/vertexeditor.h"
-#include "view/waitcursor.h"
 
 #include <algorithm>
 #include <iterator>

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "resources/iconnames.h"
-#include "ui/helppage.h"
+#include "services/helppage.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)

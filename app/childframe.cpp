@@ -12,7 +12,7 @@
 
 #include "app/childframeowner.h"
 #include "resources/iconnames.h"
-#include "ui/plexoraview.h"
+#include "view/plexoraview.h"
 
 bool CChildFrame::s_bClosingWithoutPrompt = false;
 

@@ -11,8 +11,8 @@
 #include "app/childframe.h"
 #include "export/localpath.h"
 #include "model/plexoradoc.h"
-#include "ui/appmessage.h"
-#include "ui/plexoraview.h"
+#include "services/appmessage.h"
+#include "view/plexoraview.h"
 
 const char CDocTemplate::kTemplateString[] = "\nTessaly\nTessaly\nTessalyKnots (*.knot)\n.knot\nTessaly Document";
 

@@ -9,10 +9,10 @@
 #include "app/doctemplate.h"
 #include "export/localpath.h"
 #include "model/plexoradoc.h"
-#include "ui/appmessage.h"
-#include "ui/filedialogs.h"
-#include "ui/dialogsize.h"
-#include "ui/helppage.h"
+#include "services/appmessage.h"
+#include "dialogs/filedialogs.h"
+#include "dialogs/dialogsize.h"
+#include "services/helppage.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "app/splashwnd.h"
 #include "model/plexoradoc.h"
 #include "resources/iconnames.h"
-#include "ui/plexoraview.h"
+#include "view/plexoraview.h"
 
 const char CMainFrame::kAppTitle[] = "Plexora";
 

@@ -12,9 +12,9 @@
 #include "app/framestatusbar.h"
 #include "app/mainframe.h"
 #include "app/mainframeowner.h"
-#include "ui/commandids.h"
-#include "ui/commandtable.h"
-#include "ui/plexoraview.h"
+#include "services/commandids.h"
+#include "services/commandtable.h"
+#include "view/plexoraview.h"
 
 namespace {
 

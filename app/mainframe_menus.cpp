@@ -17,9 +17,9 @@
 #include "app/mainframeowner.h"
 #include "app/recentfiles.h"
 #include "resources/iconnames.h"
-#include "ui/appmessage.h"
-#include "ui/commandids.h"
-#include "ui/commandtable.h"
+#include "services/appmessage.h"
+#include "services/commandids.h"
+#include "services/commandtable.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "app/childframe.h"
 #include "app/framestatusbar.h"
 #include "app/mainframe.h"
-#include "ui/appsettings.h"
-#include "ui/plexoraview.h"
+#include "services/appsettings.h"
+#include "view/plexoraview.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QFileInfo>
 
-#include "ui/appsettings.h"
+#include "services/appsettings.h"
 
 namespace {
 

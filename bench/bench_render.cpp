@@ -14,7 +14,7 @@
 #include "render/knotexport.h"
 #include "render/knotpicture.h"
 #ifdef PLEXORA_BENCH_VIEW
-#include "ui/viewmapping.h"
+#include "view/viewmapping.h"
 #endif
 
 namespace {

@@ -13,7 +13,7 @@ endif()
 
 set(fields m_nColumns m_nRows m_nFrameWidth m_nFrameHeight m_grid m_nStartX m_nStartY
            m_crEdge m_crBand m_crFrame m_crBackground m_dThickness)
-set(folders ui app cli)
+set(folders services dialogs view app cli)
 
 # A field renamed in the document would leave this check looking for
 # nothing: each must still be declared there.

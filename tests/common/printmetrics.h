@@ -2,7 +2,7 @@
 // Printer metrics for the print-size tests: 4800 x 6600 printer pixels at
 // 600 dpi (8 x 11 inches).
 #pragma once
-#include "export/printsizecalc.h"
+#include "dialogs/printsizecalc.h"
 
 inline PrintMetrics TestPrinterMetrics(double imageWidth = 332.0, double imageHeight = 332.0)
 {

@@ -17,7 +17,7 @@
 #include "app/plexoraapp.h"
 #include "helpers/modaldriver.h"
 #include "model/plexoradoc.h"
-#include "ui/appsettings.h"
+#include "services/appsettings.h"
 
 class EditorFixture {
 public:

@@ -11,7 +11,7 @@
 
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
-#include "ui/plexoraview.h"
+#include "view/plexoraview.h"
 
 class KnotViewFixture {
 public:

@@ -145,7 +145,9 @@ TEST(MirrorEdit, SymmetricKnotStaysSymmetricUnderRandomEdits)
                         doc->BeginVertexDrag(x, y, state, m.mode);
                         Paint(expected, m, x, y, C, R, state);
                         for (int n = int(random() % 6); n > 0; --n) {
-                            const auto [dx, dy] = vertex();
+                            // Plain copies: a lambda may not capture a structured binding.
+                            const auto next = vertex();
+                            const int dx = next.first, dy = next.second;
                             const bool differs = [&] {
                                 KnotGrid g = expected;
                                 Paint(g, m, dx, dy, C, R, state);

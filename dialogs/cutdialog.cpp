@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -198,17 +197,6 @@ CCutDialog::CCutDialog(const CPlexoraDoc& doc, const CKnotTransform& transform, 
     m_pStyle->setObjectName(QStringLiteral("cutStyle"));
     m_pStyle->addItem(QStringLiteral("Classic"), static_cast<int>(CutStyle::Classic));
     m_pStyle->addItem(QStringLiteral("Curved"), static_cast<int>(CutStyle::Curved));
-    {
-        // Shown, so the choice is known, but not to be had yet.
-        CutOptions curved;
-        curved.style = CutStyle::Curved;
-        std::string reason;
-        CheckCutOptions(curved, &reason);
-        if (auto* model = qobject_cast<QStandardItemModel*>(m_pStyle->model())) {
-            model->item(1)->setEnabled(false);
-            model->item(1)->setToolTip(Sentence(reason));
-        }
-    }
 
     m_pView = new QComboBox(this);
     m_pView->setObjectName(QStringLiteral("cutView"));

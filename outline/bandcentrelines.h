@@ -8,6 +8,7 @@
 
 #include "bands/knotpoint.h"
 #include "bands/knottypes.h"
+#include "geometry/knotgeometry.h"
 #include "outline/outlinetypes.h"
 
 class CPlexoraDoc;
@@ -19,6 +20,13 @@ struct BandCentreline {
     std::vector<PointD> points;
     // over[j]: the segment from point j to point j + 1 passes over.
     std::vector<char> over;
+    // stretch[j]: the stretch segment j belongs to, the part of the band
+    // from corner to corner around one crossing place. Classic bands have
+    // one segment per stretch; a curve's stretch is its run of chords from
+    // the middle of one section to the middle of the next. The segments of
+    // a stretch are consecutive (the first and last wrap round together)
+    // and share their over mark.
+    std::vector<int> stretch;
 };
 
 struct KnotCentrelines {
@@ -36,6 +44,7 @@ struct KnotCentrelines {
 // for a picture without a transformation.
 using PictureMapping = std::function<KnotPoint(KnotPoint point, double scale)>;
 
-// The bands the frame-size picture draws, through `mapping`. The document
-// is left as it is.
-KnotCentrelines ReadBandCentrelines(const CPlexoraDoc& doc, const PictureMapping& mapping);
+// The bands the frame-size picture draws in `style`, through `mapping`.
+// The document is left as it is.
+KnotCentrelines ReadBandCentrelines(const CPlexoraDoc& doc, const PictureMapping& mapping,
+                                    BandStyle style = BandStyle::Classic);

@@ -45,8 +45,6 @@ bool CheckCutOptions(const CutOptions& o, std::string* reason)
                     "the polar views lay the picture's two ends over each other, where no crossing says "
                     "which strand is on top: cut the knot without a transformation or with the elliptic "
                     "one");
-    if (o.style == CutStyle::Curved)
-        return Fail(reason, "only the classic style can be cut so far, not the curved one");
     if (!std::isfinite(o.widthMm) || !std::isfinite(o.gapMm))
         return Fail(reason, "the size and the gap must be numbers");
     if (o.widthMm > 0.0 && o.widthMm < 1.0)
@@ -64,7 +62,8 @@ bool CheckCutOptions(const CutOptions& o, std::string* reason)
 
 static KnotCentrelines LinesFor(const CPlexoraDoc& doc, const CutOptions& options)
 {
-    return ReadBandCentrelines(doc, options.view == CutView::Plain ? PictureMapping() : options.mapping);
+    return ReadBandCentrelines(doc, options.view == CutView::Plain ? PictureMapping() : options.mapping,
+                               options.style == CutStyle::Curved ? BandStyle::Curved : BandStyle::Classic);
 }
 
 bool MakeKnotOutline(const CPlexoraDoc& doc, const CutOptions& options, KnotOutline* outline, std::string* reason)

@@ -123,6 +123,37 @@ std::vector<OutlinePiece> PiecesOf(const Paths& region, int band)
 // A band's centre line in millimetres; points.back() repeats points.front().
 struct Band {
     std::vector<PointD> points;
+    std::vector<int> stretch; // of each segment
+    // The first segment of segment j's stretch, and the point ending it.
+    int StretchStart(int j) const
+    {
+        int k = Wrap(j);
+        for (int n = 0; n < Segments() && stretch[static_cast<size_t>(Wrap(k - 1))] == stretch[static_cast<size_t>(k)];
+             ++n)
+            k = Wrap(k - 1);
+        return k;
+    }
+    int StretchEnd(int j) const
+    {
+        int k = Wrap(j);
+        for (int n = 0; n < Segments() && stretch[static_cast<size_t>(Wrap(k + 1))] == stretch[static_cast<size_t>(k)];
+             ++n)
+            k = Wrap(k + 1);
+        return k + 1;
+    }
+    // The centre line of segment j's stretch.
+    std::vector<PointD> StretchPoints(int j) const
+    {
+        std::vector<PointD> out;
+        const int first = StretchStart(j), last = StretchEnd(j) - 1;
+        for (int k = first;; k = Wrap(k + 1)) {
+            out.push_back(points[static_cast<size_t>(k)]);
+            if (k == last)
+                break;
+        }
+        out.push_back(points[static_cast<size_t>(last) + 1]);
+        return out;
+    }
     int Segments() const { return static_cast<int>(points.size()) - 1; }
     int Wrap(int j) const
     {
@@ -164,6 +195,7 @@ public:
             band.points.reserve(line.points.size());
             for (const PointD& p : line.points)
                 band.points.push_back(scale.ToMm(p));
+            band.stretch = line.stretch;
             m_bands.push_back(std::move(band));
         }
         m_crossings = FindCrossings(lines.bands);
@@ -185,8 +217,8 @@ private:
         const KnotCrossing& c = m_crossings[static_cast<size_t>(k)];
         const Band& band = m_bands[static_cast<size_t>(c.overBand)];
         Path path;
-        AppendPoint(path, band.points[static_cast<size_t>(c.overSegment)]);
-        AppendPoint(path, band.points[static_cast<size_t>(c.overSegment) + 1]);
+        for (const PointD& p : band.StretchPoints(c.overSegment))
+            AppendPoint(path, p);
         return Stroke(path, half, end);
     }
 
@@ -264,25 +296,45 @@ Paths OutlineBuilder::CutStrand(const Strand& s)
     }
 
     // The strand also lies on top at one of its ends: only its two end
-    // stretches (up to the first and from the last corner) lose the over
-    // region, the rest between them is kept whole.
+    // stretches (up to the end of the first stretch and from the start of
+    // the last) lose the over region, the rest between them is kept whole.
     const Band& band = m_bands[static_cast<size_t>(s.band)];
-    const Path whole = StrandPath(s);
+    const int firstCorner = band.Wrap(band.StretchEnd(s.from.segment));
+    const int lastCorner = band.StretchStart(s.to.segment);
     Paths result;
-    const struct {
-        const UnderEvent& event;
-        bool first;
-    } stretches[2] = {{s.from, true}, {s.to, false}};
-    for (const auto& stretch : stretches) {
+    {
         Path end;
-        AppendPoint(end, EventPoint(s.band, stretch.event));
-        const int corner = stretch.first ? band.Wrap(stretch.event.segment + 1) : stretch.event.segment;
-        AppendPoint(end, band.points[static_cast<size_t>(corner)]);
+        AppendPoint(end, EventPoint(s.band, s.from));
+        for (int k = band.Wrap(s.from.segment + 1);; k = band.Wrap(k + 1)) {
+            AppendPoint(end, band.points[static_cast<size_t>(k)]);
+            if (k == firstCorner)
+                break;
+        }
         Append(result, Boolean(ClipperLib::ctDifference, Stroke(end, m_dHalf, ClipperLib::etOpenRound),
-                               Cutter(stretch.event.crossing)));
+                               Cutter(s.from.crossing)));
     }
-    if (whole.size() > 3)
-        Append(result, Stroke(Path(whole.begin() + 1, whole.end() - 1), m_dHalf, ClipperLib::etOpenButt));
+    {
+        Path end;
+        for (int k = lastCorner;; k = band.Wrap(k + 1)) {
+            AppendPoint(end, band.points[static_cast<size_t>(k)]);
+            if (k == s.to.segment)
+                break;
+        }
+        AppendPoint(end, EventPoint(s.band, s.to));
+        Append(result,
+               Boolean(ClipperLib::ctDifference, Stroke(end, m_dHalf, ClipperLib::etOpenRound), Cutter(s.to.crossing)));
+    }
+    const int span = s.whole ? band.Segments() : band.Wrap(s.to.segment - s.from.segment);
+    const int from = band.Wrap(firstCorner - s.from.segment), to = band.Wrap(lastCorner - s.from.segment);
+    if (from < to && to <= span) {
+        Path middle;
+        for (int k = firstCorner;; k = band.Wrap(k + 1)) {
+            AppendPoint(middle, band.points[static_cast<size_t>(k)]);
+            if (k == lastCorner)
+                break;
+        }
+        Append(result, Stroke(middle, m_dHalf, ClipperLib::etOpenButt));
+    }
     return Boolean(ClipperLib::ctUnion, result, Paths());
 }
 
@@ -424,8 +476,8 @@ void OutlineBuilder::Lattice(KnotOutline& outline)
         const KnotCrossing& c = m_crossings[static_cast<size_t>(k)];
         const Band& under = m_bands[static_cast<size_t>(c.underBand)];
         Path underPath;
-        AppendPoint(underPath, under.points[static_cast<size_t>(c.underSegment)]);
-        AppendPoint(underPath, under.points[static_cast<size_t>(c.underSegment) + 1]);
+        for (const PointD& p : under.StretchPoints(c.underSegment))
+            AppendPoint(underPath, p);
         const Paths across = Stroke(underPath, m_dHalf, ClipperLib::etOpenButt);
         Paths edges = OverSegment(k, m_dHalf, ClipperLib::etOpenButt);
         if (m_dGap > 0.0)

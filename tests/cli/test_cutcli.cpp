@@ -95,7 +95,6 @@ TEST_F(CliCut, RefusesClearlyAndKeepsTheFileThatWasThere)
         {"x.svg", {"--kind", "ribbons", "--gap", "3mm"}, "the gap of 3 mm is wider than a ribbon (2.117 mm)"},
         {"x.svg", {"--kind", "ribbons", "--size", "0mm"}, "--size: 0mm is outside 1pt..14400pt"},
         {"x.svg", {"--kind", "ribbons", "--gap", "-1mm"}, "--gap: -1mm is outside 0pt..14400pt"},
-        {"x.svg", {"--kind", "ribbons", "--style", "curved"}, "only the classic style can be cut so far"},
         {"x.svg", {"--kind", "ribbons", "--style", "wavy"}, "--style: unknown style 'wavy'"},
         {"x.svg", {"--kind", "outline", "--transform", "polar-exp"}, "the polar views lay the picture's two ends"},
         {"x.dxf", {"--kind", "lattice", "--transform", "polar-linear"}, "no crossing says which strand is on top"},

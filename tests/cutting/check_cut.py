@@ -222,6 +222,10 @@ def check_pieces(cli, data, tmp):
         ("large-30x29.knot", ["--frame", "700x700"], None),
         ("large-30x29.knot", [], None),
         ("small-3x3.knot", ["--thickness", "1.6", "--gap", "0"], None),
+        # Curved bands: the pieces follow the curve between the crossings.
+        ("default-11x11.knot", ["--style", "curved", "--gap", "0.6mm"], 0.6),
+        ("default-11x11.knot", ["--style", "curved", "--gap", "0.4mm", "--transform", "elliptic"], None),
+        ("large-30x29.knot", ["--style", "curved"], None),
     ]
     for name, extra, gap in cases:
         label = " ".join([name] + extra)
@@ -263,7 +267,9 @@ def check_raster(cli, data, tmp):
                         # The knot centred in a wider frame before it is projected.
                         ("default-11x11.knot", ["--transform", "elliptic", "--frame", "600x400"]),
                         ("small-3x3.knot", ["--frame", "500x400"]),
-                        ("large-30x29.knot", ["--frame", "900x900"])]:
+                        ("large-30x29.knot", ["--frame", "900x900"]),
+                        ("default-11x11.knot", ["--style", "curved"]),
+                        ("default-11x11.knot", ["--style", "curved", "--transform", "elliptic"])]:
         label = " ".join([name] + extra)
         knot = os.path.join(data, name)
         raster = ribbon_mask(cli, knot, tmp, *extra)

@@ -52,7 +52,7 @@ TEST(CutOptions, RefusesWhatCannotBeMade)
         {"lattice png", CutKind::Lattice, CutFormat::Png, CutView::Plain, CutStyle::Classic, 0.0, "not PNG"},
         {"polar", CutKind::Ribbons, CutFormat::Svg, CutView::Polar, CutStyle::Classic, 0.0,
          "no crossing says which strand is on top"},
-        {"curved", CutKind::Outline, CutFormat::Svg, CutView::Plain, CutStyle::Curved, 0.0, "not the curved one"},
+        {"curved", CutKind::Outline, CutFormat::Svg, CutView::Plain, CutStyle::Curved, 0.0, nullptr},
         {"too narrow", CutKind::Ribbons, CutFormat::Svg, CutView::Plain, CutStyle::Classic, 0.5, "narrower than 1 mm"},
         {"too wide", CutKind::Ribbons, CutFormat::Dxf, CutView::Plain, CutStyle::Classic, 6000.0, "wider than"},
         {"no number", CutKind::Ribbons, CutFormat::Dxf, CutView::Plain, CutStyle::Classic, NAN, "numbers"},

@@ -287,8 +287,8 @@ private slots:
             qPrintable(QStringLiteral("%1 bytes, the command line's %2").arg(written.size()).arg(expected.size())));
     }
 
-    // The file types of the other sort are greyed, the curved style is
-    // shown but not to be had, and what the core refuses shows its reason
+    // The file types of the other sort are greyed, both styles are to be
+    // had, and what the core refuses shows its reason
     // and holds OK back.
     void refusesWhatCannotBeMade()
     {
@@ -313,8 +313,7 @@ private slots:
             auto* model = qobject_cast<QStandardItemModel*>(style->model());
             QVERIFY(model);
             QCOMPARE(style->itemText(1), QStringLiteral("Curved"));
-            QVERIFY(!model->item(1)->isEnabled());
-            QVERIFY(model->item(1)->toolTip().contains("classic style can be cut"));
+            QVERIFY(model->item(1)->isEnabled());
 
             auto* width = Find<QDoubleSpinBox>(dialog, "cutWidth");
             auto* gap = Find<QDoubleSpinBox>(dialog, "cutGap");

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what Plexora needs (Debian 12 packages) when it is missing, then
-# configures and builds into build/. Usage: scripts/setup.sh [--tests]
+# configures and builds into build/. Usage: scripts/setup.sh [--tests] [--gui]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,14 +8,23 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libx11-dev
           libjpeg62-turbo-dev libpng-dev fonts-dejavu-core
           libgtest-dev libgmock-dev googletest libbenchmark-dev)
-if [ "${1:-}" = "--tests" ]; then
-  # Sanitizer and fuzzing builds, the format check, the tools the tests read
-  # pictures with, the checkers of the desktop entry, AppStream entry and
-  # manual pages, and Qt's platform headers (a GUI test queues input as a
-  # display does).
-  packages+=(clang libclang-rt-14-dev clang-format libjpeg-turbo-progs imagemagick poppler-utils librsvg2-bin
-             desktop-file-utils appstream groff-base man-db qt6-base-private-dev)
-fi
+for option in "$@"; do
+  case "$option" in
+    --tests)
+      # Sanitizer and fuzzing builds, the format check, the tools the tests read
+      # pictures with, the checkers of the desktop entry, AppStream entry and
+      # manual pages, and Qt's platform headers (a GUI test queues input as a
+      # display does).
+      packages+=(clang libclang-rt-14-dev clang-format libjpeg-turbo-progs imagemagick poppler-utils librsvg2-bin
+                 desktop-file-utils appstream groff-base man-db qt6-base-private-dev) ;;
+    --gui)
+      # Driving the editor in a private X server (scripts/soak.sh): the
+      # server, a window manager for focus, input, screenshots and the
+      # readers of the exported pictures.
+      packages+=(xvfb xauth xdotool openbox x11-utils procps imagemagick librsvg2-bin) ;;
+    *) echo "Usage: scripts/setup.sh [--tests] [--gui]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,683 @@
+#!/usr/bin/env bash
+# A long scripted run of the editor in a private X server: a few thousand
+# edits (the right-click popup's Set commands, left clicks and drags, the
+# keyboard's vertex cursor, mirrors, Random New Knot), zooms, undos and
+# redos, knot windows opened and closed, documents closed and opened again,
+# exports through the File menu's picture commands and their file dialogs,
+# and saves, on several documents (one with a 5000 x 5000 frame). The
+# editor's memory is sampled every few seconds; at the end the editor must
+# still be alive and answering, must quit cleanly, every saved .knot must
+# open in plexora-cli and every exported picture must read back.
+#
+# Usage: scripts/soak.sh [--out DIR] [--shots DIR] [--seed N] [--keep]
+#                        [--editor PATH] [--cli PATH] [SECONDS]
+#   SECONDS  how long the edits run (default 600); 2000 edits per 600 s
+#   --out    the run's folder (default: a new /tmp/plexora-soak.XXXXXX):
+#            memory.csv (the memory curve), actions.log, summary.txt, the
+#            editor's output, the saved knots and the exported pictures
+#   --shots  where the screenshots go (default OUT/shots)
+#   --seed   seed of the run's choices (default 1), so a run can be repeated
+#   --keep   keep the exported pictures (by default they are removed once
+#            they have been read back; the knots stay)
+# Needs the packages of `scripts/setup.sh --gui` and a built editor.
+# Exit status: 0 when every check passed, 1 when one failed, 2 on bad use.
+set -u
+export LC_ALL=C
+
+usage() { sed -n '12,22p' "$0" | sed 's/^# \{0,1\}//'; }
+root=$(cd "$(dirname "$0")/.." && pwd)
+duration=600 out='' shots='' seed=1 keep=0
+editor=$root/build/bin/plexora cli=$root/build/bin/plexora-cli
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --out) out=$2; shift 2 ;;
+    --shots) shots=$2; shift 2 ;;
+    --seed) seed=$2; shift 2 ;;
+    --keep) keep=1; shift ;;
+    --editor) editor=$2; shift 2 ;;
+    --cli) cli=$2; shift 2 ;;
+    -h|--help) usage; exit 0 ;;
+    [0-9]*) duration=$1; shift ;;
+    *) echo "soak.sh: unknown argument $1" >&2; usage >&2; exit 2 ;;
+  esac
+done
+case "$duration$seed" in *[!0-9]*) echo "soak.sh: SECONDS and --seed take whole numbers" >&2; exit 2 ;; esac
+[ "$duration" -ge 10 ] || { echo "soak.sh: run for at least 10 seconds" >&2; exit 2; }
+for tool in Xvfb xdotool openbox import identify rsvg-convert; do
+  command -v $tool >/dev/null || { echo "soak.sh: $tool is missing: run scripts/setup.sh --gui" >&2; exit 2; }
+done
+for bin in "$editor" "$cli"; do
+  [ -x "$bin" ] || { echo "soak.sh: $bin is not built: cmake --build build" >&2; exit 2; }
+done
+[ -n "$out" ] || out=$(mktemp -d /tmp/plexora-soak.XXXXXX)
+mkdir -p "$out" && out=$(cd "$out" && pwd)
+[ -n "$shots" ] || shots=$out/shots
+mkdir -p "$shots" && shots=$(cd "$shots" && pwd)
+files=$out/files
+rm -rf "$files" "$out/home" "$out/runtime"
+mkdir -p "$files" "$out/home" "$out/runtime"
+chmod 700 "$out/runtime"
+log=$out/actions.log csv=$out/memory.csv summary=$out/summary.txt state=$out/state
+: >"$log"
+RANDOM=$seed
+
+# ---- time and logging ----------------------------------------------------
+start_us=${EPOCHREALTIME/./}
+clock() { NOW=$(( (${EPOCHREALTIME/./} - start_us) / 1000 )); }   # ms since start, in NOW
+note() { clock; printf '%8.1f  %s\n' "$(( NOW / 100 ))e-1" "$*" >>"$log"; }
+failures=()
+fail() { note "FAIL: $*"; failures+=("$*"); }
+declare -A count=()
+counted() { count[$1]=$(( ${count[$1]:-0} + 1 )); }
+shot() { import -window root "$shots/$1.png" 2>/dev/null && note "screenshot $1.png"; }
+declare -A shot_taken=()
+shot_once() { [ -n "${shot_taken[$1]:-}" ] && return; shot_taken[$1]=1; shot "$1"; }
+
+# ---- the X server, the window manager, the editor ------------------------
+disp=''
+for n in $(seq 90 140); do
+  [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { disp=$n; break; }
+done
+[ -n "$disp" ] || { echo "soak.sh: no free display number" >&2; exit 2; }
+Xvfb :$disp -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=:$disp
+wm='' app='' sampler=''
+cleanup() {
+  for p in $sampler $app $wm $xvfb; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+openbox --sm-disable >"$out/openbox.log" 2>&1 &
+wm=$!
+sleep 0.5
+
+"$cli" new --columns 24 --rows 20 -o "$files/opened.knot" >/dev/null || { echo "soak.sh: plexora-cli new failed" >&2; exit 1; }
+# The editor runs in its own home, so its settings and recent files are
+# the run's; file dialogs start in the files folder.
+(cd "$files" && exec env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME HOME="$out/home" \
+   XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share" \
+   XDG_CACHE_HOME="$out/home/.cache" XDG_RUNTIME_DIR="$out/runtime" PLEXORA_NO_NATIVE_DIALOGS=1 \
+   "$editor" -Embedding </dev/null >"$out/editor.log" 2>&1) &
+app=$!
+MAIN=$(timeout 30 xdotool search --sync --onlyvisible --name '^Plexora - ' 2>/dev/null | head -1)
+[ -n "$MAIN" ] || { echo "soak.sh: the editor showed no window within 30 s; see $out/editor.log" >&2; exit 1; }
+xdotool windowmove "$MAIN" 0 0 windowsize "$MAIN" 1280 990 >/dev/null 2>&1
+xdotool windowactivate --sync "$MAIN" >/dev/null 2>&1
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$MAIN")" # WIDTH HEIGHT
+# Where the knot shows in a maximised knot window: below the menu and the
+# toolbar, above the status bar; the fitted picture is square, at the left.
+view_x0=20 view_y0=80 view_y1=$(( HEIGHT - 50 ))
+view_x1=$(( view_y1 - view_y0 + 20 < WIDTH - 20 ? view_y1 - view_y0 + 20 : WIDTH - 20 ))
+
+rss_kb() { awk '/^VmRSS:/ {print $2}' /proc/$app/status 2>/dev/null || echo 0; }
+# The memory curve, sampled beside the driving so that a slow command does
+# not delay it. The driver keeps the state file up to date: open documents,
+# knot windows, the megabytes their frame-size pictures take, edits so far.
+echo "0 0 0 0" >"$state"
+echo "seconds,rss_kb,peak_kb,threads,documents,windows,pictures_mb,edits" >"$csv"
+(
+  while kill -0 $app 2>/dev/null; do
+    t=$(( (${EPOCHREALTIME/./} - start_us) / 1000000 ))
+    read -r d w p e <"$state"
+    awk -v t=$t -v d=$d -v w=$w -v p=$p -v e=$e \
+      '/^VmRSS:/ {r=$2} /^VmHWM:/ {h=$2} /^Threads:/ {n=$2}
+       END {if (r) printf "%d,%d,%d,%d,%d,%d,%d,%d\n", t, r, h, n, d, w, p, e}' /proc/$app/status >>"$csv" 2>/dev/null
+    sleep 5
+  done
+) &
+sampler=$!
+
+# ---- looking at the screen -----------------------------------------------
+# Popup menus are windows named "Plexora" with no WM_NAME; dialogs carry
+# their captions. scan fills POPUP (0 or 1) and DIALOGS ("id caption").
+scan() {
+  POPUP=0 DIALOGS=()
+  local w n
+  for w in $(xdotool search --onlyvisible --class '^plexora$' 2>/dev/null); do
+    [ "$w" = "$MAIN" ] && continue
+    n=$(xdotool getwindowname "$w" 2>/dev/null) || continue
+    if [ "$n" = Plexora ]; then POPUP=1; else DIALOGS+=("$w $n"); fi
+  done
+}
+alive() { kill -0 $app 2>/dev/null; }
+wait_popup() { # MS
+  clock; local until=$(( NOW + $1 ))
+  while alive; do scan; [ $POPUP = 1 ] && return 0; clock; [ $NOW -lt $until ] || return 1; sleep 0.02; done
+  return 1
+}
+wait_dialog() { # REGEX MS: DIALOG is the window's id
+  clock; local until=$(( NOW + $2 )) d
+  while alive; do
+    scan
+    for d in "${DIALOGS[@]}"; do [[ "${d#* }" =~ $1 ]] && { DIALOG=${d%% *}; return 0; }; done
+    clock; [ $NOW -lt $until ] || return 1; sleep 0.05
+  done
+  return 1
+}
+wait_quiet() { # MS: no popup and no dialog
+  clock; local until=$(( NOW + $1 ))
+  while alive; do
+    scan; [ $POPUP = 0 ] && [ ${#DIALOGS[@]} = 0 ] && return 0
+    clock; [ $NOW -lt $until ] || return 1; sleep 0.05
+  done
+  return 1
+}
+# Anything left open that the script did not ask for is logged, shown
+# and closed (Escape, then No), so one surprise cannot derail the run.
+clear_strays() {
+  scan
+  [ $POPUP = 0 ] && [ ${#DIALOGS[@]} = 0 ] && return 0
+  local d
+  for d in "${DIALOGS[@]}"; do
+    counted unexpected_dialog
+    fail "unexpected window '${d#* }'"
+    shot "unexpected-$(( ${count[unexpected_dialog]} ))"
+    xdotool windowactivate --sync "${d%% *}" >/dev/null 2>&1
+    xdotool key Escape; sleep 0.3
+  done
+  [ $POPUP = 1 ] && { xdotool key Escape; sleep 0.1; }
+  wait_quiet 2000 && return 0
+  xdotool key alt+n; wait_quiet 3000
+}
+focus_main() { xdotool windowactivate --sync "$MAIN" >/dev/null 2>&1; }
+main_title() { xdotool getwindowname "$MAIN" 2>/dev/null; }
+# The document of the active window: "Plexora - [name:2]*" -> name.
+active_doc_title() {
+  local t; t=$(main_title); t=${t#Plexora - }; t=${t%\*}; t=${t#[}; t=${t%]}
+  [[ "$t" =~ ^(.*):[0-9]+$ ]] && t=${BASH_REMATCH[1]}
+  printf '%s' "$t"
+}
+is_modified() { [[ "$(main_title)" == *'*' ]]; }
+keys_n() { # KEY N: the key N times
+  local k=() i; for ((i = 0; i < $2; i++)); do k+=("$1"); done
+  [ ${#k[@]} -gt 0 ] && xdotool key --delay 15 "${k[@]}"
+}
+# A menu of the bar by its Alt key, the item N places down (or up when N is
+# negative), and Return. The menu must open before the keys are sent.
+menu() { # LETTER N NAME
+  xdotool key alt+"$1"
+  wait_popup 20000 || { fail "the menu for Alt+$1 did not open ($3)"; return 1; }
+  if [ "$2" -ge 0 ]; then keys_n Down "$2"; else keys_n Up $(( -$2 )); fi
+  [ -n "${shot_taken[menu-$3]:-}" ] || { sleep 0.15; shot_once "menu-$3"; }
+  xdotool key Return
+}
+
+# ---- the documents ---------------------------------------------------------
+docs=(small big medium opened)
+declare -A title=() path=() wins=() fw=() fh=() isopen=() saveas=() exports=()
+saved_files=() exported=()
+picture_mb() {
+  local k mb=0
+  for k in "${docs[@]}"; do
+    [ "${isopen[$k]:-0}" = 1 ] && mb=$(( mb + ${wins[$k]} * ${fw[$k]} * ${fh[$k]} * 4 / 1048576 ))
+  done
+  echo $mb
+}
+edits=0
+update_state() {
+  local k d=0 w=0
+  for k in "${docs[@]}"; do [ "${isopen[$k]:-0}" = 1 ] && { d=$(( d + 1 )); w=$(( w + ${wins[$k]} )); }; done
+  echo "$d $w $(picture_mb) $edits" >"$state.new" && mv "$state.new" "$state"
+}
+# Ctrl+Tab, and wait until the main window's title follows (every knot
+# window has a title of its own, "name:2" for a document's second).
+next_window_key() {
+  local before j
+  before=$(main_title)
+  xdotool key ctrl+Tab
+  for j in $(seq 100); do [ "$(main_title)" != "$before" ] && return 0; sleep 0.05; done
+  return 1
+}
+activate() { # DOC: cycle the knot windows until one of DOC's is active
+  local k=$1 i total=0
+  [ "${isopen[$k]:-0}" = 1 ] || return 1
+  for i in "${docs[@]}"; do [ "${isopen[$i]:-0}" = 1 ] && total=$(( total + ${wins[$i]} )); done
+  for ((i = 0; i <= total; i++)); do
+    [ "$(active_doc_title)" = "${title[$k]}" ] && { ACTIVE=$k; return 0; }
+    next_window_key
+  done
+  fail "could not activate the window of ${title[$k]} (title '$(main_title)')"
+  return 1
+}
+# A file dialog's name field: the whole path, typed, and Return.
+fill_file_dialog() { # PATH WHAT
+  wait_dialog '^(Save As|Open)' 30000 || { fail "no file dialog for $2"; return 1; }
+  shot_once "dialog-$2"
+  xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1
+  xdotool key ctrl+a
+  xdotool type --delay 4 "$1"
+  xdotool key Return
+  wait_quiet 60000 || { fail "the file dialog for $2 stayed open"; shot "stuck-$2"; return 1; }
+}
+inode() { stat -c %i "$1" 2>/dev/null || echo none; }
+wait_file() { # PATH OLD-INODE MS: the file is there, and a new one (every write renames)
+  clock; local until=$(( NOW + $3 ))
+  while :; do
+    [ -f "$1" ] && [ "$(inode "$1")" != "$2" ] && return 0
+    clock; [ $NOW -lt $until ] || return 1; sleep 0.1
+  done
+}
+save_as() { # DOC: File > Save As to the document's next name
+  local k=$1 n p
+  n=$(( ${saveas[$k]:-0} + 1 )); saveas[$k]=$n
+  p=$files/$k-$n.knot
+  menu f 4 save-as || return 1
+  fill_file_dialog "$p" save-as || return 1
+  wait_file "$p" none 30000 || { fail "Save As did not write $p"; return 1; }
+  path[$k]=$p title[$k]=$(basename "$p")
+  saved_files+=("$p")
+  counted save_as
+  note "saved ${title[$k]} (Save As)"
+}
+save() { # DOC: Ctrl+S over the document's file
+  local k=$1 p before
+  p=${path[$k]}; before=$(inode "$p")
+  xdotool key ctrl+s
+  if ! wait_file "$p" "$before" 30000; then
+    fail "Ctrl+S did not replace $p (window title '$(main_title)')"; shot "save-failed-$k"; clear_strays; return 1
+  fi
+  counted save
+  note "saved ${title[$k]} (Ctrl+S)"
+}
+export_picture() { # DOC FORMAT
+  local k=$1 f=$2 n p down=
+  case $f in bmp) down=5 ;; jpg) down=6 ;; svg) down=7 ;; png) down=8 ;; esac
+  n=$(( ${exports[$k]:-0} + 1 )); exports[$k]=$n
+  p=$files/$k-$n.$f
+  menu f $down "export-$f" || return 1
+  fill_file_dialog "$p" "export-$f" || return 1
+  wait_file "$p" none 120000 || { fail "the $f export did not write $p"; return 1; }
+  exported+=("$p ${fw[$k]} ${fh[$k]}")
+  counted "export_$f"
+  note "exported ${title[$k]} as $(basename "$p")"
+}
+set_frame_size() { # W H
+  menu k 6 image-size || return 1
+  wait_dialog '^Knot Frame Size$' 20000 || { fail "no Knot Frame Size dialog"; return 1; }
+  xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1
+  xdotool key ctrl+a; xdotool type "$2"; xdotool key Tab ctrl+a; xdotool type "$1"
+  shot_once dialog-frame-size
+  xdotool key Return
+  wait_quiet 60000 || fail "the Knot Frame Size dialog stayed open"
+}
+# The popup's click is also the sign that the editor has handled all input
+# before it: a popup opens only from the event loop.
+random_point() {
+  PX=$(( view_x0 + RANDOM % (view_x1 - view_x0) ))
+  PY=$(( view_y0 + RANDOM % (view_y1 - view_y0) ))
+}
+ping_editor() { # the time the editor takes to open the popup, in ms (PING)
+  clock; local t0=$NOW
+  random_point
+  xdotool mousemove --window "$MAIN" $PX $PY click 3
+  if ! wait_popup 60000; then
+    fail "the editor did not answer a right click within 60 s"; shot "no-answer"; return 1
+  fi
+  clock; PING=$(( NOW - t0 ))
+  xdotool key Escape
+  wait_quiet 5000
+}
+
+# ---- the edits -------------------------------------------------------------
+edit_popup() {
+  random_point
+  xdotool mousemove --window "$MAIN" $PX $PY click 3
+  wait_popup 30000 || { fail "no popup after a right click"; return 1; }
+  keys_n Down $(( 1 + RANDOM % 3 ))   # Set Vertical, Set Horizontal, Set Crossing
+  [ -n "${shot_taken[popup]:-}" ] || { sleep 0.15; shot_once popup; }
+  xdotool key Return
+  counted edit_popup_set
+}
+edit_click() {
+  random_point
+  if (( RANDOM % 3 == 0 )); then
+    xdotool mousemove --window "$MAIN" $PX $PY keydown shift click 1 keyup shift
+  else
+    xdotool mousemove --window "$MAIN" $PX $PY click 1
+  fi
+  counted edit_click
+}
+edit_drag() {
+  random_point
+  local i x=$PX y=$PY tx ty
+  tx=$(( PX + RANDOM % 161 - 80 )) ty=$(( PY + RANDOM % 161 - 80 ))
+  tx=$(( tx < view_x0 ? view_x0 : tx > view_x1 ? view_x1 : tx ))
+  ty=$(( ty < view_y0 ? view_y0 : ty > view_y1 ? view_y1 : ty ))
+  xdotool mousemove --window "$MAIN" $x $y mousedown 1
+  for i in 1 2 3 4 5 6; do
+    xdotool mousemove --window "$MAIN" $(( x + (tx - x) * i / 6 )) $(( y + (ty - y) * i / 6 )); sleep 0.02
+  done
+  xdotool mouseup 1
+  counted edit_drag
+}
+edit_cursor() {
+  local arrows=(Left Right Up Down) marks=(h v c space shift+space) k=() i
+  for ((i = 0; i < 1 + RANDOM % 4; i++)); do k+=("${arrows[RANDOM % 4]}"); done
+  xdotool key --delay 15 "${k[@]}" "${marks[RANDOM % 5]}"
+  counted edit_cursor_key
+}
+edit_mirror() {
+  local which=(7 8 9)   # Top-Bottom, Left-Right, all Axis
+  menu k ${which[RANDOM % 3]} mirror && counted edit_mirror
+}
+edit_random() { menu k 11 random && counted edit_random_knot; }
+do_edit() {
+  local was_clean=0 r=$(( RANDOM % 100 )) kind
+  is_modified || was_clean=1
+  if ((r < 30)); then kind=popup
+  elif ((r < 50)); then kind=click
+  elif ((r < 65)); then kind=drag
+  elif ((r < 90)); then kind=cursor
+  elif ((r < 97)); then kind=mirror
+  else kind=random
+  fi
+  edit_$kind
+  edits=$(( edits + 1 ))
+  # A document just saved must show itself changed after an edit lands.
+  if [ $was_clean = 1 ]; then
+    local i
+    for i in $(seq 30); do is_modified && break; sleep 0.1; done
+    if is_modified; then
+      counted edit_after_save_marked
+    else
+      counted edit_after_save_unmarked; note "a $kind edit after a save left ${title[$ACTIVE]} unchanged"
+    fi
+  fi
+}
+do_zoom() {
+  local r=$(( RANDOM % 100 ))
+  if ((r < 35)); then xdotool key ctrl+9; counted zoom_fit
+  elif ((r < 60)); then xdotool key ctrl+equal; counted zoom_in
+  elif ((r < 85)); then xdotool key ctrl+minus; counted zoom_out
+  else xdotool key ctrl+0; counted zoom_actual
+  fi
+}
+do_undo() {
+  local r=$(( RANDOM % 100 ))
+  if ((r < 45)); then xdotool key ctrl+z; counted undo
+  elif ((r < 80)); then xdotool key ctrl+y; counted redo
+  else
+    random_point
+    xdotool mousemove --window "$MAIN" $PX $PY click 3
+    wait_popup 30000 || { fail "no popup for UNDO"; return 1; }
+    keys_n Down 5; xdotool key Return
+    counted popup_undo
+  fi
+}
+new_window() {
+  local k=$ACTIVE
+  menu w 0 window-new || return 1   # New Window is the first item
+  sleep 0.3
+  wins[$k]=$(( ${wins[$k]} + 1 ))
+  counted window_open
+  note "new window on ${title[$k]} (${wins[$k]} now)"
+}
+close_window() {
+  local k=$ACTIVE
+  [ "${wins[$k]}" -gt 1 ] || return 1
+  xdotool key ctrl+F4
+  sleep 0.3
+  wins[$k]=$(( ${wins[$k]} - 1 ))
+  counted window_close
+  note "closed a window of ${title[$k]} (${wins[$k]} left)"
+}
+close_document() { # DOC, saved first so that no question comes
+  local k=$1
+  activate "$k" || return 1
+  save "$k" || return 1
+  menu f 2 close || return 1
+  if wait_dialog '^"Plexora"$' 1500; then
+    fail "closing the saved ${title[$k]} asked a question"; shot "close-question"
+    xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1; xdotool key alt+n
+  fi
+  wait_quiet 10000
+  isopen[$k]=0
+  counted document_close
+  note "closed ${title[$k]}"
+}
+open_document() { # DOC
+  local k=$1
+  xdotool key ctrl+o
+  fill_file_dialog "${path[$k]}" open || return 1
+  sleep 0.5
+  if [ "$(active_doc_title)" != "${title[$k]}" ]; then
+    fail "opening ${path[$k]} did not show it (title '$(main_title)')"; return 1
+  fi
+  isopen[$k]=1 wins[$k]=1
+  counted document_open
+  note "opened ${title[$k]}"
+  xdotool key ctrl+9
+}
+
+# ---- setting up the documents --------------------------------------------
+note "editor pid $app, display :$disp, window $MAIN (${WIDTH}x${HEIGHT}), seed $seed, $duration s"
+# The first knot window, maximised: the new windows follow it.
+menu w 1 cascade
+sleep 0.5
+xdotool mousemove --window "$MAIN" 120 66 click --repeat 2 --delay 80 1
+sleep 0.5
+[[ "$(main_title)" == *'['* ]] || { fail "the first knot window did not maximise"; shot setup-not-maximised; }
+info=$("$cli" info "$files/opened.knot")
+fw[opened]=$(sed -n 's/^frame: \([0-9]*\) x \([0-9]*\) pixels$/\1/p' <<<"$info")
+fh[opened]=$(sed -n 's/^frame: \([0-9]*\) x \([0-9]*\) pixels$/\2/p' <<<"$info")
+path[opened]=$files/opened.knot title[opened]=opened.knot
+saved_files+=("$files/opened.knot")
+
+setup_doc() { # DOC W H (0 0: the default frame)
+  local k=$1
+  if [ "$k" != small ]; then xdotool key ctrl+n; sleep 0.8; fi
+  isopen[$k]=1 wins[$k]=1 title[$k]=$(active_doc_title)
+  [ "$2" -gt 0 ] && set_frame_size "$2" "$3"
+  xdotool key ctrl+9; sleep 0.3
+  ACTIVE=$k
+  xdotool key ctrl+s
+  fill_file_dialog "$files/$k.knot" save-knot || return 1
+  wait_file "$files/$k.knot" none 30000 || fail "the first save of $k wrote nothing"
+  path[$k]=$files/$k.knot title[$k]=$k.knot
+  saved_files+=("$files/$k.knot")
+  info=$("$cli" info "${path[$k]}")
+  fw[$k]=$(sed -n 's/^frame: \([0-9]*\) x \([0-9]*\) pixels$/\1/p' <<<"$info")
+  fh[$k]=$(sed -n 's/^frame: \([0-9]*\) x \([0-9]*\) pixels$/\2/p' <<<"$info")
+  counted save_as
+  note "document $k: ${title[$k]}, frame ${fw[$k]} x ${fh[$k]}"
+}
+setup_doc small 0 0
+setup_doc big 5000 5000
+setup_doc medium 1000 1000
+menu v -1 smooth-edges        # Smooth Edges, the View menu's last item
+sleep 0.3
+menu k -1 transparent         # Transparent Background, the Knot menu's last item
+xdotool key ctrl+o
+fill_file_dialog "$files/opened.knot" open
+sleep 1
+isopen[opened]=1 wins[opened]=1
+xdotool key ctrl+9
+sleep 0.5
+ACTIVE=opened
+update_state
+clear_strays
+shot setup
+rss_start=$(rss_kb)
+note "set up: $(active_doc_title) active, RSS $rss_start kB"
+
+# ---- the run -----------------------------------------------------------------
+# Edits are paced to 2000 per 600 s; the timed actions come at fixed
+# intervals in between.
+clock; run_start=$NOW run_end=$(( NOW + duration * 1000 ))
+edit_target=$(( duration * 2000 / 600 ))
+next_export=$(( run_start + 9000 )) next_save=$(( run_start + 14000 )) next_window=$(( run_start + 20000 ))
+next_doccycle=$(( run_start + 50000 )) next_shot=$(( run_start + 60000 )) next_ping=$(( run_start + 30000 ))
+next_switch=0 formats=(bmp jpg svg png) fmt=0 window_phase=0 minute=0 pings=() closed_doc=''
+while :; do
+  clock; [ $NOW -lt $run_end ] || break
+  alive || { fail "the editor is gone"; break; }
+  clear_strays
+  if [ $NOW -ge $next_switch ]; then
+    pick=()
+    for k in "${docs[@]}"; do [ "${isopen[$k]:-0}" = 1 ] && pick+=("$k"); done
+    activate "${pick[RANDOM % ${#pick[@]}]}" && counted switch_document
+    next_switch=$(( NOW + 4000 + RANDOM % 6000 ))
+  fi
+  if [ $NOW -ge $next_export ]; then
+    export_picture "$ACTIVE" "${formats[fmt % 4]}"; fmt=$(( fmt + 1 ))
+    next_export=$(( NOW + 10000 ))
+  elif [ $NOW -ge $next_save ]; then
+    if (( RANDOM % 4 == 0 )); then save_as "$ACTIVE"; else save "$ACTIVE"; fi
+    next_save=$(( NOW + 15000 ))
+  elif [ $NOW -ge $next_window ]; then
+    # Open a second (and third) window, close them again; on the big knot
+    # at most two.
+    limit=3; [ "$ACTIVE" = big ] && limit=2
+    if [ $window_phase = 0 ] && [ "${wins[$ACTIVE]}" -lt $limit ]; then new_window
+    else close_window || new_window
+    fi
+    window_phase=$(( 1 - window_phase ))
+    next_window=$(( NOW + 18000 )) next_switch=0   # a closed window activates another
+  elif [ $NOW -ge $next_doccycle ]; then
+    # Close a document and open it again from its file a while later.
+    if [ -z "$closed_doc" ]; then
+      c=(opened small big); closed_doc=${c[RANDOM % 3]}
+      close_document "$closed_doc" || closed_doc=''
+      next_doccycle=$(( NOW + 25000 ))
+    else
+      open_document "$closed_doc"
+      closed_doc=''
+      next_doccycle=$(( NOW + 45000 ))
+    fi
+    next_switch=0
+  elif [ $NOW -ge $next_ping ]; then
+    ping_editor && { pings+=($PING); counted ping; }
+    next_ping=$(( NOW + 30000 ))
+  elif [ $NOW -ge $next_shot ]; then
+    minute=$(( minute + 1 ))
+    shot "minute-$minute"
+    next_shot=$(( NOW + 60000 ))
+  else
+    due=$(( edit_target * (NOW - run_start) / (run_end - run_start) ))
+    if [ $edits -lt $(( due + 5 )) ]; then
+      r=$(( RANDOM % 100 ))
+      if ((r < 78)); then do_edit
+      elif ((r < 89)); then do_zoom
+      else do_undo
+      fi
+    else
+      sleep 0.1
+    fi
+  fi
+  update_state
+done
+clock; note "run over after $(( (NOW - run_start) / 1000 )) s, $edits edits"
+
+# ---- the checks at the end -------------------------------------------------
+result_alive=no result_answer=no result_quit=no
+if alive; then
+  result_alive=yes
+  clear_strays
+  [ -n "$closed_doc" ] && open_document "$closed_doc"
+  update_state
+  sleep 6   # one more memory sample with everything open
+  rss_end=$(rss_kb)
+  # Help > About answers: the editor still handles commands.
+  focus_main
+  xdotool key alt+h; wait_popup 20000 && xdotool key a
+  if wait_dialog 'About' 30000; then
+    result_answer=yes; shot about-at-end; xdotool key Escape; wait_quiet 5000
+  else
+    fail "the About box did not open at the end"; shot about-missing
+  fi
+  shot end
+  # Quit: every knot was changed since its save, so each asks; answer No.
+  menu f -1 exit
+  for _ in $(seq 60); do
+    alive || break
+    if wait_dialog '^"Plexora"$' 1000; then
+      [ -n "${shot_taken[quit-question]:-}" ] || shot_once quit-question
+      xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1; xdotool key alt+n; counted quit_question; sleep 0.3
+    fi
+  done
+  if alive; then
+    fail "the editor did not quit"; shot quit-stuck
+  else
+    wait $app; status=$?
+    if [ $status = 0 ]; then result_quit=yes; else fail "the editor quit with status $status"; fi
+  fi
+else
+  rss_end=0
+  wait $app; status=$?
+  fail "the editor ended during the run with status $status (a signal when above 128)"
+fi
+app=''
+sleep 0.2
+kill $sampler 2>/dev/null; wait $sampler 2>/dev/null; sampler=''
+
+bad_knots=0
+mapfile -t knots < <(printf '%s\n' "${saved_files[@]}" | sort -u)
+for f in "${knots[@]}"; do
+  size=$(stat -c %s "$f" 2>/dev/null || echo missing)
+  if [ "$size" != 1020 ] || ! "$cli" info "$f" >/dev/null 2>&1; then
+    bad_knots=$(( bad_knots + 1 )); fail "saved knot $f is not valid (size $size)"
+  fi
+done
+bad_pictures=0
+for e in "${exported[@]}"; do
+  read -r f w h <<<"$e"
+  case $f in
+    *.svg) got=$(rsvg-convert -w 256 -h 256 "$f" 2>/dev/null | identify -format '%wx%h' - 2>/dev/null); want=256x256 ;;
+    *) got=$(identify -format '%wx%h' "$f" 2>/dev/null); want=${w}x$h ;;
+  esac
+  if [ "$got" != "$want" ]; then
+    bad_pictures=$(( bad_pictures + 1 )); fail "exported picture $f does not read back ($got, wanted $want)"
+  elif [ $keep = 0 ]; then
+    rm -f "$f"
+  fi
+done
+
+# ---- the summary -------------------------------------------------------------
+{
+  echo "Plexora soak run: $duration s, seed $seed, editor $editor"
+  echo
+  echo "Memory (RSS, MB; pictures = frame-size pictures of the open knot windows):"
+  echo "The edits began at second $(( run_start / 1000 )); \"rest\" is RSS less the pictures."
+  printf '  %-8s %8s %8s %6s %8s %9s %8s\n' when rss peak docs windows pictures rest
+  awk -F, -v d="$duration" 'NR > 1 {
+      row[NR] = $0; n = NR
+      m = int($1 / 60); if (!(m in seen)) { seen[m] = NR; order[++k] = m }
+    }
+    function line(label, r,   f) { split(row[r], f, ","); printf "  %-8s %8.1f %8.1f %6d %8d %9d %8.1f\n", label, f[2] / 1024, f[3] / 1024, f[5], f[6], f[7], f[2] / 1024 - f[7] }
+    END {
+      if (!n) exit
+      line("start", 2)
+      for (i = 2; i <= k; i++) line("min " order[i], seen[order[i]])
+      line("end", n)
+    }' "$csv"
+  echo "  at the start of the run $(( rss_start / 1024 )) MB, at the end $(( ${rss_end:-0} / 1024 )) MB"
+  echo
+  echo "Actions:"
+  for a in $(printf '%s\n' "${!count[@]}" | sort); do printf '  %-26s %6d\n' "$a" "${count[$a]}"; done
+  printf '  %-26s %6d\n' "edits in all" "$edits"
+  if [ ${#pings[@]} -gt 0 ]; then
+    echo "  right-click answer times (ms): $(printf '%s ' "${pings[@]}")"
+  fi
+  echo
+  echo "Checks:"
+  echo "  editor alive at the end:          $result_alive"
+  echo "  editor answered at the end:       $result_answer"
+  echo "  editor quit cleanly:              $result_quit"
+  echo "  saved knots valid:                $(( ${#knots[@]} - bad_knots )) of ${#knots[@]}"
+  echo "  exported pictures read back:      $(( ${#exported[@]} - bad_pictures )) of ${#exported[@]}"
+  echo
+  if [ ${#failures[@]} = 0 ]; then
+    echo "Result: PASS"
+  else
+    echo "Result: FAIL (${#failures[@]})"
+    printf '  %s\n' "${failures[@]}"
+  fi
+  echo
+  echo "Files: $csv, $log, $out/editor.log; screenshots in $shots"
+} >"$summary"
+cat "$summary"
+[ ${#failures[@]} = 0 ]

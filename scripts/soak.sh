@@ -19,12 +19,14 @@
 #   --seed   seed of the run's choices (default 1), so a run can be repeated
 #   --keep   keep the exported pictures (by default they are removed once
 #            they have been read back; the knots stay)
+#   --editor, --cli  the programs (default build/bin/); the memory read is
+#            that of the editor's process, so a wrapper must exec it
 # Needs the packages of `scripts/setup.sh --gui` and a built editor.
 # Exit status: 0 when every check passed, 1 when one failed, 2 on bad use.
 set -u
 export LC_ALL=C
 
-usage() { sed -n '12,22p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '12,24p' "$0" | sed 's/^# \{0,1\}//'; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 duration=600 out='' shots='' seed=1 keep=0
 editor=$root/build/bin/plexora cli=$root/build/bin/plexora-cli
@@ -66,9 +68,21 @@ start_us=${EPOCHREALTIME/./}
 clock() { NOW=$(( (${EPOCHREALTIME/./} - start_us) / 1000 )); }   # ms since start, in NOW
 note() { clock; printf '%8.1f  %s\n' "$(( NOW / 100 ))e-1" "$*" >>"$log"; }
 failures=()
-fail() { note "FAIL: $*"; failures+=("$*"); }
-declare -A count=()
+# Each failure is logged with a screenshot of the moment.
+fail() {
+  failures+=("$*")
+  note "FAIL: $* (fail-${#failures[@]}.png)"
+  import -window root "$shots/fail-${#failures[@]}.png" 2>/dev/null
+}
+declare -A count=() spent=()
 counted() { count[$1]=$(( ${count[$1]:-0} + 1 )); }
+timed() { # NAME COMMAND...: runs the command, adds its time to NAME
+  local name=$1 t0 rc; shift
+  clock; t0=$NOW
+  "$@"; rc=$?
+  clock; spent[$name]=$(( ${spent[$name]:-0} + NOW - t0 ))
+  return $rc
+}
 shot() { import -window root "$shots/$1.png" 2>/dev/null && note "screenshot $1.png"; }
 declare -A shot_taken=()
 shot_once() { [ -n "${shot_taken[$1]:-}" ] && return; shot_taken[$1]=1; shot "$1"; }
@@ -132,28 +146,51 @@ echo "seconds,rss_kb,peak_kb,threads,documents,windows,pictures_mb,edits" >"$csv
 sampler=$!
 
 # ---- looking at the screen -----------------------------------------------
-# Popup menus are windows named "Plexora" with no WM_NAME; dialogs carry
-# their captions. scan fills POPUP (0 or 1) and DIALOGS ("id caption").
+# Every xdotool call is a process start, which on a busy machine costs more
+# than the work: the calls are few and chained.
+# Popup menus are windows named "Plexora"; the main window is "Plexora -
+# ..."; dialogs carry their captions. scan fills POPUP (0 or 1) and DIALOGS
+# (the captions).
 scan() {
   POPUP=0 DIALOGS=()
-  local w n
-  for w in $(xdotool search --onlyvisible --class '^plexora$' 2>/dev/null); do
-    [ "$w" = "$MAIN" ] && continue
-    n=$(xdotool getwindowname "$w" 2>/dev/null) || continue
-    if [ "$n" = Plexora ]; then POPUP=1; else DIALOGS+=("$w $n"); fi
-  done
+  local n
+  while IFS= read -r n; do
+    case "$n" in
+      Plexora) POPUP=1 ;;
+      'Plexora - '*) ;;
+      *) DIALOGS+=("$n") ;;
+    esac
+  done < <(xdotool search --onlyvisible --class '^plexora$' getwindowname %@ 2>/dev/null)
 }
+click_at() { # X Y BUTTON [MODIFIER]: a click inside the main window
+  if [ -n "${4:-}" ]; then
+    xdotool mousemove --window "$MAIN" "$1" "$2" keydown "$4" mousedown "$3" mouseup "$3" keyup "$4"
+  else
+    xdotool mousemove --window "$MAIN" "$1" "$2" mousedown "$3" mouseup "$3"
+  fi
+}
+# The dialog with this caption gets the keyboard.
+activate_dialog() { xdotool search --onlyvisible --name "^$1\$" windowactivate --sync >/dev/null 2>&1; }
 alive() { kill -0 $app 2>/dev/null; }
 wait_popup() { # MS
   clock; local until=$(( NOW + $1 ))
   while alive; do scan; [ $POPUP = 1 ] && return 0; clock; [ $NOW -lt $until ] || return 1; sleep 0.02; done
   return 1
 }
-wait_dialog() { # REGEX MS: DIALOG is the window's id
+# A popup grabs the pointer until the editor has handled the key that
+# closes it: a click sent before that lands in the closing popup and is
+# lost. Every popup is therefore seen closed before the next input.
+popup_closed() {
+  clock; local until=$(( NOW + 10000 ))
+  while alive || return 0; do scan; [ $POPUP = 0 ] && return 0; clock; [ $NOW -lt $until ] || break; sleep 0.02; done
+  fail "a popup menu stayed open"; xdotool key Escape
+  return 1
+}
+wait_dialog() { # REGEX MS: DIALOG is the caption
   clock; local until=$(( NOW + $2 )) d
   while alive; do
     scan
-    for d in "${DIALOGS[@]}"; do [[ "${d#* }" =~ $1 ]] && { DIALOG=${d%% *}; return 0; }; done
+    for d in "${DIALOGS[@]}"; do [[ "$d" =~ $1 ]] && { DIALOG=$d; return 0; }; done
     clock; [ $NOW -lt $until ] || return 1; sleep 0.05
   done
   return 1
@@ -174,9 +211,9 @@ clear_strays() {
   local d
   for d in "${DIALOGS[@]}"; do
     counted unexpected_dialog
-    fail "unexpected window '${d#* }'"
+    fail "unexpected window '$d'"
     shot "unexpected-$(( ${count[unexpected_dialog]} ))"
-    xdotool windowactivate --sync "${d%% *}" >/dev/null 2>&1
+    activate_dialog "$d"
     xdotool key Escape; sleep 0.3
   done
   [ $POPUP = 1 ] && { xdotool key Escape; sleep 0.1; }
@@ -192,24 +229,26 @@ active_doc_title() {
   printf '%s' "$t"
 }
 is_modified() { [[ "$(main_title)" == *'*' ]]; }
-keys_n() { # KEY N: the key N times
-  local k=() i; for ((i = 0; i < $2; i++)); do k+=("$1"); done
-  [ ${#k[@]} -gt 0 ] && xdotool key --delay 15 "${k[@]}"
-}
 # A menu of the bar by its Alt key, the item N places down (or up when N is
 # negative), and Return. The menu must open before the keys are sent.
 menu() { # LETTER N NAME
   xdotool key alt+"$1"
   wait_popup 20000 || { fail "the menu for Alt+$1 did not open ($3)"; return 1; }
-  if [ "$2" -ge 0 ]; then keys_n Down "$2"; else keys_n Up $(( -$2 )); fi
-  [ -n "${shot_taken[menu-$3]:-}" ] || { sleep 0.15; shot_once "menu-$3"; }
-  xdotool key Return
+  local k=() i
+  for ((i = 0; i < ${2#-}; i++)); do if [ "$2" -ge 0 ]; then k+=(Down); else k+=(Up); fi; done
+  if [ -z "${shot_taken[menu-$3]:-}" ]; then
+    [ ${#k[@]} -gt 0 ] && xdotool key "${k[@]}"
+    sleep 0.15; shot_once "menu-$3"; k=()
+  fi
+  xdotool key "${k[@]}" Return
+  popup_closed
 }
 
 # ---- the documents ---------------------------------------------------------
 docs=(small big medium opened)
 declare -A title=() path=() wins=() fw=() fh=() isopen=() saveas=() exports=()
 saved_files=() exported=()
+declare -A just_saved=()   # the next edit checks that the title shows the change
 picture_mb() {
   local k mb=0
   for k in "${docs[@]}"; do
@@ -237,7 +276,7 @@ activate() { # DOC: cycle the knot windows until one of DOC's is active
   [ "${isopen[$k]:-0}" = 1 ] || return 1
   for i in "${docs[@]}"; do [ "${isopen[$i]:-0}" = 1 ] && total=$(( total + ${wins[$i]} )); done
   for ((i = 0; i <= total; i++)); do
-    [ "$(active_doc_title)" = "${title[$k]}" ] && { ACTIVE=$k; return 0; }
+    [ "$(active_doc_title)" = "${title[$k]}" ] && { ACTIVE=$k; note "active: ${title[$k]}"; return 0; }
     next_window_key
   done
   fail "could not activate the window of ${title[$k]} (title '$(main_title)')"
@@ -247,11 +286,10 @@ activate() { # DOC: cycle the knot windows until one of DOC's is active
 fill_file_dialog() { # PATH WHAT
   wait_dialog '^(Save As|Open)' 30000 || { fail "no file dialog for $2"; return 1; }
   shot_once "dialog-$2"
-  xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1
-  xdotool key ctrl+a
-  xdotool type --delay 4 "$1"
+  activate_dialog "$DIALOG"
+  xdotool key ctrl+a type --delay 4 "$1"
   xdotool key Return
-  wait_quiet 60000 || { fail "the file dialog for $2 stayed open"; shot "stuck-$2"; return 1; }
+  wait_quiet 60000 || { fail "the file dialog for $2 stayed open"; return 1; }
 }
 inode() { stat -c %i "$1" 2>/dev/null || echo none; }
 wait_file() { # PATH OLD-INODE MS: the file is there, and a new one (every write renames)
@@ -262,6 +300,7 @@ wait_file() { # PATH OLD-INODE MS: the file is there, and a new one (every write
   done
 }
 save_as() { # DOC: File > Save As to the document's next name
+  clear_strays
   local k=$1 n p
   n=$(( ${saveas[$k]:-0} + 1 )); saveas[$k]=$n
   p=$files/$k-$n.knot
@@ -269,21 +308,23 @@ save_as() { # DOC: File > Save As to the document's next name
   fill_file_dialog "$p" save-as || return 1
   wait_file "$p" none 30000 || { fail "Save As did not write $p"; return 1; }
   path[$k]=$p title[$k]=$(basename "$p")
-  saved_files+=("$p")
+  saved_files+=("$p") just_saved[$k]=1
   counted save_as
   note "saved ${title[$k]} (Save As)"
 }
 save() { # DOC: Ctrl+S over the document's file
+  clear_strays
   local k=$1 p before
   p=${path[$k]}; before=$(inode "$p")
   xdotool key ctrl+s
   if ! wait_file "$p" "$before" 30000; then
-    fail "Ctrl+S did not replace $p (window title '$(main_title)')"; shot "save-failed-$k"; clear_strays; return 1
+    fail "Ctrl+S did not replace $p (window title '$(main_title)')"; clear_strays; return 1
   fi
-  counted save
+  counted save; just_saved[$k]=1
   note "saved ${title[$k]} (Ctrl+S)"
 }
 export_picture() { # DOC FORMAT
+  clear_strays
   local k=$1 f=$2 n p down=
   case $f in bmp) down=5 ;; jpg) down=6 ;; svg) down=7 ;; png) down=8 ;; esac
   n=$(( ${exports[$k]:-0} + 1 )); exports[$k]=$n
@@ -298,8 +339,8 @@ export_picture() { # DOC FORMAT
 set_frame_size() { # W H
   menu k 6 image-size || return 1
   wait_dialog '^Knot Frame Size$' 20000 || { fail "no Knot Frame Size dialog"; return 1; }
-  xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1
-  xdotool key ctrl+a; xdotool type "$2"; xdotool key Tab ctrl+a; xdotool type "$1"
+  activate_dialog "$DIALOG"
+  xdotool key ctrl+a type "$2"; xdotool key Tab ctrl+a type "$1"
   shot_once dialog-frame-size
   xdotool key Return
   wait_quiet 60000 || fail "the Knot Frame Size dialog stayed open"
@@ -313,32 +354,36 @@ random_point() {
 ping_editor() { # the time the editor takes to open the popup, in ms (PING)
   clock; local t0=$NOW
   random_point
-  xdotool mousemove --window "$MAIN" $PX $PY click 3
+  click_at $PX $PY 3
   if ! wait_popup 60000; then
-    fail "the editor did not answer a right click within 60 s"; shot "no-answer"; return 1
+    fail "the editor did not answer a right click within 60 s"; return 1
   fi
   clock; PING=$(( NOW - t0 ))
   xdotool key Escape
-  wait_quiet 5000
+  popup_closed
 }
 
 # ---- the edits -------------------------------------------------------------
 edit_popup() {
   random_point
-  xdotool mousemove --window "$MAIN" $PX $PY click 3
-  wait_popup 30000 || { fail "no popup after a right click"; return 1; }
-  keys_n Down $(( 1 + RANDOM % 3 ))   # Set Vertical, Set Horizontal, Set Crossing
-  [ -n "${shot_taken[popup]:-}" ] || { sleep 0.15; shot_once popup; }
-  xdotool key Return
+  click_at $PX $PY 3
+  if ! wait_popup 5000; then
+    note "no popup: $(xdotool getmouselocation 2>&1); windows: $(xwininfo -root -tree | grep -c plexora); $(xwininfo -root -tree | grep -i '"plexora"' | grep -v '1x1+' | tr -s ' ' | tr '\n' ';')"
+    import -window root "$shots/nopopup-$edits.png"
+    click_at $PX $PY 3
+    if wait_popup 5000; then note "second right click: popup"; else note "second right click: none"; fi
+    fail "no popup after a right click"; return 1
+  fi
+  local downs=(Down) i
+  for ((i = RANDOM % 3; i > 0; i--)); do downs+=(Down); done   # Set Vertical, Horizontal or Crossing
+  if [ -z "${shot_taken[popup]:-}" ]; then xdotool key "${downs[@]}"; sleep 0.15; shot_once popup; downs=(); fi
+  xdotool key "${downs[@]}" Return
+  popup_closed
   counted edit_popup_set
 }
 edit_click() {
   random_point
-  if (( RANDOM % 3 == 0 )); then
-    xdotool mousemove --window "$MAIN" $PX $PY keydown shift click 1 keyup shift
-  else
-    xdotool mousemove --window "$MAIN" $PX $PY click 1
-  fi
+  if (( RANDOM % 3 == 0 )); then click_at $PX $PY 1 shift; else click_at $PX $PY 1; fi
   counted edit_click
 }
 edit_drag() {
@@ -347,11 +392,11 @@ edit_drag() {
   tx=$(( PX + RANDOM % 161 - 80 )) ty=$(( PY + RANDOM % 161 - 80 ))
   tx=$(( tx < view_x0 ? view_x0 : tx > view_x1 ? view_x1 : tx ))
   ty=$(( ty < view_y0 ? view_y0 : ty > view_y1 ? view_y1 : ty ))
-  xdotool mousemove --window "$MAIN" $x $y mousedown 1
+  local steps=()
   for i in 1 2 3 4 5 6; do
-    xdotool mousemove --window "$MAIN" $(( x + (tx - x) * i / 6 )) $(( y + (ty - y) * i / 6 )); sleep 0.02
+    steps+=(mousemove --window "$MAIN" $(( x + (tx - x) * i / 6 )) $(( y + (ty - y) * i / 6 )) sleep 0.02)
   done
-  xdotool mouseup 1
+  xdotool mousemove --window "$MAIN" $x $y mousedown 1 "${steps[@]}" mouseup 1
   counted edit_drag
 }
 edit_cursor() {
@@ -367,16 +412,18 @@ edit_mirror() {
 edit_random() { menu k 11 random && counted edit_random_knot; }
 do_edit() {
   local was_clean=0 r=$(( RANDOM % 100 )) kind
-  is_modified || was_clean=1
-  if ((r < 30)); then kind=popup
+  [ "${just_saved[$ACTIVE]:-0}" = 1 ] && { just_saved[$ACTIVE]=0; is_modified || was_clean=1; }
+  if ((r < 28)); then kind=popup
   elif ((r < 50)); then kind=click
-  elif ((r < 65)); then kind=drag
+  elif ((r < 63)); then kind=drag
   elif ((r < 90)); then kind=cursor
   elif ((r < 97)); then kind=mirror
   else kind=random
   fi
-  edit_$kind
+  PX='' PY=''
+  timed "edit_$kind" edit_$kind
   edits=$(( edits + 1 ))
+  note "edit $edits: $kind ${PX:+at $PX,$PY }on ${title[$ACTIVE]}"
   # A document just saved must show itself changed after an edit lands.
   if [ $was_clean = 1 ]; then
     local i
@@ -390,25 +437,29 @@ do_edit() {
 }
 do_zoom() {
   local r=$(( RANDOM % 100 ))
-  if ((r < 35)); then xdotool key ctrl+9; counted zoom_fit
-  elif ((r < 60)); then xdotool key ctrl+equal; counted zoom_in
-  elif ((r < 85)); then xdotool key ctrl+minus; counted zoom_out
-  else xdotool key ctrl+0; counted zoom_actual
+  local z
+  if ((r < 35)); then z=fit; xdotool key ctrl+9
+  elif ((r < 60)); then z=in; xdotool key ctrl+equal
+  elif ((r < 85)); then z=out; xdotool key ctrl+minus
+  else z=actual; xdotool key ctrl+0
   fi
+  counted zoom_$z; note "zoom $z"
 }
 do_undo() {
   local r=$(( RANDOM % 100 ))
-  if ((r < 45)); then xdotool key ctrl+z; counted undo
-  elif ((r < 80)); then xdotool key ctrl+y; counted redo
+  if ((r < 45)); then xdotool key ctrl+z; counted undo; note undo
+  elif ((r < 80)); then xdotool key ctrl+y; counted redo; note redo
   else
     random_point
-    xdotool mousemove --window "$MAIN" $PX $PY click 3
+    click_at $PX $PY 3
     wait_popup 30000 || { fail "no popup for UNDO"; return 1; }
-    keys_n Down 5; xdotool key Return
-    counted popup_undo
+    xdotool key Down Down Down Down Down Return
+    popup_closed
+    counted popup_undo; note "popup UNDO"
   fi
 }
 new_window() {
+  clear_strays
   local k=$ACTIVE
   menu w 0 window-new || return 1   # New Window is the first item
   sleep 0.3
@@ -426,13 +477,14 @@ close_window() {
   note "closed a window of ${title[$k]} (${wins[$k]} left)"
 }
 close_document() { # DOC, saved first so that no question comes
+  clear_strays
   local k=$1
   activate "$k" || return 1
   save "$k" || return 1
   menu f 2 close || return 1
   if wait_dialog '^"Plexora"$' 1500; then
-    fail "closing the saved ${title[$k]} asked a question"; shot "close-question"
-    xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1; xdotool key alt+n
+    fail "closing the saved ${title[$k]} asked a question"
+    activate_dialog "$DIALOG"; xdotool key alt+n
   fi
   wait_quiet 10000
   isopen[$k]=0
@@ -440,6 +492,7 @@ close_document() { # DOC, saved first so that no question comes
   note "closed ${title[$k]}"
 }
 open_document() { # DOC
+  clear_strays
   local k=$1
   xdotool key ctrl+o
   fill_file_dialog "${path[$k]}" open || return 1
@@ -458,9 +511,9 @@ note "editor pid $app, display :$disp, window $MAIN (${WIDTH}x${HEIGHT}), seed $
 # The first knot window, maximised: the new windows follow it.
 menu w 1 cascade
 sleep 0.5
-xdotool mousemove --window "$MAIN" 120 66 click --repeat 2 --delay 80 1
+xdotool mousemove --window "$MAIN" 120 66 mousedown 1 mouseup 1 sleep 0.08 mousedown 1 mouseup 1
 sleep 0.5
-[[ "$(main_title)" == *'['* ]] || { fail "the first knot window did not maximise"; shot setup-not-maximised; }
+[[ "$(main_title)" == *'['* ]] || { fail "the first knot window did not maximise"; }
 info=$("$cli" info "$files/opened.knot")
 fw[opened]=$(sed -n 's/^frame: \([0-9]*\) x \([0-9]*\) pixels$/\1/p' <<<"$info")
 fh[opened]=$(sed -n 's/^frame: \([0-9]*\) x \([0-9]*\) pixels$/\2/p' <<<"$info")
@@ -511,29 +564,29 @@ clock; run_start=$NOW run_end=$(( NOW + duration * 1000 ))
 edit_target=$(( duration * 2000 / 600 ))
 next_export=$(( run_start + 9000 )) next_save=$(( run_start + 14000 )) next_window=$(( run_start + 20000 ))
 next_doccycle=$(( run_start + 50000 )) next_shot=$(( run_start + 60000 )) next_ping=$(( run_start + 30000 ))
-next_switch=0 formats=(bmp jpg svg png) fmt=0 window_phase=0 minute=0 pings=() closed_doc=''
+round=0 next_switch=0 formats=(bmp jpg svg png) fmt=0 window_phase=0 minute=0 pings=() closed_doc=''
 while :; do
   clock; [ $NOW -lt $run_end ] || break
   alive || { fail "the editor is gone"; break; }
-  clear_strays
+  (( ++round % 4 == 0 )) && clear_strays
   if [ $NOW -ge $next_switch ]; then
     pick=()
     for k in "${docs[@]}"; do [ "${isopen[$k]:-0}" = 1 ] && pick+=("$k"); done
-    activate "${pick[RANDOM % ${#pick[@]}]}" && counted switch_document
+    timed switch activate "${pick[RANDOM % ${#pick[@]}]}" && counted switch_document
     next_switch=$(( NOW + 4000 + RANDOM % 6000 ))
   fi
   if [ $NOW -ge $next_export ]; then
-    export_picture "$ACTIVE" "${formats[fmt % 4]}"; fmt=$(( fmt + 1 ))
+    timed "export_${formats[fmt % 4]}" export_picture "$ACTIVE" "${formats[fmt % 4]}"; fmt=$(( fmt + 1 ))
     next_export=$(( NOW + 10000 ))
   elif [ $NOW -ge $next_save ]; then
-    if (( RANDOM % 4 == 0 )); then save_as "$ACTIVE"; else save "$ACTIVE"; fi
+    if (( RANDOM % 4 == 0 )); then timed save_as save_as "$ACTIVE"; else timed save save "$ACTIVE"; fi
     next_save=$(( NOW + 15000 ))
   elif [ $NOW -ge $next_window ]; then
     # Open a second (and third) window, close them again; on the big knot
     # at most two.
     limit=3; [ "$ACTIVE" = big ] && limit=2
-    if [ $window_phase = 0 ] && [ "${wins[$ACTIVE]}" -lt $limit ]; then new_window
-    else close_window || new_window
+    if [ $window_phase = 0 ] && [ "${wins[$ACTIVE]}" -lt $limit ]; then timed window new_window
+    else timed window close_window || timed window new_window
     fi
     window_phase=$(( 1 - window_phase ))
     next_window=$(( NOW + 18000 )) next_switch=0   # a closed window activates another
@@ -541,10 +594,10 @@ while :; do
     # Close a document and open it again from its file a while later.
     if [ -z "$closed_doc" ]; then
       c=(opened small big); closed_doc=${c[RANDOM % 3]}
-      close_document "$closed_doc" || closed_doc=''
+      timed document close_document "$closed_doc" || closed_doc=''
       next_doccycle=$(( NOW + 25000 ))
     else
-      open_document "$closed_doc"
+      timed document open_document "$closed_doc"
       closed_doc=''
       next_doccycle=$(( NOW + 45000 ))
     fi
@@ -560,9 +613,9 @@ while :; do
     due=$(( edit_target * (NOW - run_start) / (run_end - run_start) ))
     if [ $edits -lt $(( due + 5 )) ]; then
       r=$(( RANDOM % 100 ))
-      if ((r < 78)); then do_edit
-      elif ((r < 89)); then do_zoom
-      else do_undo
+      if ((r < 85)); then do_edit
+      elif ((r < 93)); then timed zoom do_zoom
+      else timed undo_redo do_undo
       fi
     else
       sleep 0.1
@@ -583,11 +636,11 @@ if alive; then
   rss_end=$(rss_kb)
   # Help > About answers: the editor still handles commands.
   focus_main
-  xdotool key alt+h; wait_popup 20000 && xdotool key a
+  xdotool key alt+h; wait_popup 20000 && { xdotool key a; popup_closed; }
   if wait_dialog 'About' 30000; then
     result_answer=yes; shot about-at-end; xdotool key Escape; wait_quiet 5000
   else
-    fail "the About box did not open at the end"; shot about-missing
+    fail "the About box did not open at the end"
   fi
   shot end
   # Quit: every knot was changed since its save, so each asks; answer No.
@@ -596,11 +649,11 @@ if alive; then
     alive || break
     if wait_dialog '^"Plexora"$' 1000; then
       [ -n "${shot_taken[quit-question]:-}" ] || shot_once quit-question
-      xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1; xdotool key alt+n; counted quit_question; sleep 0.3
+      activate_dialog "$DIALOG"; xdotool key alt+n; counted quit_question; sleep 0.3
     fi
   done
   if alive; then
-    fail "the editor did not quit"; shot quit-stuck
+    fail "the editor did not quit"
   else
     wait $app; status=$?
     if [ $status = 0 ]; then result_quit=yes; else fail "the editor quit with status $status"; fi
@@ -659,6 +712,7 @@ done
   echo "Actions:"
   for a in $(printf '%s\n' "${!count[@]}" | sort); do printf '  %-26s %6d\n' "$a" "${count[$a]}"; done
   printf '  %-26s %6d\n' "edits in all" "$edits"
+  echo "  seconds spent: $(for a in $(printf '%s\n' "${!spent[@]}" | sort); do printf '%s %d, ' "$a" $(( ${spent[$a]} / 1000 )); done)"
   if [ ${#pings[@]} -gt 0 ]; then
     echo "  right-click answer times (ms): $(printf '%s ' "${pings[@]}")"
   fi

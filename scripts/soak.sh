@@ -132,14 +132,14 @@ rss_kb() { awk '/^VmRSS:/ {print $2}' /proc/$app/status 2>/dev/null || echo 0; }
 # not delay it. The driver keeps the state file up to date: open documents,
 # knot windows, the megabytes their frame-size pictures take, edits so far.
 echo "0 0 0 0" >"$state"
-echo "seconds,rss_kb,peak_kb,threads,documents,windows,pictures_mb,edits" >"$csv"
+echo "seconds,rss_kb,peak_kb,threads,documents,windows,pictures_mb,edits,anon_kb,file_kb,shmem_kb" >"$csv"
 (
   while kill -0 $app 2>/dev/null; do
     t=$(( (${EPOCHREALTIME/./} - start_us) / 1000000 ))
     read -r d w p e <"$state"
     awk -v t=$t -v d=$d -v w=$w -v p=$p -v e=$e \
-      '/^VmRSS:/ {r=$2} /^VmHWM:/ {h=$2} /^Threads:/ {n=$2}
-       END {if (r) printf "%d,%d,%d,%d,%d,%d,%d,%d\n", t, r, h, n, d, w, p, e}' /proc/$app/status >>"$csv" 2>/dev/null
+      '/^VmRSS:/ {r=$2} /^VmHWM:/ {h=$2} /^Threads:/ {n=$2} /^RssAnon:/ {a=$2} /^RssFile:/ {f=$2} /^RssShmem:/ {s=$2}
+       END {if (r) printf "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", t, r, h, n, d, w, p, e, a, f, s}' /proc/$app/status >>"$csv" 2>/dev/null
     sleep 5
   done
 ) &
@@ -172,6 +172,29 @@ click_at() { # X Y BUTTON [MODIFIER]: a click inside the main window
 # The dialog with this caption gets the keyboard.
 activate_dialog() { xdotool search --onlyvisible --name "^$1\$" windowactivate --sync >/dev/null 2>&1; }
 alive() { kill -0 $app 2>/dev/null; }
+# The editor has caught up with its input when its threads use no CPU for
+# a moment: the next input then meets an editor that is not still busy
+# with the last (a click sent to a window that is about to close, or a
+# key for a popup that is not up yet, would go astray). Long waits are
+# the editor's slow moments and are kept.
+cpu_ticks() { local a; read -ra a </proc/$app/stat 2>/dev/null || { TICKS=0; return; }; TICKS=$(( a[13] + a[14] )); }
+busy_max=0 busy_total=0
+wait_idle() {
+  clock; local t0=$NOW before
+  cpu_ticks; before=$TICKS
+  while alive; do
+    sleep 0.04
+    cpu_ticks
+    [ $TICKS = $before ] && break
+    before=$TICKS
+    clock; [ $(( NOW - t0 )) -lt 60000 ] || { fail "the editor stayed busy for 60 s"; break; }
+  done
+  clock; local waited=$(( NOW - t0 ))
+  busy_total=$(( busy_total + waited ))
+  [ $waited -gt $busy_max ] && busy_max=$waited
+  [ $waited -gt 2000 ] && note "the editor was busy for $waited ms"
+  return 0
+}
 wait_popup() { # MS
   clock; local until=$(( NOW + $1 ))
   while alive; do scan; [ $POPUP = 1 ] && return 0; clock; [ $NOW -lt $until ] || return 1; sleep 0.02; done
@@ -264,12 +287,16 @@ update_state() {
 }
 # Ctrl+Tab, and wait until the main window's title follows (every knot
 # window has a title of its own, "name:2" for a document's second).
+title_changed() { # OLD-TITLE: wait up to 10 s for another title
+  local j
+  for j in $(seq 200); do [ "$(main_title)" != "$1" ] && return 0; sleep 0.05; done
+  return 1
+}
 next_window_key() {
-  local before j
+  local before
   before=$(main_title)
   xdotool key ctrl+Tab
-  for j in $(seq 100); do [ "$(main_title)" != "$before" ] && return 0; sleep 0.05; done
-  return 1
+  title_changed "$before"
 }
 activate() { # DOC: cycle the knot windows until one of DOC's is active
   local k=$1 i total=0
@@ -367,11 +394,11 @@ ping_editor() { # the time the editor takes to open the popup, in ms (PING)
 edit_popup() {
   random_point
   click_at $PX $PY 3
-  if ! wait_popup 5000; then
+  if ! wait_popup 20000; then
     note "no popup: $(xdotool getmouselocation 2>&1); windows: $(xwininfo -root -tree | grep -c plexora); $(xwininfo -root -tree | grep -i '"plexora"' | grep -v '1x1+' | tr -s ' ' | tr '\n' ';')"
     import -window root "$shots/nopopup-$edits.png"
     click_at $PX $PY 3
-    if wait_popup 5000; then note "second right click: popup"; else note "second right click: none"; fi
+    if wait_popup 10000; then note "second right click: popup"; else note "second right click: none"; fi
     fail "no popup after a right click"; return 1
   fi
   local downs=(Down) i
@@ -461,8 +488,9 @@ do_undo() {
 new_window() {
   clear_strays
   local k=$ACTIVE
+  local before; before=$(main_title)
   menu w 0 window-new || return 1   # New Window is the first item
-  sleep 0.3
+  title_changed "$before" || fail "no new window on ${title[$k]}"
   wins[$k]=$(( ${wins[$k]} + 1 ))
   counted window_open
   note "new window on ${title[$k]} (${wins[$k]} now)"
@@ -470,8 +498,9 @@ new_window() {
 close_window() {
   local k=$ACTIVE
   [ "${wins[$k]}" -gt 1 ] || return 1
+  local before; before=$(main_title)
   xdotool key ctrl+F4
-  sleep 0.3
+  title_changed "$before" || fail "Ctrl+F4 closed no window of ${title[$k]}"
   wins[$k]=$(( ${wins[$k]} - 1 ))
   counted window_close
   note "closed a window of ${title[$k]} (${wins[$k]} left)"
@@ -569,6 +598,10 @@ while :; do
   clock; [ $NOW -lt $run_end ] || break
   alive || { fail "the editor is gone"; break; }
   (( ++round % 4 == 0 )) && clear_strays
+  if [ $NOW -ge $next_switch ] || [ $NOW -ge $next_export ] || [ $NOW -ge $next_save ] || [ $NOW -ge $next_window ] ||
+     [ $NOW -ge $next_doccycle ]; then
+    wait_idle
+  fi
   if [ $NOW -ge $next_switch ]; then
     pick=()
     for k in "${docs[@]}"; do [ "${isopen[$k]:-0}" = 1 ] && pick+=("$k"); done
@@ -621,6 +654,9 @@ while :; do
       sleep 0.1
     fi
   fi
+  # The small knots keep up with any pace; the big one and the smooth one
+  # take a while for each edit.
+  case "$ACTIVE" in big|medium) wait_idle ;; esac
   update_state
 done
 clock; note "run over after $(( (NOW - run_start) / 1000 )) s, $edits edits"
@@ -713,6 +749,7 @@ done
   for a in $(printf '%s\n' "${!count[@]}" | sort); do printf '  %-26s %6d\n' "$a" "${count[$a]}"; done
   printf '  %-26s %6d\n' "edits in all" "$edits"
   echo "  seconds spent: $(for a in $(printf '%s\n' "${!spent[@]}" | sort); do printf '%s %d, ' "$a" $(( ${spent[$a]} / 1000 )); done)"
+  echo "  waiting for the editor to catch up: $(( busy_total / 1000 )) s in all, at most $busy_max ms at once"
   if [ ${#pings[@]} -gt 0 ]; then
     echo "  right-click answer times (ms): $(printf '%s ' "${pings[@]}")"
   fi

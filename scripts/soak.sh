@@ -287,9 +287,9 @@ update_state() {
 }
 # Ctrl+Tab, and wait until the main window's title follows (every knot
 # window has a title of its own, "name:2" for a document's second).
-title_changed() { # OLD-TITLE: wait up to 10 s for another title
+title_changed() { # OLD-TITLE [MS]: wait (10 s unless told) for another title
   local j
-  for j in $(seq 200); do [ "$(main_title)" != "$1" ] && return 0; sleep 0.05; done
+  for j in $(seq $(( ${2:-10000} / 50 ))); do [ "$(main_title)" != "$1" ] && return 0; sleep 0.05; done
   return 1
 }
 next_window_key() {
@@ -500,7 +500,12 @@ close_window() {
   [ "${wins[$k]}" -gt 1 ] || return 1
   local before; before=$(main_title)
   xdotool key ctrl+F4
-  title_changed "$before" || fail "Ctrl+F4 closed no window of ${title[$k]}"
+  # The windows of a document are numbered again when one closes: with
+  # three, the next window may take the closed one's number and title.
+  wait_idle
+  if ! title_changed "$before" 2000; then
+    [ "${wins[$k]}" -ge 3 ] && [[ "$before" == *:[0-9]* ]] || fail "Ctrl+F4 closed no window of ${title[$k]}"
+  fi
   wins[$k]=$(( ${wins[$k]} - 1 ))
   counted window_close
   note "closed a window of ${title[$k]} (${wins[$k]} left)"
@@ -603,8 +608,14 @@ while :; do
     wait_idle
   fi
   if [ $NOW -ge $next_switch ]; then
+    # The small knots more often than the big and the smooth one, whose
+    # every edit takes the editor a while.
     pick=()
-    for k in "${docs[@]}"; do [ "${isopen[$k]:-0}" = 1 ] && pick+=("$k"); done
+    for k in "${docs[@]}"; do
+      if [ "${isopen[$k]:-0}" = 1 ]; then
+        case $k in big|medium) pick+=("$k" "$k") ;; *) pick+=("$k" "$k" "$k") ;; esac
+      fi
+    done
     timed switch activate "${pick[RANDOM % ${#pick[@]}]}" && counted switch_document
     next_switch=$(( NOW + 4000 + RANDOM % 6000 ))
   fi
@@ -730,17 +741,28 @@ done
   echo "Plexora soak run: $duration s, seed $seed, editor $editor"
   echo
   echo "Memory (RSS, MB; pictures = frame-size pictures of the open knot windows):"
-  echo "The edits began at second $(( run_start / 1000 )); \"rest\" is RSS less the pictures."
+  echo "The run began $(( run_start / 1000 )) s after the editor; \"rest\" is RSS less the pictures."
   printf '  %-8s %8s %8s %6s %8s %9s %8s\n' when rss peak docs windows pictures rest
-  awk -F, -v d="$duration" 'NR > 1 {
-      row[NR] = $0; n = NR
-      m = int($1 / 60); if (!(m in seen)) { seen[m] = NR; order[++k] = m }
-    }
+  # Rows: the editor just started, the run's start (every knot open), each
+  # minute of the run, the last sample. A window or a document that has
+  # just opened or closed may not have its picture yet or any more, so
+  # each minute's row is the first sample after it among three alike in
+  # documents, windows and pictures.
+  awk -F, -v s=$(( run_start / 1000 )) 'NR > 1 { row[++n] = $0; t[n] = $1; key[n] = $5 " " $6 " " $7 }
     function line(label, r,   f) { split(row[r], f, ","); printf "  %-8s %8.1f %8.1f %6d %8d %9d %8.1f\n", label, f[2] / 1024, f[3] / 1024, f[5], f[6], f[7], f[2] / 1024 - f[7] }
+    function pick(from,   r) {
+      for (r = from; r + 2 <= n; r++) if (key[r] == key[r + 1] && key[r] == key[r + 2]) return r
+      return from
+    }
     END {
       if (!n) exit
-      line("start", 2)
-      for (i = 2; i <= k; i++) line("min " order[i], seen[order[i]])
+      line("launch", 1)
+      r = 1
+      for (m = 0; ; m++) {
+        while (r <= n && t[r] < s + 60 * m) r++
+        if (r > n) break
+        line(m ? "min " m : "start", pick(r))
+      }
       line("end", n)
     }' "$csv"
   echo "  at the start of the run $(( rss_start / 1024 )) MB, at the end $(( ${rss_end:-0} / 1024 )) MB"

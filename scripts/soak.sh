@@ -613,7 +613,7 @@ while :; do
     pick=()
     for k in "${docs[@]}"; do
       if [ "${isopen[$k]:-0}" = 1 ]; then
-        case $k in big|medium) pick+=("$k" "$k") ;; *) pick+=("$k" "$k" "$k") ;; esac
+        case $k in big|medium) pick+=("$k") ;; *) pick+=("$k" "$k" "$k") ;; esac
       fi
     done
     timed switch activate "${pick[RANDOM % ${#pick[@]}]}" && counted switch_document

@@ -681,6 +681,18 @@ if alive; then
   update_state
   sleep 6   # one more memory sample with everything open
   rss_end=$(rss_kb)
+  # Back to the windows of the start: one a knot, fitted in the window.
+  # Each window keeps an enlarged copy of its part of the picture (up to
+  # 8 MB), so only the same windows at the same zoom compare with the start.
+  for k in "${docs[@]}"; do
+    activate "$k" || continue
+    while [ "${wins[$k]}" -gt 1 ]; do close_window; activate "$k" || break; done
+    xdotool key ctrl+9; wait_idle
+  done
+  update_state
+  sleep 11   # two samples
+  rss_settled=$(rss_kb)
+  note "settled: RSS $rss_settled kB (at the start $rss_start kB)"
   # Help > About answers: the editor still handles commands.
   focus_main
   xdotool key alt+h; wait_popup 20000 && { xdotool key a; popup_closed; }
@@ -766,6 +778,10 @@ done
       line("end", n)
     }' "$csv"
   echo "  at the start of the run $(( rss_start / 1024 )) MB, at the end $(( ${rss_end:-0} / 1024 )) MB"
+  if [ -n "${rss_settled:-}" ]; then
+    echo "  with the start's windows again (one a knot, fitted): $(( rss_settled / 1024 )) MB," \
+      "$(( (rss_settled - rss_start) / 1024 )) MB more than at the start"
+  fi
   echo
   echo "Actions:"
   for a in $(printf '%s\n' "${!count[@]}" | sort); do printf '  %-26s %6d\n' "$a" "${count[$a]}"; done

@@ -285,13 +285,13 @@ update_state() {
   for k in "${docs[@]}"; do [ "${isopen[$k]:-0}" = 1 ] && { d=$(( d + 1 )); w=$(( w + ${wins[$k]} )); }; done
   echo "$d $w $(picture_mb) $edits" >"$state.new" && mv "$state.new" "$state"
 }
-# Ctrl+Tab, and wait until the main window's title follows (every knot
-# window has a title of its own, "name:2" for a document's second).
 title_changed() { # OLD-TITLE [MS]: wait (10 s unless told) for another title
   local j
   for j in $(seq $(( ${2:-10000} / 50 ))); do [ "$(main_title)" != "$1" ] && return 0; sleep 0.05; done
   return 1
 }
+# Ctrl+Tab, and wait until the main window's title follows (every knot
+# window has a title of its own, "name:2" for a document's second).
 next_window_key() {
   local before
   before=$(main_title)

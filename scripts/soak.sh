@@ -56,7 +56,7 @@ mkdir -p "$out" && out=$(cd "$out" && pwd)
 [ -n "$shots" ] || shots=$out/shots
 mkdir -p "$shots" && shots=$(cd "$shots" && pwd)
 files=$out/files
-rm -rf "$files" "$out/home" "$out/runtime"
+rm -rf "${files:?}" "${out:?}/home" "${out:?}/runtime"
 mkdir -p "$files" "$out/home" "$out/runtime"
 chmod 700 "$out/runtime"
 log=$out/actions.log csv=$out/memory.csv summary=$out/summary.txt state=$out/state
@@ -257,13 +257,13 @@ is_modified() { [[ "$(main_title)" == *'*' ]]; }
 menu() { # LETTER N NAME
   xdotool key alt+"$1"
   wait_popup 20000 || { fail "the menu for Alt+$1 did not open ($3)"; return 1; }
-  local k=() i
-  for ((i = 0; i < ${2#-}; i++)); do if [ "$2" -ge 0 ]; then k+=(Down); else k+=(Up); fi; done
+  local moves=() i
+  for ((i = 0; i < ${2#-}; i++)); do if [ "$2" -ge 0 ]; then moves+=(Down); else moves+=(Up); fi; done
   if [ -z "${shot_taken[menu-$3]:-}" ]; then
-    [ ${#k[@]} -gt 0 ] && xdotool key "${k[@]}"
-    sleep 0.15; shot_once "menu-$3"; k=()
+    [ ${#moves[@]} -gt 0 ] && xdotool key "${moves[@]}"
+    sleep 0.15; shot_once "menu-$3"; moves=()
   fi
-  xdotool key "${k[@]}" Return
+  xdotool key "${moves[@]}" Return
   popup_closed
 }
 
@@ -286,8 +286,8 @@ update_state() {
   echo "$d $w $(picture_mb) $edits" >"$state.new" && mv "$state.new" "$state"
 }
 title_changed() { # OLD-TITLE [MS]: wait (10 s unless told) for another title
-  local j
-  for j in $(seq $(( ${2:-10000} / 50 ))); do [ "$(main_title)" != "$1" ] && return 0; sleep 0.05; done
+  local _
+  for _ in $(seq $(( ${2:-10000} / 50 ))); do [ "$(main_title)" != "$1" ] && return 0; sleep 0.05; done
   return 1
 }
 # Ctrl+Tab, and wait until the main window's title follows (every knot
@@ -427,9 +427,9 @@ edit_drag() {
   counted edit_drag
 }
 edit_cursor() {
-  local arrows=(Left Right Up Down) marks=(h v c space shift+space) k=() i
-  for ((i = 0; i < 1 + RANDOM % 4; i++)); do k+=("${arrows[RANDOM % 4]}"); done
-  xdotool key --delay 15 "${k[@]}" "${marks[RANDOM % 5]}"
+  local arrows=(Left Right Up Down) marks=(h v c space shift+space) moves=() i
+  for ((i = 0; i < 1 + RANDOM % 4; i++)); do moves+=("${arrows[RANDOM % 4]}"); done
+  xdotool key --delay 15 "${moves[@]}" "${marks[RANDOM % 5]}"
   counted edit_cursor_key
 }
 edit_mirror() {
@@ -647,7 +647,7 @@ while :; do
     fi
     next_switch=0
   elif [ $NOW -ge $next_ping ]; then
-    ping_editor && { pings+=($PING); counted ping; }
+    ping_editor && { pings+=("$PING"); counted ping; }
     next_ping=$(( NOW + 30000 ))
   elif [ $NOW -ge $next_shot ]; then
     minute=$(( minute + 1 ))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's entry point.
 #include <QApplication>
+#include <malloc.h>
 
 #include "app/commandline.h"
 #include "app/plexoraapp.h"
@@ -9,6 +10,16 @@
 
 int main(int argc, char** argv)
 {
+    // Pictures, their enlarged copies and the encoders' buffers are blocks
+    // of megabytes that come and go with every edit, zoom and export. glibc
+    // raises its mmap threshold to the size of each such block freed, so
+    // the next ones are carved from the heap, whose free space it then keeps
+    // (up to twice the threshold, 64 MB) instead of giving it back: over a
+    // long session the editor grew by tens of megabytes with no more knots
+    // open. A fixed threshold gives every block of 1 MB or more a mapping of
+    // its own, returned to the system as soon as it is freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+
     // --help and --version answer on the terminal, with no display needed.
     const int terminalExit = HandleTerminalOptions(argc, argv);
     if (terminalExit >= 0)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A long scripted run of the editor in a private X server: a few thousand
 # edits (the right-click popup's Set commands, left clicks and drags, the
 # keyboard's vertex cursor, mirrors, Random New Knot), zooms, undos and

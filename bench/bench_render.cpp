@@ -33,8 +33,9 @@ void BM_RenderDefault(benchmark::State& state)
 }
 BENCHMARK(BM_RenderDefault)->Arg(TM_NONE)->Arg(TM_ELLIPTIC)->ArgName("mode")->Unit(benchmark::kMillisecond);
 
-// Both band styles in one run, exact and smooth: the default knot at its
-// frame size and the 30 x 29 knot at 1000 x 1000.
+// Both band styles in one run, exact and smooth, plain and through each
+// transformation: the default knot at its frame size and the 30 x 29 knot
+// at 1000 x 1000.
 void BM_RenderStyle(benchmark::State& state)
 {
     auto doc = MakeTestDoc();
@@ -56,7 +57,7 @@ void StyleArgs(benchmark::internal::Benchmark* b)
 {
     for (int knot : {0, 1})
         for (int smooth : {0, 1})
-            for (int mode : {TM_NONE, TM_ELLIPTIC})
+            for (int mode : {TM_NONE, TM_ELLIPTIC, TM_POLAR_EXP, TM_POLAR_LINEAR})
                 for (int curved : {0, 1})
                     b->Args({knot, smooth, curved, mode});
 }

@@ -35,7 +35,10 @@ BENCHMARK(BM_RenderDefault)->Arg(TM_NONE)->Arg(TM_ELLIPTIC)->ArgName("mode")->Un
 
 // Both band styles in one run, exact and smooth, plain and through each
 // transformation: the default knot at its frame size and the 30 x 29 knot
-// at 1000 x 1000.
+// at 1000 x 1000. `changed` 0 draws the same document again (a repaint);
+// 1 changes it before every picture (the window's background colour, which
+// the picture does not show), so the picture's geometry is made afresh, as
+// after an edit.
 void BM_RenderStyle(benchmark::State& state)
 {
     auto doc = MakeTestDoc();
@@ -48,22 +51,28 @@ void BM_RenderStyle(benchmark::State& state)
     picture.m_bSmooth = state.range(1) != 0;
     picture.m_style = state.range(2) ? BandStyle::Curved : BandStyle::Classic;
     picture.m_transform.SetMode(static_cast<int>(state.range(3)));
+    const bool changed = state.range(4) != 0;
+    const COLORREF backgrounds[2] = {doc->BackgroundColor(), doc->BackgroundColor() ^ 0x010101u};
+    int n = 0;
     for (auto _ : state) {
+        if (changed)
+            doc->SetBackgroundColor(backgrounds[++n % 2]);
         picture.RenderKnot(*doc);
         benchmark::DoNotOptimize(picture.Image().constBits());
     }
 }
 void StyleArgs(benchmark::internal::Benchmark* b)
 {
-    for (int knot : {0, 1})
-        for (int smooth : {0, 1})
-            for (int mode : {TM_NONE, TM_ELLIPTIC, TM_POLAR_EXP, TM_POLAR_LINEAR})
-                for (int curved : {0, 1})
-                    b->Args({knot, smooth, curved, mode});
+    for (int changed : {0, 1})
+        for (int knot : {0, 1})
+            for (int smooth : {0, 1})
+                for (int mode : {TM_NONE, TM_ELLIPTIC, TM_POLAR_EXP, TM_POLAR_LINEAR})
+                    for (int curved : {0, 1})
+                        b->Args({knot, smooth, curved, mode, changed});
 }
 BENCHMARK(BM_RenderStyle)
     ->Apply(StyleArgs)
-    ->ArgNames({"knot", "smooth", "curved", "mode"})
+    ->ArgNames({"knot", "smooth", "curved", "mode", "changed"})
     ->Unit(benchmark::kMillisecond);
 
 // 30 x 29 all Crossings (20 bands) at a frame size, as each kind of

@@ -147,6 +147,64 @@ std::vector<QuadCurve> CurveSections(const std::vector<KnotPointF>& q)
     return sections;
 }
 
+// A quadratic's chord over a parameter step h strays |D| h^2 / 4 from it
+// (D = p0 - 2 p1 + p2): the steps a section needs to stay within the
+// flatness.
+int UnmappedSteps(const QuadCurve& c, double flatness)
+{
+    const double bend = std::hypot(c.p0.x - 2.0 * c.p1.x + c.p2.x, c.p0.y - 2.0 * c.p1.y + c.p2.y);
+    return std::clamp(static_cast<int>(std::ceil(std::sqrt(bend / (4.0 * flatness)))), 1, 256);
+}
+
+// One section through a mapping, from its mapped start `m0`: its samples
+// before t = 1 with their parameters; returns its mapped end. A mapped
+// section is no longer a quadratic, but one the size of a cell bends
+// almost like one: the steps come from how far its middle lies off its
+// chord (over n steps a chord strays about 1 / n^2 of that), and each
+// step's middle is checked. Where the mapping itself turns sharply (the
+// elliptic projection does along the diagonals) a step whose middle still
+// strays is split until it follows.
+KnotPointF FlattenMapped(const QuadCurve& c, KnotPointF m0, PointPlacer& placer, double flatness,
+                         std::vector<KnotPointF>& points, std::vector<double>& params)
+{
+    const KnotPointF half = placer.Map(c.At(0.5)), m1 = placer.Map(c.p2);
+    const double off = Distance(half, Mid(m0, m1));
+    const int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(off / flatness))), 1, 256);
+    struct Chord {
+        double t0, t1;
+        KnotPointF a, b;
+        int depth;
+    };
+    // Splitting goes depth first, the second half waiting under the first:
+    // at most one waiting half per level.
+    constexpr int kMaxDepth = 8;
+    Chord stack[kMaxDepth + 2];
+    KnotPointF a = m0;
+    for (int k = 1; k <= n; ++k) {
+        const double t1 = static_cast<double>(k) / n;
+        const KnotPointF b = k == n ? m1 : 2 * k == n ? half : placer.Map(c.At(t1));
+        int top = 0;
+        stack[top++] = Chord{static_cast<double>(k - 1) / n, t1, a, b, 0};
+        while (top > 0) {
+            const Chord ch = stack[--top];
+            const double tm = (ch.t0 + ch.t1) / 2.0;
+            // One step's middle is the sample already taken.
+            const KnotPointF mid = n == 1 && ch.depth == 0 ? half : placer.Map(c.At(tm));
+            if (ch.depth < kMaxDepth && Distance(mid, Mid(ch.a, ch.b)) > flatness) {
+                stack[top++] = Chord{tm, ch.t1, mid, ch.b, ch.depth + 1};
+                stack[top++] = Chord{ch.t0, tm, ch.a, mid, ch.depth + 1};
+                continue;
+            }
+            if (ch.t1 < 1.0) {
+                points.push_back(ch.b);
+                params.push_back(ch.t1);
+            }
+        }
+        a = b;
+    }
+    return m1;
+}
+
 // Flattens the sections through the placer: each section's samples from
 // t = 0 (its last one is the next section's first), with the parameter of
 // each, and where each section's samples start.
@@ -154,58 +212,25 @@ void FlattenCurve(const std::vector<QuadCurve>& sections, PointPlacer& placer, d
                   std::vector<KnotPointF>& points, std::vector<double>& params, std::vector<size_t>& starts)
 {
     const bool straight = placer.MovesOnly();
-    for (const QuadCurve& c : sections) {
+    starts.reserve(sections.size());
+    KnotPointF start = sections.empty() ? KnotPointF{} : placer.Map(sections.front().p0);
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const QuadCurve& c = sections[i];
         starts.push_back(points.size());
-        // A quadratic's chord error over a parameter step h is |D| h^2 / 4.
-        const double dx = c.p0.x - 2.0 * c.p1.x + c.p2.x, dy = c.p0.y - 2.0 * c.p1.y + c.p2.y;
-        const double bend = std::hypot(dx, dy);
-        int n = static_cast<int>(std::ceil(std::sqrt(bend / (4.0 * flatness))));
-        n = std::clamp(n, 1, 256);
-        const KnotPointF start = placer.Map(c.p0);
         points.push_back(start);
         params.push_back(0.0);
-        if (straight) {
-            for (int k = 1; k < n; ++k) {
-                points.push_back(c.At(static_cast<double>(k) / n));
-                params.push_back(static_cast<double>(k) / n);
-            }
+        if (!straight) {
+            // Where this section ends the next begins: the sections of a
+            // band join end to end.
+            start = FlattenMapped(c, start, placer, flatness, points, params);
             continue;
         }
-        // Through a mapping: halve each step until its middle lies within
-        // the flatness of its chord, from a start fine enough not to miss
-        // a bend of the mapping.
-        const double length = Distance(c.p0, c.p1) + Distance(c.p1, c.p2);
-        n = std::max(n, static_cast<int>(std::ceil(length / 4.0)));
-        n = std::clamp(n, 1, 256);
-        struct Step {
-            double t0, t1;
-            KnotPointF a, b;
-            int depth;
-        };
-        std::vector<Step> stack;
-        KnotPointF a = start;
-        for (int k = 1; k <= n; ++k) {
-            const double t0 = static_cast<double>(k - 1) / n, t1 = static_cast<double>(k) / n;
-            const KnotPointF b = placer.Map(c.At(t1));
-            stack.push_back(Step{t0, t1, a, b, 0});
-            while (!stack.empty()) {
-                Step st = stack.back();
-                stack.pop_back();
-                const double tm = (st.t0 + st.t1) / 2.0;
-                const KnotPointF m = placer.Map(c.At(tm));
-                if (st.depth < 8 && Distance(m, Mid(st.a, st.b)) > flatness) {
-                    // The second half waits under the first.
-                    stack.push_back(Step{tm, st.t1, m, st.b, st.depth + 1});
-                    stack.push_back(Step{st.t0, tm, st.a, m, st.depth + 1});
-                    continue;
-                }
-                if (st.t1 < 1.0) {
-                    points.push_back(st.b);
-                    params.push_back(st.t1);
-                }
-            }
-            a = b;
+        const int n = UnmappedSteps(c, flatness);
+        for (int k = 1; k < n; ++k) {
+            points.push_back(c.At(static_cast<double>(k) / n));
+            params.push_back(static_cast<double>(k) / n);
         }
+        start = c.p2;
     }
 }
 

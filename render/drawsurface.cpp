@@ -118,8 +118,13 @@ void CDrawSurface::Polyline(const KnotPointF* points, int count)
 {
     if (!m_bPenSelected || !points || count < 2)
         return;
-    if (CSmoothRaster* raster = SmoothRaster()) {
-        raster->AddPolyline(points, count, m_rasterOffset, m_dPenHalfWidth, m_penColour);
+    // Exact wide strokes through such points go to the raster too, hard
+    // edged: Qt strokes every join of a finely flattened curve as an arc of
+    // its own, and a piece drawn again over its band along the same path
+    // takes the band's own pixels there.
+    const bool hard = !m_options.smooth && m_dPenHalfWidth >= 1.0;
+    if (CSmoothRaster* raster = SmoothRaster(hard)) {
+        raster->AddPolyline(points, count, m_rasterOffset, m_dPenHalfWidth, m_penColour, hard);
         return;
     }
     QVarLengthArray<QPointF, 1024> pts(count);
@@ -163,10 +168,13 @@ void CDrawSurface::Segments(const KnotPoint* ends, int segmentCount)
     m_painter.drawLines(lines.constData(), segmentCount);
 }
 
-CSmoothRaster* CDrawSurface::SmoothRaster()
+CSmoothRaster* CDrawSurface::SmoothRaster(bool hard)
 {
-    if (!m_options.smooth || m_options.vector || !m_painter.isActive())
+    if (!(m_options.smooth || hard) || m_options.vector || !m_painter.isActive()) {
+        // The painter draws next: after whatever waits.
+        Flush();
         return nullptr;
+    }
     QPaintDevice* device = m_painter.device();
     const QTransform transform = m_painter.combinedTransform();
     if (!device || device->devType() != QInternal::Image || transform.type() > QTransform::TxTranslate ||

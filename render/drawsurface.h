@@ -88,10 +88,10 @@ public:
 
 private:
     void Begin(QPaintDevice* device);
-    // The raster for a smooth stroke with the current state, or null when
-    // the painter must draw it (anything but an untransformed, unclipped
-    // 32-bit image).
-    CSmoothRaster* SmoothRaster();
+    // The raster for a smooth stroke (or a hard-edged one) with the current
+    // state, or null when the painter must draw it (anything but an
+    // untransformed, unclipped 32-bit image).
+    CSmoothRaster* SmoothRaster(bool hard = false);
 
     QPainter m_painter;
     bool m_bPrinting;

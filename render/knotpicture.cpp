@@ -111,6 +111,15 @@ void CKnotPicture::RenderKnot(const CPlexoraDoc& doc, CDrawSurface& surface)
 {
     const bool printing = surface.IsPrinting();
     const int w = printing ? m_nPrintWidth : doc.FrameWidth(), h = printing ? m_nPrintHeight : doc.FrameHeight();
+    if (!printing && m_bGeometryKept && StillFits(m_geometry, m_nGeometryRevision, doc, w, h)) {
+        // The same picture again (Smooth Edges, an export, another device):
+        // the geometry kept from the last one is what it draws.
+        m_transform = m_geometry.Layout().transform;
+        m_lastLayout = m_geometry.Layout().layout;
+        Draw(doc, surface, w, h, m_geometry);
+        surface.Flush();
+        return;
+    }
     KnotGeometry geometry = MakeGeometry(doc, w, h);
     m_lastLayout = geometry.Layout().layout;
     Draw(doc, surface, w, h, geometry);
@@ -126,12 +135,18 @@ void CKnotPicture::RenderKnotScaled(const CPlexoraDoc& doc, QImage& target, doub
         return;
     const int w = std::max(1, static_cast<int>(doc.FrameWidth() * scale + 0.5));
     const int h = std::max(1, static_cast<int>(doc.FrameHeight() * scale + 0.5));
-    const KnotGeometry geometry = MakeGeometry(doc, w, h);
+    if (!m_bScaledKept || !StillFits(m_scaledGeometry, m_nScaledRevision, doc, w, h)) {
+        m_bScaledKept = false;
+        m_scaledGeometry = MakeGeometry(doc, w, h);
+        m_nScaledRevision = doc.Revision();
+        m_bScaledKept = true;
+    }
+    m_transform = m_scaledGeometry.Layout().transform;
     DrawOptions options;
     options.smooth = m_bSmooth; // a zoomed window is as smooth as its picture
     CDrawSurface surface(&target, false, options);
     surface.Painter().translate(-origin);
-    Draw(doc, surface, w, h, geometry);
+    Draw(doc, surface, w, h, m_scaledGeometry);
 }
 
 KnotGeometry CKnotPicture::MakeGeometry(const CPlexoraDoc& doc, int w, int h)
@@ -140,6 +155,22 @@ KnotGeometry CKnotPicture::MakeGeometry(const CPlexoraDoc& doc, int w, int h)
     layout.style = m_style;
     m_transform = layout.transform;
     return ComputeKnotGeometry(doc, layout);
+}
+
+bool CKnotPicture::StillFits(const KnotGeometry& geometry, uint64_t revision, const CPlexoraDoc& doc, int w,
+                             int h) const
+{
+    if (revision != doc.Revision() || geometry.Layout().style != m_style)
+        return false;
+    // The layout is checked too, not only the revision: it costs little, and
+    // a document's state set without an operation (as tests do) keeps it.
+    const GeometryLayout now = PictureLayout(doc, w, h, m_transform);
+    const GeometryLayout& then = geometry.Layout();
+    const KnotLayout &a = now.layout, &b = then.layout;
+    return a.spacing == b.spacing && a.cell == b.cell && a.innerWidth == b.innerWidth && a.outerWidth == b.outerWidth &&
+           a.offsetX == b.offsetX && a.offsetY == b.offsetY && now.scale == then.scale &&
+           now.transform.SameMapping(then.transform) && now.transform.GetWidth() == then.transform.GetWidth() &&
+           now.transform.GetHeight() == then.transform.GetHeight();
 }
 
 void CKnotPicture::KeepGeometry(const CPlexoraDoc& doc, KnotGeometry geometry) const

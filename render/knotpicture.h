@@ -101,6 +101,9 @@ private:
     // frame's image size, as at every render.
     KnotGeometry MakeGeometry(const CPlexoraDoc& doc, int w, int h);
     void KeepGeometry(const CPlexoraDoc& doc, KnotGeometry geometry) const;
+    // Whether `geometry`, made at `revision`, is the one MakeGeometry(doc,
+    // w, h) would make now: the same document, layout, mapping and style.
+    bool StillFits(const KnotGeometry& geometry, uint64_t revision, const CPlexoraDoc& doc, int w, int h) const;
 
     QImage m_image;
     bool m_bDrawn = false;
@@ -109,6 +112,11 @@ private:
     mutable KnotGeometry m_geometry;
     mutable bool m_bGeometryKept = false;
     mutable uint64_t m_nGeometryRevision = 0;
+    // The geometry of the last enlarged picture, kept likewise: a zoomed
+    // window draws again at every scroll.
+    KnotGeometry m_scaledGeometry;
+    bool m_bScaledKept = false;
+    uint64_t m_nScaledRevision = 0;
     std::vector<KnotPoint> m_crossingEnds; // reused between renders
 };
 

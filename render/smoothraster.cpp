@@ -102,6 +102,15 @@ bool ContinuesStraight(KnotPoint a, KnotPoint b, KnotPoint c)
     return ux * vy == uy * vx && ux * vx + uy * vy > 0;
 }
 
+// The same for points that are not whole pixels: c off the line by no more
+// than a rounding error of its length.
+bool ContinuesStraight(KnotPointF a, KnotPointF b, KnotPointF c)
+{
+    const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+    const double dot = ux * vx + uy * vy;
+    return dot > 0.0 && std::fabs(ux * vy - uy * vx) <= 1e-12 * (ux * ux + uy * uy + vx * vx + vy * vy);
+}
+
 // src over dst with coverage a (0 to 255), on all four bytes.
 inline uint32_t Lerp(uint32_t dst, uint32_t src, uint32_t a)
 {
@@ -159,19 +168,22 @@ CSmoothRaster::CSmoothRaster(QImage* image)
 {
 }
 
-void CSmoothRaster::BeginStroke(double halfWidth, QRgb colour)
+void CSmoothRaster::BeginStroke(double halfWidth, QRgb colour, bool hard)
 {
     // Thin pens are one pixel wide, as the exact picture draws them.
     const double radius = std::isfinite(halfWidth) && halfWidth > 0.5 ? halfWidth : 0.5;
     uint8_t pen = 0;
-    const auto known = std::find(m_pens.begin(), m_pens.end(), std::make_pair(colour, radius));
-    if (known != m_pens.end()) {
-        pen = static_cast<uint8_t>(known - m_pens.begin() + 1);
-    } else if (m_pens.size() < 255) {
-        m_pens.emplace_back(colour, radius);
-        pen = static_cast<uint8_t>(m_pens.size());
+    // A hard stroke covers its pixels whole: there is nothing to merge.
+    if (!hard) {
+        const auto known = std::find(m_pens.begin(), m_pens.end(), std::make_pair(colour, radius));
+        if (known != m_pens.end()) {
+            pen = static_cast<uint8_t>(known - m_pens.begin() + 1);
+        } else if (m_pens.size() < 255) {
+            m_pens.emplace_back(colour, radius);
+            pen = static_cast<uint8_t>(m_pens.size());
+        }
     }
-    m_strokes.push_back(Stroke{colour, radius, pen, m_capsules.size(), m_capsules.size()});
+    m_strokes.push_back(Stroke{colour, radius, pen, hard, m_capsules.size(), m_capsules.size()});
 }
 
 void CSmoothRaster::AddCapsule(double ax, double ay, double bx, double by)
@@ -240,24 +252,28 @@ void CSmoothRaster::AddPolyline(const KnotPoint* points, int count, QPointF offs
     EndStroke();
 }
 
-void CSmoothRaster::AddPolyline(const KnotPointF* points, int count, QPointF offset, double halfWidth, QRgb colour)
+void CSmoothRaster::AddPolyline(const KnotPointF* points, int count, QPointF offset, double halfWidth, QRgb colour,
+                                bool hard)
 {
     if (!points || count < 2)
         return;
-    BeginStroke(halfWidth, colour);
+    BeginStroke(halfWidth, colour, hard);
     const double ox = offset.x(), oy = offset.y();
-    KnotPointF from = points[0];
-    bool drawn = false;
+    auto add = [&](KnotPointF a, KnotPointF b) { AddCapsule(a.x + ox, a.y + oy, b.x + ox, b.y + oy); };
+    // As with whole pixels, points onwards on one line make one capsule
+    // (a curve's straight stretches are sampled once per section).
+    KnotPointF from = points[0], to = points[0];
     for (int i = 1; i < count; ++i) {
         const KnotPointF p = points[i];
-        if (p.x == from.x && p.y == from.y)
+        if (p.x == to.x && p.y == to.y)
             continue;
-        AddCapsule(from.x + ox, from.y + oy, p.x + ox, p.y + oy);
-        from = p;
-        drawn = true;
+        if ((to.x != from.x || to.y != from.y) && !ContinuesStraight(from, to, p)) {
+            add(from, to);
+            from = to;
+        }
+        to = p;
     }
-    if (!drawn)
-        AddCapsule(from.x + ox, from.y + oy, from.x + ox, from.y + oy);
+    add(from, to); // every point the same: a round dot
     EndStroke();
 }
 
@@ -368,6 +384,22 @@ void CSmoothRaster::DrawStrokeRow(Scratch& s, const Stroke& stroke, size_t from,
 {
     const double py = y + 0.5;
     const double r = stroke.radius;
+    if (stroke.hard) {
+        // Each capsule's pixels, whole: what lies under them is gone.
+        for (size_t k = from; k < to; ++k) {
+            const Capsule& cap = m_capsules[s.list[k]];
+            if (y < cap.row0 || y > cap.row1)
+                continue;
+            const Spans spans = SpansAt(cap, py, r, 0.0);
+            int first, last;
+            if (!PixelRange(spans.lo, spans.hi, m_nWidth, first, last))
+                continue;
+            const size_t n = static_cast<size_t>(last - first + 1);
+            FillPixels(row + first, n, stroke.colour);
+            std::memset(s.depth.data() + first, 0, n);
+        }
+        return;
+    }
     const bool thin = r < kReach;
     s.spans.clear();
     s.full.clear();

@@ -39,7 +39,10 @@ public:
     // each moved by `offset`. Widths below one pixel are drawn one pixel wide.
     void AddPolyline(const KnotPoint* points, int count, QPointF offset, double halfWidth, QRgb colour);
     // The same through points that are not whole pixels (a flattened curve).
-    void AddPolyline(const KnotPointF* points, int count, QPointF offset, double halfWidth, QRgb colour);
+    // A `hard` stroke is not anti-aliased: it fills the pixels whose centres
+    // lie within halfWidth of the path, as an exact picture's wide pens do.
+    void AddPolyline(const KnotPointF* points, int count, QPointF offset, double halfWidth, QRgb colour,
+                     bool hard = false);
     // Separate segments ends[2i] - ends[2i+1], one stroke.
     void AddSegments(const KnotPoint* ends, int segmentCount, QPointF offset, double halfWidth, QRgb colour);
 
@@ -67,11 +70,12 @@ private:
         QRgb colour;
         double radius;
         uint8_t pen; // 0: merges with nothing
+        bool hard;
         size_t first, end;
     };
     struct Scratch;
 
-    void BeginStroke(double halfWidth, QRgb colour);
+    void BeginStroke(double halfWidth, QRgb colour, bool hard = false);
     void AddCapsule(double ax, double ay, double bx, double by);
     void EndStroke();
     void DrawRows(Scratch& s, int y0, int y1, uint32_t* bits, qsizetype stride) const;

@@ -12,6 +12,8 @@
 #include <QPoint>
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 #include "render/smoothraster.h"
 
 namespace {
@@ -131,6 +133,21 @@ void CDrawSurface::Polyline(const KnotPointF* points, int count)
     for (int i = 0; i < count; ++i)
         pts[i] = QPointF(points[i].x, points[i].y);
     m_painter.drawPolyline(pts.constData(), count);
+}
+
+void CDrawSurface::Polylines(const KnotPointF* points, const int* counts, int runs)
+{
+    if (!m_bPenSelected || !points || !counts || runs <= 0)
+        return;
+    const bool hard = !m_options.smooth && m_dPenHalfWidth >= 1.0;
+    if (CSmoothRaster* raster = SmoothRaster(hard)) {
+        raster->AddPolylines(points, counts, runs, m_rasterOffset, m_dPenHalfWidth, m_penColour, hard);
+        return;
+    }
+    for (int i = 0; i < runs; ++i) {
+        Polyline(points, counts[i]);
+        points += std::max(0, counts[i]);
+    }
 }
 
 void CDrawSurface::Path(const QPainterPath& path)

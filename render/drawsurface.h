@@ -63,6 +63,10 @@ public:
     void Polyline(const KnotPoint* points, int count);
     // A polyline through points that are not whole pixels.
     void Polyline(const KnotPointF* points, int count);
+    // Separate polylines through such points with the current pen, one
+    // after the other in `points` (counts[i] points each): the same pixels
+    // as a Polyline for each, in one call.
+    void Polylines(const KnotPointF* points, const int* counts, int runs);
     // A path of curves (a vector device draws its curve commands).
     void Path(const QPainterPath& path);
     void MoveTo(KnotPoint p) { m_current = p; }

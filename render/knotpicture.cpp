@@ -369,10 +369,16 @@ void CKnotPicture::DrawCurved(const CPlexoraDoc& doc, CDrawSurface& surface, con
                     surface.Path(pieces);
                 continue;
             }
+            // One call for all of a band's pieces with this pen, as in the
+            // classic style.
+            m_runPoints.clear();
+            m_runCounts.clear();
             for (const KnotGeometry::Band::CurvedCrossing& c : band.curvedCrossings) {
                 const std::vector<KnotPointF>& run = pass.edge ? c.edge : c.colour;
-                surface.Polyline(run.data(), static_cast<int>(run.size()));
+                m_runPoints.insert(m_runPoints.end(), run.begin(), run.end());
+                m_runCounts.push_back(static_cast<int>(run.size()));
             }
+            surface.Polylines(m_runPoints.data(), m_runCounts.data(), static_cast<int>(m_runCounts.size()));
         }
     }
 }

@@ -118,6 +118,8 @@ private:
     bool m_bScaledKept = false;
     uint64_t m_nScaledRevision = 0;
     std::vector<KnotPoint> m_crossingEnds; // reused between renders
+    std::vector<KnotPointF> m_runPoints;   // the curved pieces of one band and pen, likewise
+    std::vector<int> m_runCounts;
 };
 
 // True when enough memory can be had to draw into `image`.

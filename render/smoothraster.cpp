@@ -72,13 +72,23 @@ inline void FillPixels(uint32_t* p, size_t n, uint32_t v)
 }
 
 // The pixels whose centres x + 0.5 lie in [lo, hi], within [0, width).
-bool PixelRange(double lo, double hi, int width, int& first, int& last)
+inline bool PixelRange(double lo, double hi, int width, int& first, int& last)
 {
-    const double f = std::ceil(lo - 0.5), l = std::floor(hi - 0.5);
-    if (!(f <= l) || l < 0.0 || f > width - 1.0)
+    // Rounded through int within the picture (and a pixel either side):
+    // std::ceil and std::floor are calls of their own on plain x86-64.
+    double a = lo - 0.5, b = hi - 0.5;
+    if (!(b >= 0.0) || !(a <= width - 1.0))
         return false;
-    first = f < 0.0 ? 0 : static_cast<int>(f);
-    last = l > width - 1.0 ? width - 1 : static_cast<int>(l);
+    a = a < -1.0 ? -1.0 : a;
+    b = b > width ? width : b;
+    int f = static_cast<int>(a); // toward zero: the ceiling below zero
+    if (f < a)
+        ++f;
+    const int l = static_cast<int>(b);
+    if (f > l)
+        return false;
+    first = f < 0 ? 0 : f;
+    last = l > width - 1 ? width - 1 : l;
     return true;
 }
 
@@ -252,14 +262,26 @@ void CSmoothRaster::AddPolyline(const KnotPoint* points, int count, QPointF offs
     EndStroke();
 }
 
-void CSmoothRaster::AddPolyline(const KnotPointF* points, int count, QPointF offset, double halfWidth, QRgb colour,
-                                bool hard)
+void CSmoothRaster::AddRun(const KnotPointF* points, int count, double ox, double oy)
 {
-    if (!points || count < 2)
-        return;
-    BeginStroke(halfWidth, colour, hard);
-    const double ox = offset.x(), oy = offset.y();
-    auto add = [&](KnotPointF a, KnotPointF b) { AddCapsule(a.x + ox, a.y + oy, b.x + ox, b.y + oy); };
+    // Each joint's round part belongs to the capsule that starts there: the
+    // one that ends there leaves it out (an open end), which draws the
+    // same stroke with half the ends.
+    size_t previous = SIZE_MAX;
+    auto add = [&](KnotPointF a, KnotPointF b) {
+        const size_t before = m_capsules.size();
+        AddCapsule(a.x + ox, a.y + oy, b.x + ox, b.y + oy);
+        if (m_capsules.size() == before) {
+            previous = SIZE_MAX;
+            return;
+        }
+        if (previous != SIZE_MAX) {
+            Capsule& p = m_capsules[previous];
+            const Capsule& c = m_capsules.back();
+            p.openEnd = p.bx == c.ax && p.by == c.ay;
+        }
+        previous = m_capsules.size() - 1;
+    };
     // As with whole pixels, points onwards on one line make one capsule
     // (a curve's straight stretches are sampled once per section).
     KnotPointF from = points[0], to = points[0];
@@ -274,6 +296,29 @@ void CSmoothRaster::AddPolyline(const KnotPointF* points, int count, QPointF off
         to = p;
     }
     add(from, to); // every point the same: a round dot
+}
+
+void CSmoothRaster::AddPolyline(const KnotPointF* points, int count, QPointF offset, double halfWidth, QRgb colour,
+                                bool hard)
+{
+    if (!points || count < 2)
+        return;
+    BeginStroke(halfWidth, colour, hard);
+    AddRun(points, count, offset.x(), offset.y());
+    EndStroke();
+}
+
+void CSmoothRaster::AddPolylines(const KnotPointF* points, const int* counts, int runs, QPointF offset,
+                                 double halfWidth, QRgb colour, bool hard)
+{
+    if (!points || !counts || runs <= 0)
+        return;
+    BeginStroke(halfWidth, colour, hard);
+    for (int i = 0; i < runs; ++i) {
+        if (counts[i] >= 2)
+            AddRun(points, counts[i], offset.x(), offset.y());
+        points += std::max(0, counts[i]);
+    }
     EndStroke();
 }
 
@@ -320,7 +365,8 @@ Spans SpansAt(const Capsule& c, double y, double rOut, double rIn)
         }
     };
     disc(c.ax, c.ay);
-    disc(c.bx, c.by);
+    if (!c.openEnd)
+        disc(c.bx, c.by);
     if (c.len2 > 0.0) {
         // Projection onto the segment within it, distance from its line
         // within the radius: both linear in x.
@@ -354,6 +400,10 @@ double CoverageAt(const Capsule& c, double r, bool thin, double px, double py)
     const double ex = px - c.ax, ey = py - c.ay;
     const double t = (ex * c.dx + ey * c.dy) * c.invLen2;
     double d, a, b, k;
+    // Past an open end the next capsule, which starts there, is at least
+    // as near.
+    if (c.openEnd && t >= 1.0)
+        return 0.0;
     if (t > 0.0 && t < 1.0) {
         // Beside the segment: its normal, the same for the whole capsule.
         d = std::fabs(ex * c.dy - ey * c.dx) * c.invLen;

@@ -43,6 +43,10 @@ public:
     // lie within halfWidth of the path, as an exact picture's wide pens do.
     void AddPolyline(const KnotPointF* points, int count, QPointF offset, double halfWidth, QRgb colour,
                      bool hard = false);
+    // Separate runs of such points, one after the other (counts[i] points
+    // each), one stroke.
+    void AddPolylines(const KnotPointF* points, const int* counts, int runs, QPointF offset, double halfWidth,
+                      QRgb colour, bool hard = false);
     // Separate segments ends[2i] - ends[2i+1], one stroke.
     void AddSegments(const KnotPoint* ends, int segmentCount, QPointF offset, double halfWidth, QRgb colour);
 
@@ -65,6 +69,9 @@ private:
         double invDx, invDy;    // 0 where dx, dy are
         double na, nb, k;       // the normal's larger and smaller component, 1 / (2 na nb)
         int row0, row1;         // the rows it can touch
+        // The next capsule of the stroke starts where this one ends and
+        // draws the round part there.
+        bool openEnd;
     };
     struct Stroke {
         QRgb colour;
@@ -77,6 +84,8 @@ private:
 
     void BeginStroke(double halfWidth, QRgb colour, bool hard = false);
     void AddCapsule(double ax, double ay, double bx, double by);
+    // The capsules of one run of points, each moved by (ox, oy).
+    void AddRun(const KnotPointF* points, int count, double ox, double oy);
     void EndStroke();
     void DrawRows(Scratch& s, int y0, int y1, uint32_t* bits, qsizetype stride) const;
     void DrawStrokeRow(Scratch& s, const Stroke& stroke, size_t from, size_t to, int y, uint32_t* row) const;

@@ -173,9 +173,23 @@ bool CSmoothRaster::CanDrawOn(const QImage& image)
            (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied);
 }
 
+thread_local std::vector<CSmoothRaster::Capsule> CSmoothRaster::s_spareCapsules;
+
 CSmoothRaster::CSmoothRaster(QImage* image)
     : m_pImage(image), m_nWidth(image->width()), m_nHeight(image->height()), m_nMinRow(image->height()), m_nMaxRow(-1)
 {
+    m_capsules.swap(s_spareCapsules);
+    m_capsules.clear();
+}
+
+CSmoothRaster::~CSmoothRaster()
+{
+    // A curved knot's capsules take a megabyte or more, which the allocator
+    // would hand out afresh, page by page, for every picture: the next
+    // raster of this thread takes the store over, up to a bound.
+    constexpr size_t kKeptBytes = size_t(8) << 20;
+    if (m_capsules.capacity() * sizeof(Capsule) <= kKeptBytes && m_capsules.capacity() > s_spareCapsules.capacity())
+        m_capsules.swap(s_spareCapsules);
 }
 
 void CSmoothRaster::BeginStroke(double halfWidth, QRgb colour, bool hard)
@@ -277,8 +291,10 @@ void CSmoothRaster::AddRun(const KnotPointF* points, int count, double ox, doubl
         }
         if (previous != SIZE_MAX) {
             Capsule& p = m_capsules[previous];
-            const Capsule& c = m_capsules.back();
-            p.openEnd = p.bx == c.ax && p.by == c.ay;
+            Capsule& c = m_capsules.back();
+            p.openEnd = c.joined = p.bx == c.ax && p.by == c.ay;
+            c.prevDx = p.dx;
+            c.prevDy = p.dy;
         }
         previous = m_capsules.size() - 1;
     };
@@ -411,7 +427,10 @@ double CoverageAt(const Capsule& c, double r, bool thin, double px, double py)
         b = c.nb;
         k = c.k;
     } else {
-        // Round the end nearest the pixel.
+        // Round the end nearest the pixel. Behind a joined start, but
+        // beside the capsule before, that one is at least as near.
+        if (t <= 0.0 && c.joined && ex * c.prevDx + ey * c.prevDy < 0.0)
+            return 0.0;
         const double vx = t <= 0.0 ? ex : px - c.bx, vy = t <= 0.0 ? ey : py - c.by;
         d = std::sqrt(vx * vx + vy * vy);
         a = 1.0;

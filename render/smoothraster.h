@@ -34,6 +34,9 @@ public:
 
     // `image` must outlive the raster and keep its size while strokes wait.
     explicit CSmoothRaster(QImage* image);
+    ~CSmoothRaster();
+    CSmoothRaster(const CSmoothRaster&) = delete;
+    CSmoothRaster& operator=(const CSmoothRaster&) = delete;
 
     // A stroke `halfWidth` to each side of the path through `count` points,
     // each moved by `offset`. Widths below one pixel are drawn one pixel wide.
@@ -72,6 +75,10 @@ private:
         // The next capsule of the stroke starts where this one ends and
         // draws the round part there.
         bool openEnd;
+        // This one starts where the one before ends, whose direction that
+        // was: behind the start only the wedge outside both is its own.
+        bool joined;
+        double prevDx, prevDy;
     };
     struct Stroke {
         QRgb colour;
@@ -93,6 +100,8 @@ private:
     QImage* m_pImage;
     int m_nWidth, m_nHeight;
     std::vector<Capsule> m_capsules;
+    // The capsule store the last raster of this thread left.
+    static thread_local std::vector<Capsule> s_spareCapsules;
     std::vector<Stroke> m_strokes;
     std::vector<std::pair<QRgb, double>> m_pens; // colour and radius; index + 1 is the pen's id
     int m_nMinRow, m_nMaxRow;

@@ -218,27 +218,46 @@ TEST(Geometry, CurvedBandsAreSmoothClosedCurvesBesideTheClassicPoints)
 }
 
 // The flattened curve stays within the flatness of the true one, mapped
-// or not.
+// or not, at the frame size and enlarged 8 times (a zoomed window), on
+// every section of every band: the chords follow the curve, sharp turns of
+// a mapping included, with no facet to see.
 TEST(Geometry, FlattenedCurveFollowsTheCurve)
 {
-    for (int mode : {TM_NONE, TM_ELLIPTIC, TM_POLAR_LINEAR}) {
-        SCOPED_TRACE(mode);
-        auto doc = MakeTestDoc();
-        CKnotTransform transform(332.0, 332.0);
-        transform.SetMode(mode);
-        GeometryLayout layout = PictureLayout(*doc, 332 * 8, 332 * 8, transform);
-        layout.style = BandStyle::Curved;
-        KnotGeometry g = ComputeKnotGeometry(*doc, layout);
-        CKnotTransform map = g.Layout().transform;
-        const KnotGeometry::Band& band = g.GetBand(0);
-        double worst = 0.0;
-        for (size_t i = 0; i < std::min<size_t>(band.sections.size(), 40); ++i)
-            for (double t = 0.0; t <= 1.0; t += 1.0 / 16) {
-                KnotPointF p = band.sections[i].At(t);
-                double x = p.x - map.GetOffsetX(), y = p.y - map.GetOffsetY();
-                map.TransformPointExact(x, y, g.Layout().scale);
-                worst = std::max(worst, DistanceToPolyline(KnotPointF{x, y}, band.curve));
+    for (int mode : {TM_NONE, TM_ELLIPTIC, TM_POLAR_EXP, TM_POLAR_LINEAR})
+        for (int scale : {1, 8}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " scale " << scale);
+            auto doc = MakeTestDoc();
+            CKnotTransform transform(332.0, 332.0);
+            transform.SetMode(mode);
+            GeometryLayout layout = PictureLayout(*doc, 332 * scale, 332 * scale, transform);
+            layout.style = BandStyle::Curved;
+            const KnotGeometry g = ComputeKnotGeometry(*doc, layout);
+            CKnotTransform map = g.Layout().transform;
+            ASSERT_GT(g.BandCount(), 0);
+            double worst = 0.0;
+            for (int k = 0; k < g.BandCount(); ++k) {
+                const KnotGeometry::Band& band = g.GetBand(k);
+                // Along the band, near where the last sample was: a band
+                // that crosses itself must not lend a sample its other
+                // strand.
+                size_t at = 0;
+                for (const QuadCurve& section : band.sections)
+                    for (int j = 0; j < 32; ++j) {
+                        const KnotPointF p = section.At(j / 32.0);
+                        double x = p.x - map.GetOffsetX(), y = p.y - map.GetOffsetY();
+                        map.TransformPointExact(x, y, g.Layout().scale);
+                        const size_t from = at, to = std::min(band.curve.size(), at + 64);
+                        double best = HUGE_VAL;
+                        for (size_t i = from; i + 1 < to; ++i) {
+                            const double d = DistanceToPolyline(KnotPointF{x, y}, {band.curve[i], band.curve[i + 1]});
+                            if (d < best) {
+                                best = d;
+                                at = i;
+                            }
+                        }
+                        worst = std::max(worst, best);
+                    }
             }
-        EXPECT_LT(worst, 0.2);
-    }
+            EXPECT_LE(worst, KnotGeometry::kFlatness + 1e-6);
+        }
 }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -55,46 +58,109 @@ TEST(Renderer, LayoutNumbers)
     }
 }
 
+// Both styles: the curved bands' exact picture is as crisp as the classic
+// one, and every crossing shows the band on top.
 TEST(Renderer, DrawsOnlyTheKnotsColoursAndOverCrossingsOnTop)
 {
-    auto doc = TwoBandTestDoc();                 // two bands of 16 records
-    PlexoraDocInternals::FrameWidth(*doc) = 400; // height-limited, so the whole knot is inside
-    CKnotPicture picture;
-    ASSERT_TRUE(picture.CreateImage(400, 332));
-    picture.RenderKnot(*doc);
-    const QImage& image = picture.Image();
+    for (const BandStyle style : {BandStyle::Classic, BandStyle::Curved}) {
+        SCOPED_TRACE(style == BandStyle::Curved ? "curved" : "classic");
+        auto doc = TwoBandTestDoc();                 // two bands of 16 records
+        PlexoraDocInternals::FrameWidth(*doc) = 400; // height-limited, so the whole knot is inside
+        CKnotPicture picture;
+        picture.m_style = style;
+        ASSERT_TRUE(picture.CreateImage(400, 332));
+        picture.RenderKnot(*doc);
+        const QImage& image = picture.Image();
 
-    // No anti-aliasing: every pixel is the frame, the edge or a band colour.
-    const std::set<QRgb> allowed = {Rgb(doc->FrameColor()), Rgb(doc->EdgeColor()), Rgb(doc->BandColor(0)),
-                                    Rgb(doc->BandColor(1))};
-    std::set<QRgb> seen;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            seen.insert(image.pixel(x, y) | 0xff000000u);
-    for (QRgb c : seen)
-        EXPECT_TRUE(allowed.count(c)) << std::hex << c;
-    EXPECT_EQ(seen.size(), allowed.size());
-    EXPECT_EQ(image.pixel(0, 0) | 0xff000000u, Rgb(doc->FrameColor()));
+        // No anti-aliasing: every pixel is the frame, the edge or a band colour.
+        const std::set<QRgb> allowed = {Rgb(doc->FrameColor()), Rgb(doc->EdgeColor()), Rgb(doc->BandColor(0)),
+                                        Rgb(doc->BandColor(1))};
+        std::set<QRgb> seen;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                seen.insert(image.pixel(x, y) | 0xff000000u);
+        for (QRgb c : seen)
+            EXPECT_TRUE(allowed.count(c)) << std::hex << c;
+        EXPECT_EQ(seen.size(), allowed.size());
+        EXPECT_EQ(image.pixel(0, 0) | 0xff000000u, Rgb(doc->FrameColor()));
 
-    // At every Crossing vertex the band whose falling diagonal (NW to SE)
-    // passes there lies on top.
-    const double d = picture.m_lastLayout.spacing;
-    const int ox = picture.m_lastLayout.offsetX, oy = picture.m_lastLayout.offsetY;
-    int checked = 0;
-    for (int band = 0; band < 2; ++band) {
-        const BandStepList& list = doc->StepList(band);
-        for (int j = 0; j < doc->BandLength(band); ++j) {
-            const BandStep& r = list.At(j);
-            const BandStep& q = list.At(j + 1);
-            if (r.dir == DIR_NW && q.dir == DIR_SE && r.x == q.x && r.y == q.y) {
-                const int cx = ox + static_cast<int>(d * (r.x + 1)), cy = oy + static_cast<int>(d * (r.y + 1));
-                EXPECT_EQ(image.pixel(cx, cy) | 0xff000000u, Rgb(doc->BandColor(band)))
-                    << "vertex " << r.x << "," << r.y;
-                ++checked;
+        // At every Crossing vertex the band whose falling diagonal (NW to SE)
+        // passes there lies on top.
+        const double d = picture.m_lastLayout.spacing;
+        const int ox = picture.m_lastLayout.offsetX, oy = picture.m_lastLayout.offsetY;
+        int checked = 0;
+        for (int band = 0; band < 2; ++band) {
+            const BandStepList& list = doc->StepList(band);
+            for (int j = 0; j < doc->BandLength(band); ++j) {
+                const BandStep& r = list.At(j);
+                const BandStep& q = list.At(j + 1);
+                if (r.dir == DIR_NW && q.dir == DIR_SE && r.x == q.x && r.y == q.y) {
+                    const int cx = ox + static_cast<int>(d * (r.x + 1)), cy = oy + static_cast<int>(d * (r.y + 1));
+                    EXPECT_EQ(image.pixel(cx, cy) | 0xff000000u, Rgb(doc->BandColor(band)))
+                        << "vertex " << r.x << "," << r.y;
+                    ++checked;
+                }
             }
         }
+        EXPECT_GT(checked, 4);
     }
-    EXPECT_GT(checked, 4);
+}
+
+// A curved piece runs along its band's own flattened curve: drawn with the
+// band's pen over the band alone it changes no pixel of the exact picture
+// and none of the smooth one by more than rounding, so no seam or halo
+// shows where it ends: at the frame size and in the middle of pictures
+// enlarged 4 and 8 times, plain and through each mapping.
+TEST(Renderer, CurvedPiecesTakeTheirBandsOwnPixels)
+{
+    auto doc = MakeTestDoc();
+    for (int mode : {TM_NONE, TM_ELLIPTIC, TM_POLAR_EXP, TM_POLAR_LINEAR})
+        for (int scale : {1, 4, 8}) {
+            CKnotTransform transform(332.0, 332.0);
+            transform.SetMode(mode);
+            GeometryLayout layout = PictureLayout(*doc, 332 * scale, 332 * scale, transform);
+            layout.style = BandStyle::Curved;
+            const KnotGeometry g = ComputeKnotGeometry(*doc, layout);
+            // The part of the picture a window of 664 x 664 shows around its
+            // middle (all of it at the frame size).
+            const int size = std::min(664, 332 * scale);
+            const QPoint origin((332 * scale - size) / 2, (332 * scale - size) / 2);
+            for (const bool smooth : {false, true})
+                for (int k = 0; k < g.BandCount(); ++k)
+                    for (const bool edge : {true, false}) {
+                        SCOPED_TRACE(testing::Message() << "mode " << mode << " scale " << scale << " band " << k
+                                                        << (edge ? " edge" : " colour") << (smooth ? " smooth" : ""));
+                        const KnotGeometry::Band& band = g.GetBand(k);
+                        std::vector<KnotPointF> points;
+                        std::vector<int> counts;
+                        for (const auto& piece : band.curvedCrossings) {
+                            const std::vector<KnotPointF>& run = edge ? piece.edge : piece.colour;
+                            points.insert(points.end(), run.begin(), run.end());
+                            counts.push_back(static_cast<int>(run.size()));
+                        }
+                        QImage alone(size, size, QImage::Format_RGB32), covered(size, size, QImage::Format_RGB32);
+                        for (QImage* image : {&alone, &covered}) {
+                            image->fill(Qt::black);
+                            DrawOptions options;
+                            options.smooth = smooth;
+                            CDrawSurface surface(image, false, options);
+                            surface.Painter().translate(-origin);
+                            ASSERT_TRUE(surface.SelectPen(edge ? layout.layout.outerWidth : layout.layout.innerWidth,
+                                                          MakeRGB(255, 255, 255)));
+                            surface.Polyline(band.curve.data(), static_cast<int>(band.curve.size()));
+                            if (image == &covered)
+                                surface.Polylines(points.data(), counts.data(), static_cast<int>(counts.size()));
+                        }
+                        int differ = 0;
+                        for (int y = 0; y < size; ++y) {
+                            const QRgb* a = reinterpret_cast<const QRgb*>(alone.constScanLine(y));
+                            const QRgb* b = reinterpret_cast<const QRgb*>(covered.constScanLine(y));
+                            for (int x = 0; x < size; ++x)
+                                differ += std::abs(qGreen(a[x]) - qGreen(b[x])) > (smooth ? 8 : 0);
+                        }
+                        EXPECT_EQ(differ, 0);
+                    }
+        }
 }
 
 TEST(Renderer, BandListRules)
@@ -220,6 +286,57 @@ TEST(Renderer, FrameGeometryIsKeptUntilTheDocumentOrTheTransformationChanges)
     const DrawnHit hit = mapped.FindNearest(p);
     EXPECT_EQ(hit.distance, 0.0);
     EXPECT_EQ(hit.band, 0);
+}
+
+// A picture drawn again draws the geometry it kept (at the frame size and
+// enlarged) only while that is the one it would make now: after a change
+// of the document, by an operation or behind its back, of the band style
+// or of the transformation, both pictures are those a new picture draws.
+TEST(Renderer, KeptGeometryIsDrawnOnlyWhileItFits)
+{
+    const struct {
+        const char* name;
+        std::function<void(CPlexoraDoc&, CKnotPicture&)> change;
+    } changes[] = {
+        {"nothing", [](CPlexoraDoc&, CKnotPicture&) {}},
+        {"thickness", [](CPlexoraDoc& doc, CKnotPicture&) { doc.SetThickness(1.4); }},
+        {"edge colour", [](CPlexoraDoc& doc, CKnotPicture&) { doc.SetEdgeColor(MakeRGB(200, 0, 0)); }},
+        {"vertex", [](CPlexoraDoc& doc, CKnotPicture&) { doc.SetVertexAt(3, 4, VS_HORIZONTAL); }},
+        {"frame behind its back", [](CPlexoraDoc& doc, CKnotPicture&) { PlexoraDocInternals::FrameWidth(doc) = 400; }},
+        {"thickness behind its back",
+         [](CPlexoraDoc& doc, CKnotPicture&) { PlexoraDocInternals::Thickness(doc) = 0.7; }},
+        {"style", [](CPlexoraDoc&, CKnotPicture& picture) { picture.m_style = BandStyle::Classic; }},
+        {"mapping", [](CPlexoraDoc&, CKnotPicture& picture) { picture.m_transform.SetMode(TM_POLAR_EXP); }},
+        {"ellipse", [](CPlexoraDoc&, CKnotPicture& picture) { picture.m_transform.SetEllipseAxes(1.0, 2.5); }},
+    };
+    for (const auto& c : changes)
+        for (const bool smooth : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (smooth ? " smooth" : ""));
+            auto doc = MakeTestDoc();
+            CKnotPicture picture;
+            picture.m_style = BandStyle::Curved;
+            picture.m_bSmooth = smooth;
+            picture.m_transform.SetMode(TM_ELLIPTIC);
+            ASSERT_TRUE(picture.CreateImage(332, 332));
+            QImage zoomed(500, 400, QImage::Format_RGB32);
+            ASSERT_TRUE(picture.RenderKnot(*doc));
+            picture.RenderKnotScaled(*doc, zoomed, 2.0, QPoint(80, 120));
+            c.change(*doc, picture);
+            ASSERT_TRUE(picture.RenderKnot(*doc));
+            picture.RenderKnotScaled(*doc, zoomed, 2.0, QPoint(80, 120));
+
+            CKnotPicture fresh;
+            fresh.m_style = picture.m_style;
+            fresh.m_bSmooth = smooth;
+            fresh.m_transform = picture.m_transform;
+            ASSERT_TRUE(fresh.CreateImage(332, 332));
+            ASSERT_TRUE(fresh.RenderKnot(*doc));
+            QImage freshZoomed(500, 400, QImage::Format_RGB32);
+            fresh.RenderKnotScaled(*doc, freshZoomed, 2.0, QPoint(80, 120));
+            EXPECT_TRUE(picture.Image() == fresh.Image());
+            EXPECT_TRUE(zoomed == freshZoomed);
+            EXPECT_TRUE(SameGeometry(picture.Geometry(), fresh.Geometry()));
+        }
 }
 
 // The knot stands in the middle of every picture it is drawn in: the margins

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Smooth strokes drawn from the geometry: how much of each pixel they
 // cover, overlaps covered once, pieces drawn again over their own band
-// without a seam, and geometry far outside the picture.
+// without a seam, and geometry far outside the picture; hard-edged strokes
+// through points that are not whole pixels, and the joints of such runs.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -54,7 +56,105 @@ int Differences(const QImage& a, const QImage& b, int tolerance = 0)
     return n;
 }
 
+// White on black through points that are not whole pixels, as runs of
+// `runs` points each (all of them one run when empty), smooth or hard.
+QImage DrawRuns(const std::vector<KnotPointF>& points, int width, bool smooth, std::vector<int> runs = {})
+{
+    if (runs.empty())
+        runs.push_back(static_cast<int>(points.size()));
+    QImage image(120, 120, QImage::Format_RGB32);
+    DrawOptions options;
+    options.smooth = smooth;
+    CDrawSurface surface(&image, false, options);
+    surface.FillRect(0, 0, 120, 120, MakeRGB(0, 0, 0));
+    EXPECT_TRUE(surface.SelectPen(width, kWhite));
+    surface.Polylines(points.data(), runs.data(), static_cast<int>(runs.size()));
+    surface.Flush();
+    return image;
+}
+
+double DistanceToRun(double x, double y, const std::vector<KnotPointF>& points)
+{
+    double best = HUGE_VAL;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const KnotPointF a = points[i], b = points[i + 1];
+        const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0.0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(x - a.x - t * dx, y - a.y - t * dy));
+    }
+    return best;
+}
+
+// Runs like a flattened curve's: a fine circle, a zigzag of sharp turns, a
+// U-turn back over itself, a tight spiral of steps much shorter than the
+// pen (a polar view's middle), repeated and collinear points.
+struct CurveRun {
+    const char* name;
+    int width;
+    std::vector<KnotPointF> points;
+};
+
+std::vector<CurveRun> CurveRuns()
+{
+    std::vector<CurveRun> runs;
+    CurveRun circle{"fine circle", 10, {}};
+    for (int k = 0; k <= 150; ++k)
+        circle.points.push_back({60.3 + 35.0 * std::cos(k * 0.042), 58.1 + 35.0 * std::sin(k * 0.042)});
+    runs.push_back(circle);
+    runs.push_back({"zigzag", 12, {{15.2, 20.1}, {40.4, 90.3}, {65.1, 25.7}, {80.9, 95.2}, {104.3, 30.6}}});
+    runs.push_back({"u-turn", 8, {{20.1, 30.3}, {100.2, 30.3}, {20.1, 33.4}}});
+    CurveRun spiral{"tight spiral", 9, {}};
+    for (int k = 0; k <= 120; ++k)
+        spiral.points.push_back(
+            {60.2 + (2.0 + k * 0.1) * std::cos(k * 0.3), 60.7 + (2.0 + k * 0.1) * std::sin(k * 0.3)});
+    runs.push_back(spiral);
+    runs.push_back({"repeats", 6, {{10.5, 10.3}, {10.5, 10.3}, {40.5, 40.3}, {70.5, 70.3}, {70.5, 70.3}}});
+    return runs;
+}
+
 } // namespace
+
+// An exact picture's wide strokes through such points are hard-edged: a
+// pixel is the pen's wholly when its centre lies within half the width of
+// the path, and untouched otherwise.
+TEST(SmoothRaster, HardStrokesTakeThePixelsWithinHalfTheirWidth)
+{
+    for (const CurveRun& run : CurveRuns()) {
+        SCOPED_TRACE(run.name);
+        const QImage image = DrawRuns(run.points, run.width, false);
+        const double r = run.width / 2.0;
+        int wrong = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const double d = DistanceToRun(x + 0.5, y + 0.5, run.points);
+                if (std::fabs(d - r) < 1e-6)
+                    continue; // on the outline: either way
+                wrong += (image.pixel(x, y) == qRgb(255, 255, 255)) != (d < r) ||
+                         (image.pixel(x, y) != qRgb(255, 255, 255) && image.pixel(x, y) != qRgb(0, 0, 0));
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// A run's joints are each drawn round once (by the capsule that starts
+// there), and a band's pieces go in one call: the picture is the one its
+// segments give, each whole with both round ends, as one stroke.
+TEST(SmoothRaster, RunsAreTheUnionOfTheirSegments)
+{
+    for (const bool smooth : {false, true})
+        for (const CurveRun& run : CurveRuns()) {
+            SCOPED_TRACE(testing::Message() << run.name << (smooth ? " smooth" : " hard"));
+            std::vector<KnotPointF> segments;
+            for (size_t i = 0; i + 1 < run.points.size(); ++i) {
+                segments.push_back(run.points[i]);
+                segments.push_back(run.points[i + 1]);
+            }
+            const std::vector<int> pairs(segments.size() / 2, 2);
+            EXPECT_EQ(Differences(DrawRuns(run.points, run.width, smooth), DrawRuns(segments, run.width, smooth, pairs),
+                                  smooth ? 1 : 0),
+                      0);
+        }
+}
 
 // White on black, the grey of each pixel is the share of it the stroke
 // covers: over the picture they add up to the stroke's area, and an edge

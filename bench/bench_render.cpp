@@ -144,7 +144,8 @@ BENCHMARK(BM_FillFloor)->Arg(332)->Arg(1000)->Arg(5000)->ArgName("size")->Unit(b
 // A repaint of a zoomed view while scrolling: the 30 x 29 knot rendered at
 // the zoom (times the device pixel ratio), only the part a 1000 x 700 window
 // shows, then copied to the window. Each iteration scrolls to another place
-// of the enlarged picture (8000 x 8000 for a 1000 x 1000 frame at 8x).
+// of the enlarged picture (8000 x 8000 for a 1000 x 1000 frame at 8x), in
+// either band style.
 void BM_ZoomedScrollRepaint(benchmark::State& state)
 {
     auto doc = MakeTestDoc();
@@ -153,6 +154,7 @@ void BM_ZoomedScrollRepaint(benchmark::State& state)
     doc->SetFrameSize(frame, frame);
     const double zoom = static_cast<double>(state.range(0));
     CKnotPicture picture;
+    picture.m_style = state.range(2) ? BandStyle::Curved : BandStyle::Classic;
     picture.CreateImage(frame, frame);
     picture.RenderKnot(*doc);
     QImage part(1000, 700, QImage::Format_RGB32);
@@ -170,12 +172,18 @@ void BM_ZoomedScrollRepaint(benchmark::State& state)
         benchmark::DoNotOptimize(window.constBits());
     }
 }
+void ZoomArgs(benchmark::internal::Benchmark* b)
+{
+    for (int curved : {0, 1}) {
+        b->Args({2, 1000, curved});
+        b->Args({8, 1000, curved});
+        b->Args({16, 1000, curved}); // 8x on a screen of ratio 2
+        b->Args({16, 5000, curved}); // the largest frame, likewise
+    }
+}
 BENCHMARK(BM_ZoomedScrollRepaint)
-    ->Args({2, 1000})
-    ->Args({8, 1000})
-    ->Args({16, 1000}) // 8x on a screen of ratio 2
-    ->Args({16, 5000}) // the largest frame, likewise
-    ->ArgNames({"scale", "frame"})
+    ->Apply(ZoomArgs)
+    ->ArgNames({"scale", "frame", "curved"})
     ->Unit(benchmark::kMillisecond);
 
 #ifdef PLEXORA_BENCH_VIEW

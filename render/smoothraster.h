@@ -17,6 +17,10 @@
 // two cover as much of the pixel as the larger, on top. A piece drawn again
 // over its own band along the same edges leaves those edges as they were,
 // so no seam shows where the piece ends.
+//
+// A hard stroke (the exact picture's curves) takes the pixels whose centres
+// it covers, whole. In a run of points each joint is drawn round once, by
+// the capsule that starts there; the one that ends there leaves it out.
 #pragma once
 #include <QImage>
 #include <QPointF>

@@ -39,37 +39,11 @@
 #include "dialogs/printsizedlg.h"
 #include "services/sharedprinter.h"
 
-namespace {
-
-// Picks the popup item with this text.
-void ChoosePopupItem(const QString& text)
-{
-    WhenPopup([text](QWidget* w) {
-        auto* menu = qobject_cast<QMenu*>(w);
-        QVERIFY(menu);
-        for (QAction* a : menu->actions())
-            if (a->text() == text) {
-                a->trigger();
-                menu->close();
-                return;
-            }
-        QFAIL(qPrintable("no popup item " + text));
-    });
-}
-
-} // namespace
-
 class TestView : public QObject, public KnotViewFixture {
     Q_OBJECT
 
 private:
     QTemporaryDir m_dir;
-
-    void RightClickAt(QPoint viewportPos)
-    {
-        Mouse(QEvent::MouseButtonPress, viewportPos, Qt::RightButton, Qt::RightButton);
-        Mouse(QEvent::MouseButtonRelease, viewportPos, Qt::RightButton, Qt::NoButton);
-    }
 
 private slots:
     void init() { Open(); }

@@ -11,7 +11,6 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -27,6 +26,7 @@
 
 #include "export/localpath.h"
 #include "helpers/knotviewfixture.h"
+#include "helpers/modaldriver.h"
 #include "helpers/ownsettings.h"
 #include "helpers/whenmodal.h"
 #include "model/plexoradoc.h"
@@ -116,9 +116,7 @@ void SaveAs(QWidget* outer, const QString& path, QString* proposed = nullptr,
                 dialog->reject();
                 return;
             }
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            name->setText(path);
+            QVERIFY(TypeFileName(dialog, path));
             static_cast<QDialog*>(dialog)->accept();
         },
         outer);

@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -22,6 +21,7 @@
 
 #include "export/packeddib.h"
 #include "helpers/knotviewfixture.h"
+#include "helpers/modaldriver.h"
 #include "helpers/ownsettings.h"
 #include "helpers/whenmodal.h"
 #include "model/plexoradoc.h"
@@ -33,14 +33,10 @@
 
 namespace {
 
-// QFileDialog::selectFile leaves the name box alone while it has the
-// keyboard focus, which the dialog gives it as it opens: type the path
-// into the box instead.
+// Types the whole path into the dialog's name box and accepts it.
 void Choose(QFileDialog* dialog, const QString& path)
 {
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name);
-    name->setText(path);
+    QVERIFY(TypeFileName(dialog, path));
     QCOMPARE(dialog->selectedFiles().value(0), path);
     static_cast<QDialog*>(dialog)->accept();
 }

@@ -29,6 +29,7 @@
 #include "tests/common/docinternals.h"
 #include "export/packeddib.h"
 #include "helpers/knotviewfixture.h"
+#include "helpers/modaldriver.h"
 #include "helpers/whenmodal.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
@@ -538,17 +539,9 @@ private slots:
         WhenModal([=](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             QVERIFY(dialog);
-            if (proposed)
-                *proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
             if (filters)
                 *filters = dialog->nameFilters().join(";");
-            dialog->setOption(QFileDialog::DontConfirmOverwrite);
-            dialog->setDirectory(QFileInfo(path).absolutePath());
-            dialog->selectFile(QFileInfo(path).fileName());
-            // selectFile() leaves the name field alone while it has the focus.
-            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
-                name->setText(QFileInfo(path).fileName());
-            static_cast<QDialog*>(dialog)->accept();
+            CModalDriver::AcceptFile(path, proposed)(w);
         });
     }
 

@@ -146,7 +146,7 @@ TEST(History, KeepsTheNewestStepsUpToItsBound)
     EXPECT_EQ(history.UndoSteps(), CKnotHistory::kMaxSteps);
     s.columns = -1;
     for (int i = CKnotHistory::kMaxSteps + 49; i >= 50; --i) {
-        s = history.Undo(s);
+        s = history.Undo(s).state;
         ASSERT_EQ(s.columns, i);
     }
     EXPECT_FALSE(history.CanUndo());

@@ -26,8 +26,8 @@ namespace {
 // of a closed window can never reach a new one.
 uint64_t NewWindowId()
 {
-    static uint64_t s_nLast = 0;
-    return ++s_nLast;
+    static uint64_t last = 0;
+    return ++last;
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
@@ -77,6 +79,32 @@ double PaletteMatch(const QImage& exact, const QImage& other)
         }
     }
     return double(same) / (double(a.width()) * a.height());
+}
+
+// The share of pixels of `other` that equal the exact picture's pixel at
+// the same place or at one of its eight neighbours: a drawing of the same
+// shapes whose edges fall at most one pixel otherwise.
+double NeighbourMatch(const QImage& exact, const QImage& other)
+{
+    if (exact.size() != other.size() || exact.isNull())
+        return 0.0;
+    const QImage a = exact.convertToFormat(QImage::Format_RGB32);
+    const QImage b = other.convertToFormat(QImage::Format_RGB32);
+    const int w = a.width(), h = a.height();
+    qint64 same = 0;
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            bool found = false;
+            for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1) && !found; ++yy) {
+                const QRgb* near = reinterpret_cast<const QRgb*>(a.constScanLine(yy));
+                for (int xx = std::max(0, x - 1); xx <= std::min(w - 1, x + 1) && !found; ++xx)
+                    found = near[xx] == row[x];
+            }
+            same += found;
+        }
+    }
+    return double(same) / (double(w) * h);
 }
 
 // An element of a parsed XML document: attributes by qualified name, the
@@ -188,10 +216,11 @@ protected:
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
     // Renders the exact picture into `picture` as the view would.
-    static void Exact(CKnotPicture& picture, CPlexoraDoc& doc, int mode)
+    static void Exact(CKnotPicture& picture, CPlexoraDoc& doc, int mode, BandStyle style = BandStyle::Classic)
     {
         ASSERT_TRUE(picture.CreateImage(doc.FrameWidth(), doc.FrameHeight()));
         picture.m_transform.SetMode(mode);
+        picture.m_style = style;
         picture.RenderKnot(doc);
     }
 
@@ -446,6 +475,63 @@ TEST_F(VectorPictures, PdfPageIsThePictureInVector)
         const QImage page(Path("page.png"));
         ASSERT_EQ(page.size(), picture.Image().size());
         EXPECT_GE(PaletteMatch(picture.Image(), page), k.pdfMatch);
+    }
+}
+
+// Drawn without anti-aliasing at the picture's size, the crisp SVG (by
+// librsvg) and the PDF (by poppler) are the exact picture, every edge
+// within a pixel of where the raster puts it: both styles, every mapping.
+TEST_F(VectorPictures, CrispRasterisationsAreTheBitmapWithinAPixel)
+{
+    if (!HaveTool("rsvg-convert") || !HaveTool("pdftoppm"))
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) or pdftoppm (poppler-utils) is not installed";
+    SvgOptions crisp;
+    crisp.crisp = true;
+    for (const BandStyle style : {BandStyle::Classic, BandStyle::Curved}) {
+        for (const Knot& k : kKnots) {
+            const char* styleName = style == BandStyle::Curved ? "curved" : "classic";
+            SCOPED_TRACE(testing::Message() << k.name << ", " << styleName);
+            auto doc = k.make();
+            CKnotPicture picture;
+            Exact(picture, *doc, k.mode, style);
+            const QImage svg = Rasterise(RenderKnotSvg(picture, *doc, {}, QString(), crisp), "crisp");
+            Save("exact.pdf", RenderKnotPdf(picture, *doc, 0.0, {}));
+            const QString w = QString::number(doc->FrameWidth()), h = QString::number(doc->FrameHeight());
+            ASSERT_EQ(Tool("pdftoppm", {"-png", "-singlefile", "-aa", "no", "-aaVector", "no", "-scale-to-x", w,
+                                        "-scale-to-y", h, Path("exact.pdf"), Path("exact")})
+                          .status,
+                      0);
+            const QImage pdf(Path("exact.png"));
+            const double svgShare = NeighbourMatch(picture.Image(), svg);
+            const double pdfShare = NeighbourMatch(picture.Image(), pdf);
+            if (qEnvironmentVariableIsSet("EV_DIFFS")) {
+                const QString base =
+                    qEnvironmentVariable("EV_DIFFS") + "/" + QString(k.name).replace(' ', '_') + "-" + styleName;
+                picture.Image().save(base + "-bmp.png");
+                svg.save(base + "-svg.png");
+                pdf.save(base + "-pdf.png");
+                for (int t = 0; t < 2; ++t) {
+                    const QImage o = (t ? pdf : svg).convertToFormat(QImage::Format_RGB32);
+                    const QImage a = picture.Image().convertToFormat(QImage::Format_RGB32);
+                    QImage d(a.size(), QImage::Format_RGB32);
+                    for (int y = 0; y < a.height(); ++y)
+                        for (int x = 0; x < a.width(); ++x) {
+                            bool f = false;
+                            for (int yy = std::max(0, y - 1); yy <= std::min(a.height() - 1, y + 1); ++yy)
+                                for (int xx = std::max(0, x - 1); xx <= std::min(a.width() - 1, x + 1); ++xx)
+                                    f |= a.pixel(xx, yy) == o.pixel(x, y);
+                            const int g = qGray(a.pixel(x, y)) / 3 + 160;
+                            d.setPixel(x, y,
+                                       f ? (a.pixel(x, y) == o.pixel(x, y) ? qRgb(g, g, g) : qRgb(80, 80, 255))
+                                         : qRgb(255, 0, 0));
+                        }
+                    d.save(base + (t ? "-pdfdiff.png" : "-svgdiff.png"));
+                }
+            }
+            std::printf("match %-18s %-8s svg %.4f pdf %.4f\n", k.name, styleName, svgShare, pdfShare);
+            EXPECT_GE(svgShare, 0.99);
+            EXPECT_GE(pdfShare, 0.99);
+        }
     }
 }
 

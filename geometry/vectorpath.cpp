@@ -12,6 +12,13 @@ namespace {
 // mapping is not smooth (the centre of the elliptic projection) ends in
 // pieces of a millionth of its length there.
 constexpr int kMaxDepth = 20;
+// The errors are measured at three points of a step; between them they can
+// be a little larger (up to a tenth for a cubic whose error leans to one
+// end), so the measured ones must stay this far inside the flatness.
+constexpr double kSampledShare = 0.85;
+// The most the direction from the elliptic projection's centre may turn
+// along one step of a path.
+constexpr double kMaxTurn = 0.5;
 // The parameter step of the differences that give a mapped run's direction
 // (a run is some pixels long: steps of some ten thousandths of a pixel).
 constexpr double kDirectionStep = 1e-5;
@@ -58,9 +65,24 @@ public:
         m_transform.TransformPointExact(x, y, m_dScale);
         return KnotPointF{x - m_dAfter, y - m_dAfter};
     }
-    // The parameters in (0, 1) where `run` crosses a line along which the
-    // mapping has a corner, in order.
-    std::vector<double> Corners(const QuadCurve& run) const;
+    // The parameters in (0, 1) where `run` is cut, in order: where it
+    // crosses a line along which the mapping has a corner, and, for the
+    // elliptic projection, the axes through its centre, between which the
+    // projection's scale grows or shrinks steadily (a narrow ellipse bends
+    // sharply near its long axis: samples on either side see it then).
+    std::vector<double> Stops(const QuadCurve& run) const;
+    // How far the direction from the elliptic projection's centre turns
+    // from a to b (moved points), in radians; 0 for the other mappings. The
+    // projection scales each direction by its own factor, so a run that
+    // passes close by the centre turns sharply there.
+    double Turn(KnotPointF a, KnotPointF b) const
+    {
+        if (!m_bMaps || m_transform.GetMode() != TM_ELLIPTIC)
+            return 0.0;
+        const double cx = m_transform.GetWidth() * 0.5 * m_dScale, cy = m_transform.GetHeight() * 0.5 * m_dScale;
+        const double ax = a.x - cx, ay = a.y - cy, bx = b.x - cx, by = b.y - cy;
+        return std::fabs(std::atan2(ax * by - ay * bx, ax * bx + ay * by));
+    }
 
 private:
     // The mapping keeps working values of its own: a copy does the work.
@@ -97,7 +119,7 @@ void AddRoots(double a, double b, double c, std::vector<double>& roots)
         add(a / q);
 }
 
-std::vector<double> RunMapper::Corners(const QuadCurve& run) const
+std::vector<double> RunMapper::Stops(const QuadCurve& run) const
 {
     std::vector<double> roots;
     if (!m_bMaps)
@@ -114,6 +136,8 @@ std::vector<double> RunMapper::Corners(const QuadCurve& run) const
         // The ray meets the square on one side or the next: the diagonals.
         AddRoots((ax - centreX) - (ay - centreY), bx - by, cx - cy, roots);
         AddRoots((ax - centreX) + (ay - centreY), bx + by, cx + cy, roots);
+        AddRoots(ax - centreX, bx, cx, roots);
+        AddRoots(ay - centreY, by, cy, roots);
         break;
     case TM_POLAR_EXP:
         // The radius is exp(|2y / H + 1|): a corner where 2y / H + 1 = 0.
@@ -160,17 +184,20 @@ struct Follower {
     {
         const double h = t1 - t0;
         const KnotPointF q1 = At(t0 + 0.25 * h), q3 = At(t0 + 0.75 * h);
+        // Samples a quarter apart see the mapped run's bends once the
+        // direction from the centre turns little along it.
+        const bool turns = mapper.Turn(run.At(t0), run.At(t1)) > kMaxTurn;
         const double lineError = std::max({ChordDistance(m, a, b), ChordDistance(q1, a, b), ChordDistance(q3, a, b)});
-        if (!(lineError > flatness) || depth >= kMaxDepth) {
+        if ((!turns && !(lineError > flatness * kSampledShare)) || depth >= kMaxDepth) {
             path.steps.push_back(VectorPath::Step{a, b, b, false});
             return;
         }
         const KnotPointF c1 = a + Direction(t0) * (h / 3.0), c2 = b - Direction(t1) * (h / 3.0);
-        if (Finite(c1) && Finite(c2)) {
+        if (!turns && Finite(c1) && Finite(c2)) {
             const double curveError =
                 std::max({Distance(Cubic(a, c1, c2, b, 0.5), m), Distance(Cubic(a, c1, c2, b, 0.25), q1),
                           Distance(Cubic(a, c1, c2, b, 0.75), q3)});
-            if (curveError <= flatness) {
+            if (curveError <= flatness * kSampledShare) {
                 path.steps.push_back(VectorPath::Step{c1, c2, b, true});
                 return;
             }
@@ -187,7 +214,7 @@ void Follow(RunMapper& mapper, const QuadCurve& run, double flatness, VectorPath
     if (path.steps.empty())
         path.start = a;
     Follower follower{mapper, run, flatness, path};
-    std::vector<double> stops = mapper.Corners(run);
+    std::vector<double> stops = mapper.Stops(run);
     stops.push_back(1.0);
     double t0 = 0.0;
     for (const double t1 : stops) {

@@ -17,7 +17,6 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
@@ -173,15 +172,18 @@ struct Knot {
     const char* name;
     std::function<std::unique_ptr<CPlexoraDoc>()> make;
     int mode;
-    // The least share of matching pixels of the PDF page. Poppler always
-    // anti-aliases; a blend of a one-pixel black border with a band colour
-    // lies nearer the frame colour than either, so pictures with many
-    // slanted one-pixel borders (dense knots, the polar views) match a
-    // little less than the crisp SVG.
+    // The least shares of pixels that are exactly the bitmap's (after
+    // mapping to the nearest colour of its palette). The vector pictures
+    // draw the exact positions, the bitmap whole pixels: a slanted edge of
+    // the one falls up to a pixel beside the other's, and, through a
+    // mapping, the bitmap's straight runs between the mapped records lie
+    // inside the curves the vector picture follows. So these shares say
+    // only that it is the same drawing; the share within a pixel
+    // (CrispRasterisationsAreTheBitmapWithinAPixel) says how well it
+    // agrees. Poppler always anti-aliases; a blend of a one-pixel black
+    // border with a band colour lies nearer the frame colour than either,
+    // so the PDF page matches a little less than the crisp SVG.
     double pdfMatch;
-    // The least share for the crisp SVG: librsvg and Qt step slanted and
-    // curved edges a little differently, most under the polar views. An
-    // over-crossing piece drawn under a later band costs more than that.
     double svgMatch;
 };
 
@@ -205,9 +207,9 @@ std::unique_ptr<CPlexoraDoc> TwoBands()
 }
 
 const Knot kKnots[] = {
-    {"default", DefaultKnot, TM_NONE, 0.97, 0.999},        {"30x29 at 1000", LargeKnot, TM_NONE, 0.96, 0.998},
-    {"two bands 400x250", TwoBands, TM_NONE, 0.97, 0.993}, {"elliptic", DefaultKnot, TM_ELLIPTIC, 0.97, 0.993},
-    {"polar-exp", DefaultKnot, TM_POLAR_EXP, 0.96, 0.99},  {"polar-linear", DefaultKnot, TM_POLAR_LINEAR, 0.95, 0.985},
+    {"default", DefaultKnot, TM_NONE, 0.90, 0.93},        {"30x29 at 1000", LargeKnot, TM_NONE, 0.89, 0.94},
+    {"two bands 400x250", TwoBands, TM_NONE, 0.98, 0.98}, {"elliptic", DefaultKnot, TM_ELLIPTIC, 0.93, 0.94},
+    {"polar-exp", DefaultKnot, TM_POLAR_EXP, 0.85, 0.86}, {"polar-linear", DefaultKnot, TM_POLAR_LINEAR, 0.82, 0.84},
 };
 
 class VectorPictures : public testing::Test {
@@ -313,8 +315,11 @@ TEST_F(VectorPictures, SvgHasOneLayerPerBandAndItsColoursInTheStyleSheet)
                 const Element* strands = layer.Find(id + "-strands");
                 const Element* over = layer.Find(id + "-over");
                 ASSERT_TRUE(strands && over);
-                // Edge then colour: one polyline each along the whole band,
-                // and the over-crossing pieces as straight two-point lines.
+                // Edge then colour: one shape each along the whole band, a
+                // polyline through the records and the over-crossing pieces
+                // as straight two-point lines; through a mapping, which
+                // bends the runs, one path each of lines and curves, the
+                // pieces of each pen together.
                 const QStringList classes{"edge", id};
                 for (const Element* part : {strands, over}) {
                     QStringList seen;
@@ -322,17 +327,28 @@ TEST_F(VectorPictures, SvgHasOneLayerPerBandAndItsColoursInTheStyleSheet)
                         seen << g.Attr("class");
                     EXPECT_EQ(seen, classes);
                 }
-                EXPECT_EQ(strands->Count("polyline"), 2);
-                EXPECT_GT(over->Count("polyline"), 0);
-                for (const Element& g : over->children)
-                    for (const Element& piece : g.children)
-                        EXPECT_EQ(piece.Attr("points").trimmed().split(' ').size(), 2);
+                if (k.mode == TM_NONE) {
+                    EXPECT_EQ(strands->Count("polyline"), 2);
+                    EXPECT_GT(over->Count("polyline"), 0);
+                    for (const Element& g : over->children)
+                        for (const Element& piece : g.children)
+                            EXPECT_EQ(piece.Attr("points").split(' ').size(), 2);
+                } else {
+                    EXPECT_EQ(strands->Count("path"), 2);
+                    EXPECT_EQ(over->Count("path"), 2);
+                    EXPECT_EQ(strands->Count("polyline") + over->Count("polyline"), 0);
+                    EXPECT_TRUE(bytes.contains(" C"));
+                }
             }
         }
-        // Only the style sheet gives colours: no element names one.
+        // Only the style sheet gives colours: no element names one. The
+        // coordinates have at most two decimals.
+        static const QRegularExpression longNumber(QStringLiteral("[0-9]*\\.[0-9]{3}"));
         std::function<void(const Element&)> noColour = [&](const Element& e) {
             EXPECT_FALSE(e.Attr("stroke").startsWith('#')) << e.name.toStdString();
             EXPECT_FALSE(e.Attr("fill").startsWith('#')) << e.name.toStdString();
+            EXPECT_FALSE(e.Attr("points").contains(longNumber)) << e.Attr("points").left(200).toStdString();
+            EXPECT_FALSE(e.Attr("d").contains(longNumber)) << e.Attr("d").left(200).toStdString();
             for (const Element& c : e.children)
                 noColour(c);
         };
@@ -479,8 +495,16 @@ TEST_F(VectorPictures, PdfPageIsThePictureInVector)
 }
 
 // Drawn without anti-aliasing at the picture's size, the crisp SVG (by
-// librsvg) and the PDF (by poppler) are the exact picture, every edge
-// within a pixel of where the raster puts it: both styles, every mapping.
+// librsvg) and the PDF (by poppler) are the bitmap, every edge within a
+// pixel of where it lies there: both styles, every mapping. Two fall a
+// little short: poppler's fill without anti-aliasing takes every pixel a
+// shape touches along its row, so its slanted edges lie up to a pixel
+// further out than Qt's and librsvg's, and through the polar mappings the
+// bitmap's straight runs between the mapped records lie up to two pixels
+// inside the curves the vector picture follows (along the rim, and the thin
+// borders between strands pressed together near the centre), so on about
+// one and a half per cent of those PDF pages' pixels the two together come
+// to more than a pixel.
 TEST_F(VectorPictures, CrispRasterisationsAreTheBitmapWithinAPixel)
 {
     if (!HaveTool("rsvg-convert") || !HaveTool("pdftoppm"))
@@ -489,48 +513,42 @@ TEST_F(VectorPictures, CrispRasterisationsAreTheBitmapWithinAPixel)
     crisp.crisp = true;
     for (const BandStyle style : {BandStyle::Classic, BandStyle::Curved}) {
         for (const Knot& k : kKnots) {
-            const char* styleName = style == BandStyle::Curved ? "curved" : "classic";
-            SCOPED_TRACE(testing::Message() << k.name << ", " << styleName);
+            SCOPED_TRACE(testing::Message() << k.name << (style == BandStyle::Curved ? ", curved" : ", classic"));
             auto doc = k.make();
             CKnotPicture picture;
             Exact(picture, *doc, k.mode, style);
             const QImage svg = Rasterise(RenderKnotSvg(picture, *doc, {}, QString(), crisp), "crisp");
-            Save("exact.pdf", RenderKnotPdf(picture, *doc, 0.0, {}));
+            Save("crisp.pdf", RenderKnotPdf(picture, *doc, 0.0, {}));
             const QString w = QString::number(doc->FrameWidth()), h = QString::number(doc->FrameHeight());
             ASSERT_EQ(Tool("pdftoppm", {"-png", "-singlefile", "-aa", "no", "-aaVector", "no", "-scale-to-x", w,
-                                        "-scale-to-y", h, Path("exact.pdf"), Path("exact")})
+                                        "-scale-to-y", h, Path("crisp.pdf"), Path("crisp-page")})
                           .status,
                       0);
-            const QImage pdf(Path("exact.png"));
-            const double svgShare = NeighbourMatch(picture.Image(), svg);
-            const double pdfShare = NeighbourMatch(picture.Image(), pdf);
-            if (qEnvironmentVariableIsSet("EV_DIFFS")) {
-                const QString base =
-                    qEnvironmentVariable("EV_DIFFS") + "/" + QString(k.name).replace(' ', '_') + "-" + styleName;
-                picture.Image().save(base + "-bmp.png");
-                svg.save(base + "-svg.png");
-                pdf.save(base + "-pdf.png");
-                for (int t = 0; t < 2; ++t) {
-                    const QImage o = (t ? pdf : svg).convertToFormat(QImage::Format_RGB32);
-                    const QImage a = picture.Image().convertToFormat(QImage::Format_RGB32);
-                    QImage d(a.size(), QImage::Format_RGB32);
-                    for (int y = 0; y < a.height(); ++y)
-                        for (int x = 0; x < a.width(); ++x) {
-                            bool f = false;
-                            for (int yy = std::max(0, y - 1); yy <= std::min(a.height() - 1, y + 1); ++yy)
-                                for (int xx = std::max(0, x - 1); xx <= std::min(a.width() - 1, x + 1); ++xx)
-                                    f |= a.pixel(xx, yy) == o.pixel(x, y);
-                            const int g = qGray(a.pixel(x, y)) / 3 + 160;
-                            d.setPixel(x, y,
-                                       f ? (a.pixel(x, y) == o.pixel(x, y) ? qRgb(g, g, g) : qRgb(80, 80, 255))
-                                         : qRgb(255, 0, 0));
-                        }
-                    d.save(base + (t ? "-pdfdiff.png" : "-svgdiff.png"));
-                }
-            }
-            std::printf("match %-18s %-8s svg %.4f pdf %.4f\n", k.name, styleName, svgShare, pdfShare);
-            EXPECT_GE(svgShare, 0.99);
-            EXPECT_GE(pdfShare, 0.99);
+            const bool polarClassic = style == BandStyle::Classic &&
+                                      (k.mode == TM_POLAR_EXP || k.mode == TM_POLAR_LINEAR);
+            EXPECT_GE(NeighbourMatch(picture.Image(), svg), 0.99);
+            EXPECT_GE(NeighbourMatch(picture.Image(), QImage(Path("crisp-page.png"))), polarClassic ? 0.98 : 0.99);
+        }
+    }
+}
+
+// The largest knot at 1000 x 1000 in either style, through any mapping:
+// the SVG stays under a megabyte.
+TEST_F(VectorPictures, LargestKnotsSvgStaysUnderAMegabyte)
+{
+    for (const BandStyle style : {BandStyle::Classic, BandStyle::Curved}) {
+        for (const int mode : {TM_NONE, TM_ELLIPTIC, TM_POLAR_EXP, TM_POLAR_LINEAR}) {
+            SCOPED_TRACE(testing::Message()
+                         << (style == BandStyle::Curved ? "curved" : "classic") << ", mode " << mode);
+            auto doc = MakeTestDoc();
+            doc->FillGrid(30, 29, VS_CROSSING);
+            doc->SetFrameSize(1000, 1000);
+            CKnotPicture picture;
+            picture.m_style = style;
+            picture.m_transform.SetMode(mode);
+            const QByteArray svg = RenderKnotSvg(picture, *doc, {});
+            EXPECT_GT(svg.size(), 100000);
+            EXPECT_LT(svg.size(), 1000000);
         }
     }
 }

@@ -12,6 +12,10 @@ namespace {
 // mapping is not smooth (the centre of the elliptic projection) ends in
 // pieces of a millionth of its length there.
 constexpr int kMaxDepth = 20;
+// The most steps one run becomes: a mapping that is undefined here and
+// there (a degenerate image) cannot make a path without end. The knots'
+// runs need at most a few dozen (through the elliptic projection's centre).
+constexpr size_t kMaxStepsPerRun = 256;
 // The errors are measured at three points of a step; between them they can
 // be a little larger (up to a tenth for a cubic whose error leans to one
 // end), so the measured ones must stay this far inside the flatness.
@@ -49,6 +53,18 @@ KnotPointF Cubic(KnotPointF p0, KnotPointF p1, KnotPointF p2, KnotPointF p3, dou
 
 bool Finite(KnotPointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// Mapped points are kept within this many pixels of the picture: a
+// mapping that sends points to infinity (ellipse axes no dialog accepts)
+// still gives numbers a file can hold.
+constexpr double kFarthest = 1e7;
+
+double Near(double v, double fallback)
+{
+    if (std::isnan(v))
+        return fallback;
+    return std::clamp(v, -kFarthest, kFarthest);
+}
+
 // Maps points of the band geometry, moved by the offset, into the picture
 // in double, as the geometry maps its own exact points.
 class RunMapper {
@@ -63,7 +79,7 @@ public:
             return moved;
         double x = moved.x - m_transform.GetOffsetX(), y = moved.y - m_transform.GetOffsetY();
         m_transform.TransformPointExact(x, y, m_dScale);
-        return KnotPointF{x - m_dAfter, y - m_dAfter};
+        return KnotPointF{Near(x - m_dAfter, moved.x), Near(y - m_dAfter, moved.y)};
     }
     // The parameters in (0, 1) where `run` is cut, in order: where it
     // crosses a line along which the mapping has a corner, and, for the
@@ -158,6 +174,7 @@ struct Follower {
     double flatness;
     VectorPath& path;
     double lo = 0.0, hi = 1.0;
+    size_t first = 0; // the run's first step in the path
 
     KnotPointF At(double t) { return mapper.Map(run.At(t)); }
 
@@ -188,7 +205,8 @@ struct Follower {
         // direction from the centre turns little along it.
         const bool turns = mapper.Turn(run.At(t0), run.At(t1)) > kMaxTurn;
         const double lineError = std::max({ChordDistance(m, a, b), ChordDistance(q1, a, b), ChordDistance(q3, a, b)});
-        if ((!turns && !(lineError > flatness * kSampledShare)) || depth >= kMaxDepth) {
+        if ((!turns && !(lineError > flatness * kSampledShare)) || depth >= kMaxDepth ||
+            path.steps.size() - first >= kMaxStepsPerRun) {
             path.steps.push_back(VectorPath::Step{a, b, b, false});
             return;
         }
@@ -214,6 +232,7 @@ void Follow(RunMapper& mapper, const QuadCurve& run, double flatness, VectorPath
     if (path.steps.empty())
         path.start = a;
     Follower follower{mapper, run, flatness, path};
+    follower.first = path.steps.size();
     std::vector<double> stops = mapper.Stops(run);
     stops.push_back(1.0);
     double t0 = 0.0;

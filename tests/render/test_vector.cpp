@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -549,6 +550,38 @@ TEST_F(VectorPictures, LargestKnotsSvgStaysUnderAMegabyte)
             const QByteArray svg = RenderKnotSvg(picture, *doc, {});
             EXPECT_GT(svg.size(), 100000);
             EXPECT_LT(svg.size(), 1000000);
+        }
+    }
+}
+
+// Ellipse axes the dialog and the command line refuse can still reach the
+// renderer (a program's own settings): the mapping then sends points to
+// infinity or nowhere, and the vector pictures are still made, of a
+// bounded size.
+TEST_F(VectorPictures, AnyEllipseAxesMakeABoundedPicture)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double hostile[] = {
+        0.0,  -1.0, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::quiet_NaN(), inf,
+        -inf, 1e300};
+    for (const BandStyle style : {BandStyle::Classic, BandStyle::Curved}) {
+        for (const double axis : hostile) {
+            for (const auto& axes : {std::make_pair(axis, 1.5), std::make_pair(0.001, axis)}) {
+                SCOPED_TRACE(testing::Message() << (style == BandStyle::Curved ? "curved" : "classic") << ", axes "
+                                                << axes.first << ", " << axes.second);
+                auto doc = MakeTestDoc();
+                CKnotPicture picture;
+                picture.m_style = style;
+                picture.m_transform.SetEllipseAxes(axes.first, axes.second);
+                picture.m_transform.SetMode(TM_ELLIPTIC);
+                const QByteArray svg = RenderKnotSvg(picture, *doc, {});
+                EXPECT_TRUE(svg.startsWith("<?xml"));
+                EXPECT_LT(svg.size(), 2000000);
+                // Numbers a file can hold: no infinities, none beyond ten
+                // million pixels.
+                EXPECT_FALSE(svg.contains("inf") || svg.contains("nan") || svg.contains("e+"));
+                EXPECT_TRUE(RenderKnotPdf(picture, *doc, 0.0, {}).startsWith("%PDF"));
+            }
         }
     }
 }

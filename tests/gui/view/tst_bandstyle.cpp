@@ -211,12 +211,15 @@ private slots:
             QVERIFY2(written != classic, f.name);
         }
         // The curves themselves: every band of the SVG is drawn with curve
-        // commands, none of the classic one's.
+        // commands; the classic one's straight runs only bend where a
+        // mapping bends them.
         const QByteArray svg = ReadAll(m_dir.filePath(QString::number(mode) + QLatin1String("knot.svg")));
         QVERIFY(svg.contains(" C") || svg.contains(" Q"));
-        const QByteArray classicSvg =
-            ReferenceBytes(PictureFormat::Svg, *m_doc, BandStyle::Classic, transform, options);
-        QVERIFY(!classicSvg.contains(" C") && !classicSvg.contains(" Q"));
+        if (mode == TM_NONE) {
+            const QByteArray classicSvg =
+                ReferenceBytes(PictureFormat::Svg, *m_doc, BandStyle::Classic, transform, options);
+            QVERIFY(!classicSvg.contains(" C") && !classicSvg.contains(" Q"));
+        }
 
         m_view->OnCommand(ID_EDIT_COPY);
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();

@@ -27,7 +27,7 @@ struct Pair {
 
 } // namespace
 
-CBandVisits::CBandVisits(int bands) : m_nBands(std::max(0, bands)), m_points(size_t(std::max(0, bands)) * kCells, 0) {}
+CBandVisits::CBandVisits(int bands) : m_nBands(std::clamp(bands, 0, MAX_BANDS)) {}
 
 CBandVisits CBandVisits::Of(const CPlexoraDoc& doc)
 {
@@ -49,44 +49,37 @@ void CBandVisits::AddPoint(int band, int x, int y, int dir)
     if (band < 0 || band >= m_nBands || x < 0 || x >= MAX_GRID || y < 0 || y >= MAX_GRID || dir < DIR_NE ||
         dir > DIR_NW)
         return;
-    m_points[size_t(band) * kCells + size_t(x * MAX_GRID + y)] |= uint8_t(1u << dir);
-}
-
-int CBandVisits::Visits(int band, int x, int y) const
-{
-    if (band < 0 || band >= m_nBands || x < 0 || x >= MAX_GRID || y < 0 || y >= MAX_GRID)
-        return 0;
-    return VisitsOf(Mask(band, x * MAX_GRID + y));
-}
-
-int CBandVisits::SharedVisits(int a, const CBandVisits& other, int b) const
-{
-    if (a < 0 || a >= m_nBands || b < 0 || b >= other.m_nBands)
-        return 0;
-    int shared = 0;
-    for (int cell = 0; cell < kCells; ++cell)
-        shared += std::min(VisitsOf(Mask(a, cell)), VisitsOf(other.Mask(b, cell)));
-    return shared;
-}
-
-int CBandVisits::SharedPoints(int a, const CBandVisits& other, int b) const
-{
-    if (a < 0 || a >= m_nBands || b < 0 || b >= other.m_nBands)
-        return 0;
-    int shared = 0;
-    for (int cell = 0; cell < kCells; ++cell)
-        shared += PointCount(uint8_t(Mask(a, cell) & other.Mask(b, cell)));
-    return shared;
+    Cell& cell = m_cells[size_t(x * MAX_GRID + y)];
+    for (int e = 0; e < 4; ++e)
+        if (cell.band[e] == band || cell.band[e] < 0) {
+            cell.band[e] = static_cast<int8_t>(band);
+            cell.points[e] |= uint8_t(1u << dir);
+            return;
+        }
 }
 
 std::vector<int> MatchBands(const CBandVisits& before, const CBandVisits& after)
 {
+    // What each pair shares, from one pass over the vertices.
+    const int nb = before.BandCount(), na = after.BandCount();
+    std::vector<int> visits(size_t(nb) * size_t(na), 0), points(visits.size(), 0);
+    for (int x = 0; x < MAX_GRID; ++x)
+        for (int y = 0; y < MAX_GRID; ++y) {
+            const CBandVisits::Cell& b = before.At(x, y);
+            const CBandVisits::Cell& a = after.At(x, y);
+            for (int e = 0; e < 4 && b.band[e] >= 0; ++e)
+                for (int f = 0; f < 4 && a.band[f] >= 0; ++f) {
+                    const size_t at = size_t(b.band[e]) * size_t(na) + size_t(a.band[f]);
+                    visits[at] += std::min(VisitsOf(b.points[e]), VisitsOf(a.points[f]));
+                    points[at] += PointCount(uint8_t(b.points[e] & a.points[f]));
+                }
+        }
     std::vector<Pair> pairs;
-    for (int i = 0; i < before.BandCount(); ++i)
-        for (int j = 0; j < after.BandCount(); ++j) {
-            const int visits = before.SharedVisits(i, after, j);
-            if (visits > 0)
-                pairs.push_back(Pair{visits, before.SharedPoints(i, after, j), i, j});
+    for (int i = 0; i < nb; ++i)
+        for (int j = 0; j < na; ++j) {
+            const size_t at = size_t(i) * size_t(na) + size_t(j);
+            if (visits[at] > 0)
+                pairs.push_back(Pair{visits[at], points[at], i, j});
         }
     std::sort(pairs.begin(), pairs.end(), [](const Pair& p, const Pair& q) {
         if (p.visits != q.visits)

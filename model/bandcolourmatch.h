@@ -27,19 +27,18 @@ public:
     // Band `band` passes through quadrant point `dir` (DIR_NE..DIR_NW) of
     // vertex (x, y); anything outside the grid or the bands is ignored.
     void AddPoint(int band, int x, int y, int dir);
-    // How often band `band` passes vertex (x, y): 0, 1 or 2.
-    int Visits(int band, int x, int y) const;
-    // What band `a` of this and band `b` of `other` have in common: the
-    // vertex visits (at each vertex the smaller of the two counts, so a
-    // vertex both pass twice counts twice) and the quadrant points.
-    int SharedVisits(int a, const CBandVisits& other, int b) const;
-    int SharedPoints(int a, const CBandVisits& other, int b) const;
+
+    // The bands through one vertex, each with its quadrant points (one bit
+    // a point); a vertex has four points, so at most four bands.
+    struct Cell {
+        int8_t band[4] = {-1, -1, -1, -1};
+        uint8_t points[4] = {};
+    };
+    const Cell& At(int x, int y) const { return m_cells[std::size_t(x * MAX_GRID + y)]; }
 
 private:
-    uint8_t Mask(int band, int cell) const { return m_points[std::size_t(band) * kCells + std::size_t(cell)]; }
-    static constexpr int kCells = MAX_GRID * MAX_GRID;
     int m_nBands = 0;
-    std::vector<uint8_t> m_points; // [band][x * MAX_GRID + y]: one bit per quadrant point
+    std::vector<Cell> m_cells = std::vector<Cell>(std::size_t(MAX_GRID * MAX_GRID));
 };
 
 // For each band of `after`, the band of `before` whose colour it keeps, or

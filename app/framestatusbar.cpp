@@ -54,9 +54,11 @@ CFrameStatusBar::CFrameStatusBar(QWidget* parent) : QStatusBar(parent)
 
     // The view's panes stand left of the indicators, each as wide as its
     // text, and out of the way while no knot view reports anything. The
-    // mirror comes first: it tells how the next edit acts.
-    const char* const infoNames[kViewInfoCount] = {"vertexPane", "bandPane", "zoomPane", "mirrorPane"};
-    for (int i : {3, 0, 1, 2}) {
+    // mirror comes first: it tells how the next edit acts. The band count
+    // stands beside the zoom, where it stays put while the panes of the
+    // pointer come and go.
+    const char* const infoNames[kViewInfoCount] = {"vertexPane", "bandPane", "zoomPane", "mirrorPane", "bandCountPane"};
+    for (int i : {3, 0, 1, 4, 2}) {
         auto* pane = new CStatusPane(this);
         pane->setObjectName(QLatin1String(infoNames[i]));
         pane->hide();
@@ -152,20 +154,25 @@ void CFrameStatusBar::OnUpdateIndicators(const LockKeyState& keys)
 void CFrameStatusBar::SetViewInfo(const QString& vertex, const QString& band, const QString& zoom,
                                   const QString& mirror)
 {
-    const QString texts[kViewInfoCount] = {vertex, band, zoom, mirror};
-    for (int i = 0; i < kViewInfoCount; ++i) {
-        QLabel* pane = m_pViewInfo[i];
-        if (texts[i].isEmpty()) {
-            pane->hide();
-            pane->clear();
-            continue;
-        }
-        const QMargins m = pane->contentsMargins();
-        // A little slack, so the pane does not jump with every digit.
-        pane->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(texts[i]) + m.left() + m.right() + 8);
-        pane->setText(texts[i]);
-        pane->show();
+    const QString texts[4] = {vertex, band, zoom, mirror};
+    for (int i = 0; i < 4; ++i)
+        SetInfoPane(m_pViewInfo[i], texts[i]);
+}
+
+void CFrameStatusBar::SetBandCount(const QString& count) { SetInfoPane(m_pViewInfo[4], count); }
+
+void CFrameStatusBar::SetInfoPane(QLabel* pane, const QString& text)
+{
+    if (text.isEmpty()) {
+        pane->hide();
+        pane->clear();
+        return;
     }
+    const QMargins m = pane->contentsMargins();
+    // A little slack, so the pane does not jump with every digit.
+    pane->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(text) + m.left() + m.right() + 8);
+    pane->setText(text);
+    pane->show();
 }
 
 QString CFrameStatusBar::ViewInfoText(int which) const

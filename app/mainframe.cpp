@@ -59,6 +59,8 @@ bool CMainFrame::LoadFrame()
 
     m_wndStatusBar = new CFrameStatusBar(this);
     setStatusBar(m_wndStatusBar);
+    // Before the remembered state, which says whether it shows and where.
+    CreateBandsPanel();
 
     // Big enough for a new knot window to show its whole 332 by 332 knot
     // (but never past the screen); the layout is settled now so the first
@@ -142,6 +144,7 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow*)
     UpdateCommandStates();
     UpdateWindowMenu();
     ShowViewInfo();
+    ShowBands();
 }
 
 void CMainFrame::OnFrameCreated(CChildFrame* frame)
@@ -157,6 +160,10 @@ void CMainFrame::OnFrameCreated(CChildFrame* frame)
         }
     });
     connect(view, &CPlexoraView::commandStatesChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(view, &CPlexoraView::documentChanged, this, [this, view] {
+        if (view == ActiveView())
+            ShowBands();
+    });
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -86,8 +86,8 @@ void CMainFrame::CreateBandsPanel()
         if (CPlexoraView* view = ActiveView())
             view->SetChosenBand(band);
     });
-    connect(m_pBandsPanel, &CBandsPanel::countChanged, this, [this](const QString& count) {
-        m_wndBands->setWindowTitle(count.isEmpty() ? QStringLiteral("Bands") : QStringLiteral("Bands: %1").arg(count));
+    connect(m_pBandsPanel, &CBandsPanel::countChanged, this, [this](int bands) {
+        m_wndBands->setWindowTitle(bands < 0 ? QStringLiteral("Bands") : QStringLiteral("Bands (%1)").arg(bands));
     });
     // The tick follows the panel however it is closed; a closed panel lets
     // the bands chosen in it go.

@@ -28,7 +28,11 @@ QIcon Swatch(COLORREF colour)
     QPainter painter(&pixmap);
     painter.setPen(Qt::black);
     painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
-    return QIcon(pixmap);
+    painter.end();
+    // A chosen row shows the colour as it is, not tinted.
+    QIcon icon(pixmap);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
 }
 
 QString ColourName(COLORREF colour) { return ColorFromColorRef(colour).name(); }
@@ -93,11 +97,14 @@ void CBandsPanel::ShowKnot(CPlexoraDoc* doc, int chosen)
     m_bFilling = false;
 
     const QString count = !doc ? QString() : bands == 1 ? tr("1 band") : tr("%1 bands").arg(bands);
-    m_pCount->setText(doc ? count : tr("No knot window is open."));
+    // Which knot the list is of: there may be several windows.
+    m_pCount->setText(doc ? tr("%1 of %2").arg(count, QString::fromLocal8Bit(doc->GetTitle().c_str()))
+                          : tr("No knot window is open."));
     m_pTable->setEnabled(doc != nullptr);
-    if (count != m_strCount) {
-        m_strCount = count;
-        emit countChanged(count);
+    m_strCount = count;
+    if ((doc ? bands : -1) != m_nCount) {
+        m_nCount = doc ? bands : -1;
+        emit countChanged(m_nCount);
     }
 }
 

@@ -33,8 +33,8 @@ public:
 signals:
     // The user chose a band (-1: none).
     void bandChosen(int band);
-    // The number of bands changed ("5 bands").
-    void countChanged(const QString& text);
+    // The number of bands changed (-1: no knot).
+    void countChanged(int bands);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,8 +43,9 @@ private:
     void OnSelectionChanged();
 
     CPlexoraDoc* m_pDoc = nullptr;
-    QLabel* m_pCount = nullptr;
+    QLabel* m_pCount = nullptr; // the count and the knot's title
     QTableWidget* m_pTable = nullptr;
     QString m_strCount;
+    int m_nCount = -1;
     bool m_bFilling = false;
 };

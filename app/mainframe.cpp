@@ -4,6 +4,7 @@
 #include "app/mainframe.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QIcon>
 #include <QLayout>
 #include <QMdiArea>
@@ -17,6 +18,7 @@
 #include "app/splashwnd.h"
 #include "model/plexoradoc.h"
 #include "resources/iconnames.h"
+#include "view/bandspanel.h"
 #include "view/plexoraview.h"
 
 const char CMainFrame::kAppTitle[] = "Plexora";
@@ -41,6 +43,11 @@ CMainFrame::~CMainFrame()
     }
     if (m_pTemplate)
         disconnect(m_pTemplate, nullptr, this, nullptr);
+    // The dock reports its hiding while QWidget takes the window apart.
+    if (m_wndBands)
+        disconnect(m_wndBands, nullptr, this, nullptr);
+    if (m_pBandsPanel)
+        disconnect(m_pBandsPanel, nullptr, this, nullptr);
 }
 
 bool CMainFrame::LoadFrame()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/bandcolourmatch.h"
+#include "model/knotsearch.h"
 #include "tests/common/docinternals.h"
 #include "tests/common/testdoc.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -287,6 +289,68 @@ TEST(BandColours, RandomKnotsAndEditsKeepTheTable)
                 ASSERT_TRUE(doc->Redo());
                 EXPECT_EQ(ColourByBand(*doc), after);
             }
+        }
+    }
+}
+
+// A change that sets many vertices in one step (a mirrored edit, a mirror,
+// a random knot of either search, new counts) is matched once, with the
+// knot as it was before the step: the colour table is the one the rules
+// make of the bands before and after, and Undo and Redo bring back each
+// side's table exactly.
+TEST(BandColours, ChangesOfManyVerticesAreMatchedOnce)
+{
+    using Doc = CPlexoraDoc;
+    struct Change {
+        const char* name;
+        std::function<void(Doc&)> apply;
+    };
+    auto mirrored = [](MirrorMode mode) {
+        return [mode](Doc& d) { d.SetVertexAt(1, 2, (d.Grid().cells[1][2] + 1) % 3, mode); };
+    };
+    const Change changes[] = {
+        {"mirrored edit, left-right", mirrored(MirrorMode::LeftRight)},
+        {"mirrored edit, top-bottom", mirrored(MirrorMode::TopBottom)},
+        {"mirrored edit, both axes", mirrored(MirrorMode::BothAxes)},
+        {"mirrored edit, half turn", mirrored(MirrorMode::HalfTurn)},
+        {"left-right symmetry", [](Doc& d) { d.OnSymmetryLeftRight(); }},
+        {"top-bottom symmetry", [](Doc& d) { d.OnSymmetryTopBottom(); }},
+        {"symmetry on all axes", [](Doc& d) { d.OnSymmetryAllAxes(); }},
+        {"random new knot", [](Doc& d) { d.RandomKnot(); }},
+        {"random knot with aims",
+         [](Doc& d) {
+             KnotAims aims;
+             aims.bands = 4;
+             RandomKnotWithAims(d, aims, 77);
+         }},
+        {"crossing counts", [](Doc& d) { d.ApplyCrossingCounts(d.Columns() - 2, d.Rows() + 1); }},
+    };
+    for (uint32_t seed : {5u, 23u}) {
+        for (const Change& c : changes) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ": " << c.name);
+            auto doc = ManyBands(10, 9, seed);
+            const CBandVisits visitsBefore = CBandVisits::Of(*doc);
+            const std::vector<COLORREF> tableBefore = Table(*doc);
+            const auto shownBefore = ColourByBand(*doc);
+            c.apply(*doc);
+            ASSERT_TRUE(doc->CanUndo());
+
+            const std::vector<int> match = MatchBands(visitsBefore, CBandVisits::Of(*doc));
+            COLORREF expected[MAX_BANDS];
+            std::copy(tableBefore.begin(), tableBefore.end(), expected);
+            KeepBandColours(match, expected);
+            EXPECT_EQ(Table(*doc), std::vector<COLORREF>(expected, expected + MAX_BANDS));
+            for (int k = 0; k < doc->DrawnBandCount(); ++k)
+                EXPECT_EQ(doc->BandBeforeChange(k), match[size_t(k)]);
+
+            const std::vector<COLORREF> tableAfter = Table(*doc);
+            const auto shownAfter = ColourByBand(*doc);
+            doc->OnEditUndo();
+            EXPECT_EQ(Table(*doc), tableBefore);
+            EXPECT_EQ(ColourByBand(*doc), shownBefore);
+            ASSERT_TRUE(doc->Redo());
+            EXPECT_EQ(Table(*doc), tableAfter);
+            EXPECT_EQ(ColourByBand(*doc), shownAfter);
         }
     }
 }

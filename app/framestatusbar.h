@@ -55,8 +55,9 @@ public:
 private:
     // Gives a pane exactly the width of its text in the status bar's font.
     void SetPaneText(QLabel* pane, const QString& text);
-    // Shows a pane of the view's with its text, or hides it for none.
-    void SetInfoPane(QLabel* pane, const QString& text);
+    // Shows a pane of the view's with its text, or hides it for none; one
+    // that `givesWay` shrinks (and shortens its text) when room is short.
+    void SetInfoPane(QLabel* pane, const QString& text, bool givesWay);
 
     QLabel* m_pIdle = nullptr;
     QLabel* m_pViewInfo[kViewInfoCount] = {};

@@ -153,5 +153,5 @@ shoot_dialog help-window "key F1"
 # a window with its crossing points marked and the pointer over the knot:
 # the editor remembers that choice for every later window.
 shoot mirror-edits-menu "key alt+h; key Right$(down 10); key Right"
-shoot crossing-points "key alt+v$(down 7); key Return; move 150 190"
+shoot crossing-points "key alt+v$(down 8); key Return; move 150 190"
 echo "make-manual-pictures: pictures in $out"

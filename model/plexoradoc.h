@@ -80,7 +80,8 @@ public:
     // One step back, as Undo takes it (traced again when the bands of the
     // state it brings back run otherwise), without marking the document
     // modified or updating the views; Redo can put it forward again. False,
-    // changing nothing, when there is nothing to undo.
+    // changing nothing, when there is nothing to undo. (A window's style
+    // step is taken back without its window hearing of it.)
     bool PopUndo();
 
     // Document commands: Edit Undo (also the popup's UNDO) and the three
@@ -99,6 +100,27 @@ public:
     int RedoSteps() const { return m_history.RedoSteps(); }
     // The state as Undo and Redo keep it.
     KnotState State() const;
+
+    // A knot window's band style is the window's own, but its changes are
+    // steps of the document's history, among the knot's. `window` is a
+    // number the window's view gives itself (never 0 and never used again);
+    // the document only hands it back. A change of style is one step that
+    // leaves the knot and the modified flag as they are (nothing when the
+    // style stays); it ends a drag as Undo does. The views hear of it, and
+    // of an Undo or Redo of it, through an update with the hint
+    // kHintWindowStyle, during which WindowStyleShown() names the window
+    // and the style it takes; the other views have nothing to draw.
+    static constexpr long kHintWindowStyle = 1;
+    struct WindowStyle {
+        uint64_t window = 0;
+        BandStyle style = BandStyle::Classic;
+    };
+    void ChangeWindowStyle(uint64_t window, BandStyle before, BandStyle after);
+    // Only during the update of a window's style step (empty otherwise).
+    const std::optional<WindowStyle>& WindowStyleShown() const { return m_windowStyleShown; }
+    // The window is closed: its style steps leave the history, which Undo
+    // and Redo would otherwise spend on nothing to see.
+    void ForgetWindow(uint64_t window) { m_history.ForgetWindow(window); }
 
     // New crossing counts as the crossing points dialog applies them:
     // returns true when a count changed (and the bands were traced again);
@@ -276,6 +298,12 @@ private:
     // Puts a state of the history back: the knot, traced again when its
     // bands run otherwise, then the settings.
     void RestoreState(const KnotState& state);
+    // The end of Undo and Redo: the step's state back and, for a window's
+    // step, the window's style (`undo`: the one before the change).
+    void FinishHistoryStep(const HistoryStep& step, bool undo);
+    // Tells the views that `window` takes `style`; `knotChanged`: every
+    // view draws again.
+    void ShowWindowStyle(uint64_t window, BandStyle style, bool knotChanged);
     // Ends a drag and forgets a step not kept: Undo, Redo and opening a
     // file start from the state as it is.
     void DropPendingStep();
@@ -291,6 +319,7 @@ private:
     CKnotHistory m_history;
     // The state PushUndo took, until the change ends.
     std::optional<KnotState> m_stepBefore;
+    std::optional<WindowStyle> m_windowStyleShown;
     // A vertex and its mirror images (those inside the grid): whether one
     // of them has another state, and writing the state into them all.
     bool VertexDiffers(int x, int y, VertexState state, MirrorMode mirror) const;

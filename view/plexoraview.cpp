@@ -21,7 +21,20 @@
 #include "view/knotprinter.h"
 #include "view/vertexeditor.h"
 
-CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
+namespace {
+
+// Every window gets a number of its own, never used again, so a style step
+// of a closed window can never reach a new one.
+uint64_t NewWindowId()
+{
+    static uint64_t last = 0;
+    return ++last;
+}
+
+} // namespace
+
+CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent)
+    : QAbstractScrollArea(parent), m_pDoc(doc), m_nWindowId(NewWindowId())
 {
     setObjectName(QStringLiteral("knotView"));
     setFrameShape(QFrame::StyledPanel);
@@ -37,6 +50,7 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollA
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
         connect(bar, &QScrollBar::sliderReleased, this, [this] { UpdateScrollSizes(); });
     m_picture.m_bSmooth = CPictureSettings::SmoothEdges();
+    m_picture.m_style = CPictureSettings::Style();
     m_pEditor = std::make_unique<CVertexEditor>(
         m_pDoc, m_mapping,
         CVertexEditor::Host{this, [this] { SyncMapping(); }, [this] { emit commandStatesChanged(); },
@@ -62,16 +76,28 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollA
 
 CPlexoraView::~CPlexoraView()
 {
-    if (m_pDoc)
+    if (m_pDoc) {
+        m_pDoc->ForgetWindow(m_nWindowId);
         m_pDoc->RemoveView(this);
+    }
 }
 
 void CPlexoraView::Report(const QString& text) { AppMessage::Show(this, text); }
 
 void CPlexoraView::OnInitialUpdate() { OnDocumentUpdate(nullptr, 0); }
 
-void CPlexoraView::OnDocumentUpdate(CDocObserver*, long)
+void CPlexoraView::OnDocumentUpdate(CDocObserver*, long hint)
 {
+    // A style step of this window (the change itself, its Undo or Redo)
+    // gives it the style, which new windows then start with; one of
+    // another window leaves this picture as it is.
+    if (const auto& shown = m_pDoc->WindowStyleShown(); shown && shown->window == m_nWindowId) {
+        m_picture.m_style = shown->style;
+        CPictureSettings::SetStyle(shown->style);
+    } else if (hint == CPlexoraDoc::kHintWindowStyle) {
+        emit commandStatesChanged();
+        return;
+    }
     UpdateScrollSizes();
     if (m_picture.HasImage())
         RenderIntoImage();

@@ -8,6 +8,7 @@
 #pragma once
 #include <QAbstractScrollArea>
 #include <QPoint>
+#include <cstdint>
 #include <memory>
 
 #include "model/documentbase.h"
@@ -96,6 +97,9 @@ public:
     // the status bar tells it ("Mirror: Left-Right"; empty while Off).
     MirrorMode MirrorEdits() const;
     QString MirrorText() const;
+    // How this window draws its bands (Knot > Band Style), in the window,
+    // its copies, exports and prints.
+    BandStyle Style() const { return m_picture.m_style; }
     // Whether the window marks its crossing points (View > Show Crossing
     // Points), and the vertex the marks ring as the one under the pointer.
     bool IsShowingCrossingPoints() const;
@@ -200,6 +204,7 @@ private:
     void OnViewSmoothEdges();
     void OnViewCrossingPoints();
     void OnKnotMirrorEdits(MirrorMode mode);
+    void OnKnotBandStyle(BandStyle style);
     void OnKnotTransparentBackground();
     void OnSetVertex(int state);
     void OnPopupSetBandColor();
@@ -212,6 +217,8 @@ private:
     void OnKnotTransform();
 
     CPlexoraDoc* m_pDoc;
+    // Names this window in the document's history (its style steps).
+    const uint64_t m_nWindowId;
     CKnotPicture m_picture;
     bool m_bImageFailed = false;
     bool m_bRenderFailed = false;

@@ -47,6 +47,7 @@ mirror=$tmp/mirror.knot
 for t in elliptic polar-exp polar-linear; do
   "$cli" render "$sample" -o "$out/transform-$t.png" --frame 240x240 --start 1,1 --transform "$t"
 done
+"$cli" render "$sample" -o "$out/style-curved.png" --frame 240x240 --start 1,1 --style curved
 "$cli" render "$sample" -o "$out/thickness-thin.png" --frame 200x200 --start 1,1 --thickness 0.6
 "$cli" render "$sample" -o "$out/thickness-thick.png" --frame 200x200 --start 1,1 --thickness 1.5
 "$cli" render "$mirror" -o "$out/mirror-before.png" --frame 200x200 --start 1,1
@@ -144,7 +145,7 @@ shoot_dialog dialog-image-size "$(knot_item 6)"
 shoot_dialog dialog-band-colors "$(knot_item 0)"
 shoot_dialog dialog-thickness "$(knot_item 5)"
 shoot_dialog dialog-transform "$(knot_item 11)"
-shoot_dialog dialog-random-knot "$(knot_item 13)"
+shoot_dialog dialog-random-knot "$(knot_item 14)"
 shoot_dialog dialog-templates "key alt+f; key t"
 shoot_dialog dialog-print-size "key alt+f; key v"
 shoot_dialog dialog-cutting "key alt+f$(down 11); key Return; sleep 0.5"

@@ -37,6 +37,14 @@ protected:
         for (int i = 0; i < 4; ++i)
             b[at + i] = uint8_t(v >> (8 * i));
     }
+    // The record a new document stores.
+    static std::vector<uint8_t> NewDocumentBytes()
+    {
+        auto doc = MakeTestDoc();
+        CByteArchive store(CByteArchive::Store);
+        doc->Serialize(store);
+        return store.Buffer();
+    }
 };
 
 } // namespace
@@ -183,10 +191,7 @@ TEST_F(KnotFile, BandsOpenInTheColoursTheyWereSavedWith)
 
 TEST_F(KnotFile, ReaderRules)
 {
-    auto doc = MakeTestDoc();
-    CByteArchive store(CByteArchive::Store);
-    doc->Serialize(store);
-    std::vector<uint8_t> bytes = store.Buffer();
+    std::vector<uint8_t> bytes = NewDocumentBytes();
     bytes[0] = 'x'; // any other letter is a crossing
     bytes[1] = 'h';
     bytes[2] = 'H';
@@ -215,10 +220,7 @@ TEST_F(KnotFile, ReaderRules)
 
 TEST_F(KnotFile, ShortAndEmptyFiles)
 {
-    auto source = MakeTestDoc();
-    CByteArchive store(CByteArchive::Store);
-    source->Serialize(store);
-    std::vector<uint8_t> bytes = store.Buffer();
+    std::vector<uint8_t> bytes = NewDocumentBytes();
     bytes[0] = 'V';
     bytes[1] = 'C';
 

@@ -93,7 +93,8 @@ private slots:
         QFETCH(double, zoom);
         QFETCH(int, mode);
         QFETCH(bool, curved);
-        m_view->Picture().m_style = curved ? BandStyle::Curved : BandStyle::Classic;
+        m_view->OnCommand(curved ? ID_KNOT_STYLE_CURVED : ID_KNOT_STYLE_CLASSIC);
+        QCOMPARE(m_view->Style(), curved ? BandStyle::Curved : BandStyle::Classic);
         m_view->Picture().m_transform.SetMode(mode);
         m_view->Refresh();
         m_view->SetZoom(zoom, QPoint(0, 0));

@@ -161,11 +161,11 @@ QMenu* CMainFrame::NewMenu(const QString& title, const QList<int>& ids)
 void CMainFrame::CreateMenus()
 {
     const QString file = QStringLiteral("&File"), view = QStringLiteral("&View"), help = QStringLiteral("&Help");
-    const QList<int> viewIds = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR};
+    const QList<int> viewIds = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_BANDS};
     // With a knot window the View menu also zooms and smooths.
-    const QList<int> knotViewIds = {ID_VIEW_TOOLBAR,      ID_VIEW_STATUS_BAR,     kSeparator,       ID_VIEW_ZOOM_IN,
-                                    ID_VIEW_ZOOM_OUT,     ID_VIEW_ZOOM_ACTUAL,    ID_VIEW_ZOOM_FIT, kSeparator,
-                                    ID_VIEW_SMOOTH_EDGES, ID_VIEW_CROSSING_POINTS};
+    const QList<int> knotViewIds = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR,   ID_VIEW_BANDS,          kSeparator,
+                                    ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT,     ID_VIEW_ZOOM_ACTUAL,    ID_VIEW_ZOOM_FIT,
+                                    kSeparator,      ID_VIEW_SMOOTH_EDGES, ID_VIEW_CROSSING_POINTS};
     const QList<int> helpIds = {ID_HELP_FINDER, kSeparator, ID_APP_ABOUT};
 
     m_menusWithoutKnot << NewMenu(file, {ID_FILE_NEW, ID_FILE_NEW_FROM_TEMPLATE, ID_FILE_OPEN, kSeparator,

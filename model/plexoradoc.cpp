@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "model/bandcolourmatch.h"
 #include "model/drawnbands.h"
 #include "model/sharedrandom.h"
 
@@ -90,7 +91,7 @@ void CPlexoraDoc::NextRevision()
 void CPlexoraDoc::FinishChange(bool trace, bool modified)
 {
     if (trace)
-        TraceBands();
+        TraceKeepingColours();
     else
         NextRevision();
     EndStep();
@@ -131,7 +132,7 @@ void CPlexoraDoc::RestoreState(const KnotState& state)
         m_nRows = state.rows;
         m_nStartX = state.startX;
         m_nStartY = state.startY;
-        TraceBands();
+        TraceAfresh();
     }
     m_nFrameWidth = state.frameWidth;
     m_nFrameHeight = state.frameHeight;
@@ -422,6 +423,8 @@ void CPlexoraDoc::ReplaceKnotCells(const KnotGrid& cells, int startX, int startY
     FinishChange(true);
 }
 
+// A filled grid is a knot of its own, not an edit of the one before: its
+// bands take the colours by their numbers.
 void CPlexoraDoc::FillGrid(int columns, int rows, VertexState state, int startX, int startY)
 {
     PushUndo();
@@ -430,5 +433,8 @@ void CPlexoraDoc::FillGrid(int columns, int rows, VertexState state, int startX,
             cell = state;
     m_nColumns = columns;
     m_nRows = rows;
-    SetStartVertex(startX, startY);
+    m_nStartX = startX;
+    m_nStartY = startY;
+    TraceAfresh();
+    FinishChange(false);
 }

@@ -10,6 +10,7 @@
 
 #include "bands/bandpath.h"
 #include "bands/bandstep.h"
+#include "model/bandcolourmatch.h"
 #include "model/documentbase.h"
 #include "model/knothistory.h"
 #include "model/knotrandom.h"
@@ -215,6 +216,11 @@ public:
     int Coverage(int x, int y) const { return m_coverage[x][y]; }
     // Bands 0..n-1 hold steps and are drawn; slots from n on are empty.
     int DrawnBandCount() const;
+    // The number band k had before the last change traced the knot again,
+    // the band whose colour it kept; -1 for a band new with the change, and
+    // for every band after a trace of a knot that was not edited but
+    // replaced (a new document, a file, a filled grid).
+    int BandBeforeChange(int k) const { return k >= 0 && k < MAX_BANDS ? m_nBandBefore[k] : -1; }
     // Steps of the one band the random knot search aims for.
     int TargetSteps() const { return m_nTargetSteps; }
     // The grid Edit Undo brings back next; the grid itself when there is
@@ -301,6 +307,13 @@ private:
     // Ends a drag and forgets a step not kept: Undo, Redo and opening a
     // file start from the state as it is.
     void DropPendingStep();
+    // The trace after an edit: every band keeps the colour of the band
+    // before it shares the most with (model/bandcolourmatch.h).
+    void TraceKeepingColours();
+    void KeepColoursOf(const CBandVisits& before);
+    // The trace of a knot that replaces the one before, or of a state the
+    // history puts back: the colours stay by number.
+    void TraceAfresh();
 
     std::unique_ptr<CKnotRandom> m_pRandom;
     CKnotHistory m_history;
@@ -322,4 +335,5 @@ private:
     int m_nBandSteps[MAX_BANDS] = {};
     uint64_t m_nRevision = 0;
     void NextRevision();
+    int m_nBandBefore[MAX_BANDS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };

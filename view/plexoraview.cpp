@@ -15,6 +15,7 @@
 #include "services/colorref.h"
 #include "services/picturesettings.h"
 #include "services/waitcursor.h"
+#include "view/bandhighlight.h"
 #include "view/crossingmarks.h"
 #include "view/knotexporter.h"
 #include "view/knotprinter.h"
@@ -61,6 +62,7 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent)
                             [this]() -> const KnotGeometry& { return m_picture.FrameGeometry(*m_pDoc); }});
     m_pEditor->SetMirror(CPictureSettings::MirrorEdits());
     m_pMarks = std::make_unique<CCrossingMarks>();
+    m_pHighlight = std::make_unique<CBandHighlight>();
     m_pMarks->SetShown(CPictureSettings::ShowCrossingPoints());
     m_pExporter = std::make_unique<CKnotExporter>(
         this, m_pDoc, m_picture, [this] { RenderIntoImage(); },
@@ -102,10 +104,12 @@ void CPlexoraView::OnDocumentUpdate(CDocObserver*, long hint)
     InvalidateDisplay();
     UpdateAccessibleText();
     m_pEditor->KeepCursorInKnot();
+    m_pHighlight->Follow(*m_pDoc);
     // The vertex and band under a pointer that did not move may be others now.
     UpdatePointerInfo(m_lastPointer);
     viewport()->update();
     emit commandStatesChanged();
+    emit documentChanged();
 }
 
 // Another view may have changed the document's frame size: a view's picture
@@ -279,6 +283,7 @@ void CPlexoraView::paintEvent(QPaintEvent* event)
         if (m_bDrawing && !m_picture.IsDrawn())
             return;
         PaintPicture(painter, event->rect());
+        m_pHighlight->Paint(painter, *m_pDoc, m_picture, Mapping(), event->rect());
         m_pMarks->Paint(painter, *m_pDoc, Mapping(), IsCursorShown() ? CursorVertex() : QPoint(-1, -1));
         m_pEditor->Paint(painter);
     }

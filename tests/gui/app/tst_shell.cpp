@@ -175,7 +175,7 @@ void CShellTest::menus_data()
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QList<QStringList>>("items");
 
-    const QStringList view = {"&Toolbar", "&Status Bar"};
+    const QStringList view = {"&Toolbar", "&Status Bar", "&Bands"};
     const QStringList help = {"&Help Topics", "-", "&About Plexora..."};
     QTest::newRow("128 no knot window") << false << QStringList{"&File", "&View", "&Help"}
                                         << QList<QStringList>{

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+#include <algorithm>
+
 namespace {
 
 // A pane with a thin sunken border of its own: not every style draws one
@@ -20,13 +22,46 @@ public:
     }
     static constexpr int kBorder = 1;
 
+    // A pane that asks for `width` but gives way when the status bar has
+    // less room, and then cuts its text short with an ellipsis: a long text
+    // never widens the main window.
+    void SetWantedWidth(int width)
+    {
+        m_bGivesWay = true;
+        m_nWanted = width;
+        updateGeometry();
+    }
+    QSize sizeHint() const override
+    {
+        const QSize hint = QLabel::sizeHint();
+        return m_bGivesWay ? QSize(std::max(hint.width(), m_nWanted), hint.height()) : hint;
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QSize hint = QLabel::minimumSizeHint();
+        return m_bGivesWay ? QSize(std::min(hint.width(), kMinimumWidth), hint.height()) : hint;
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        QLabel::paintEvent(event);
+        const QRect room = contentsRect();
+        if (m_bGivesWay && fontMetrics().horizontalAdvance(text()) > room.width()) {
+            QPainter painter(this);
+            painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+            painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                             fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+        } else {
+            QLabel::paintEvent(event);
+        }
         QPainter painter(this);
         qDrawShadePanel(&painter, rect(), palette(), true, kBorder);
     }
+
+private:
+    static constexpr int kMinimumWidth = 24;
+    bool m_bGivesWay = false;
+    int m_nWanted = 0;
 };
 
 const char* const kDayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
@@ -54,9 +89,11 @@ CFrameStatusBar::CFrameStatusBar(QWidget* parent) : QStatusBar(parent)
 
     // The view's panes stand left of the indicators, each as wide as its
     // text, and out of the way while no knot view reports anything. The
-    // mirror comes first: it tells how the next edit acts.
-    const char* const infoNames[kViewInfoCount] = {"vertexPane", "bandPane", "zoomPane", "mirrorPane"};
-    for (int i : {3, 0, 1, 2}) {
+    // mirror comes first: it tells how the next edit acts. The band count
+    // stands beside the zoom, where it stays put while the panes of the
+    // pointer come and go.
+    const char* const infoNames[kViewInfoCount] = {"vertexPane", "bandPane", "zoomPane", "mirrorPane", "bandCountPane"};
+    for (int i : {3, 0, 1, 4, 2}) {
         auto* pane = new CStatusPane(this);
         pane->setObjectName(QLatin1String(infoNames[i]));
         pane->hide();
@@ -152,20 +189,31 @@ void CFrameStatusBar::OnUpdateIndicators(const LockKeyState& keys)
 void CFrameStatusBar::SetViewInfo(const QString& vertex, const QString& band, const QString& zoom,
                                   const QString& mirror)
 {
-    const QString texts[kViewInfoCount] = {vertex, band, zoom, mirror};
-    for (int i = 0; i < kViewInfoCount; ++i) {
-        QLabel* pane = m_pViewInfo[i];
-        if (texts[i].isEmpty()) {
-            pane->hide();
-            pane->clear();
-            continue;
-        }
-        const QMargins m = pane->contentsMargins();
-        // A little slack, so the pane does not jump with every digit.
-        pane->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(texts[i]) + m.left() + m.right() + 8);
-        pane->setText(texts[i]);
-        pane->show();
+    const QString texts[4] = {vertex, band, zoom, mirror};
+    // The pointer's vertex and band, the longest texts, give way when the
+    // window is narrow.
+    for (int i = 0; i < 4; ++i)
+        SetInfoPane(m_pViewInfo[i], texts[i], i < 2);
+}
+
+void CFrameStatusBar::SetBandCount(const QString& count) { SetInfoPane(m_pViewInfo[4], count, false); }
+
+void CFrameStatusBar::SetInfoPane(QLabel* pane, const QString& text, bool givesWay)
+{
+    if (text.isEmpty()) {
+        pane->hide();
+        pane->clear();
+        return;
     }
+    const QMargins m = pane->contentsMargins();
+    // A little slack, so the pane does not jump with every digit.
+    const int width = QFontMetrics(font()).horizontalAdvance(text) + m.left() + m.right() + 8;
+    if (givesWay)
+        static_cast<CStatusPane*>(pane)->SetWantedWidth(width);
+    else
+        pane->setMinimumWidth(width);
+    pane->setText(text);
+    pane->show();
 }
 
 QString CFrameStatusBar::ViewInfoText(int which) const

@@ -35,8 +35,10 @@ public:
     // its pane.
     void SetViewInfo(const QString& vertex, const QString& band, const QString& zoom,
                      const QString& mirror = QString());
-    static constexpr int kViewInfoCount = 4;
-    QString ViewInfoText(int which) const; // 0 vertex, 1 band, 2 zoom, 3 mirror
+    // How many bands the active knot has ("5 bands"), left of the zoom.
+    void SetBandCount(const QString& count);
+    static constexpr int kViewInfoCount = 5;
+    QString ViewInfoText(int which) const; // 0 vertex, 1 band, 2 zoom, 3 mirror, 4 band count
 
     // One refresh of the date, time and lock-key panes.
     void OnUpdateDate(const QDateTime& now);
@@ -53,6 +55,9 @@ public:
 private:
     // Gives a pane exactly the width of its text in the status bar's font.
     void SetPaneText(QLabel* pane, const QString& text);
+    // Shows a pane of the view's with its text, or hides it for none; one
+    // that `givesWay` shrinks (and shortens its text) when room is short.
+    void SetInfoPane(QLabel* pane, const QString& text, bool givesWay);
 
     QLabel* m_pIdle = nullptr;
     QLabel* m_pViewInfo[kViewInfoCount] = {};

@@ -4,6 +4,7 @@
 #include "app/mainframe.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QIcon>
 #include <QLayout>
 #include <QMdiArea>
@@ -17,6 +18,7 @@
 #include "app/splashwnd.h"
 #include "model/plexoradoc.h"
 #include "resources/iconnames.h"
+#include "view/bandspanel.h"
 #include "view/plexoraview.h"
 
 const char CMainFrame::kAppTitle[] = "Plexora";
@@ -41,6 +43,11 @@ CMainFrame::~CMainFrame()
     }
     if (m_pTemplate)
         disconnect(m_pTemplate, nullptr, this, nullptr);
+    // The dock reports its hiding while QWidget takes the window apart.
+    if (m_wndBands)
+        disconnect(m_wndBands, nullptr, this, nullptr);
+    if (m_pBandsPanel)
+        disconnect(m_pBandsPanel, nullptr, this, nullptr);
 }
 
 bool CMainFrame::LoadFrame()
@@ -59,6 +66,8 @@ bool CMainFrame::LoadFrame()
 
     m_wndStatusBar = new CFrameStatusBar(this);
     setStatusBar(m_wndStatusBar);
+    // Before the remembered state, which says whether it shows and where.
+    CreateBandsPanel();
 
     // Big enough for a new knot window to show its whole 332 by 332 knot
     // (but never past the screen); the layout is settled now so the first
@@ -142,6 +151,7 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow*)
     UpdateCommandStates();
     UpdateWindowMenu();
     ShowViewInfo();
+    ShowBands();
 }
 
 void CMainFrame::OnFrameCreated(CChildFrame* frame)
@@ -157,6 +167,10 @@ void CMainFrame::OnFrameCreated(CChildFrame* frame)
         }
     });
     connect(view, &CPlexoraView::commandStatesChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(view, &CPlexoraView::documentChanged, this, [this, view] {
+        if (view == ActiveView())
+            ShowBands();
+    });
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

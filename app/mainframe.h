@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QUrl>
 
+class CBandsPanel;
 class CChildFrame;
 class CCommandRegistry;
 template <class Target>
@@ -21,6 +22,7 @@ class CPlexoraDoc;
 class CPlexoraView;
 struct CommandInfo;
 class QAction;
+class QDockWidget;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -41,6 +43,9 @@ public:
     QMdiArea* MdiArea() const { return m_pMdiArea; }
     CFrameStatusBar* StatusBar() const { return m_wndStatusBar; }
     QToolBar* ToolBar() const { return m_wndToolBar; }
+    // The band panel, docked beside the knot windows (View > Bands).
+    QDockWidget* BandsDock() const { return m_wndBands; }
+    CBandsPanel* BandsPanel() const { return m_pBandsPanel; }
 
     // The knot window that commands go to, its view and its document; null
     // while no knot window is open.
@@ -109,6 +114,9 @@ private:
     QMenu* CreateFileMenu(bool bKnotWindow);
     QMenu* NewMenu(const QString& title, const QList<int>& ids);
     void CreateToolBar();
+    void CreateBandsPanel();
+    // The band panel and the band count follow the active window's knot.
+    void ShowBands();
     void ShowMenuSet(bool bKnotWindow);
     void UpdateRecentFileMenu(QMenu* menu);
     void UpdateWindowMenu();
@@ -122,6 +130,8 @@ private:
     QMdiArea* m_pMdiArea = nullptr;
     CFrameStatusBar* m_wndStatusBar = nullptr;
     QToolBar* m_wndToolBar = nullptr;
+    QDockWidget* m_wndBands = nullptr;
+    CBandsPanel* m_pBandsPanel = nullptr;
     QHash<int, QAction*> m_actions;
     QList<QMenu*> m_menusWithoutKnot;
     QList<QMenu*> m_menusWithKnot;

@@ -2,6 +2,7 @@
 // Command routing of the main window: the active view's commands, the
 // frame's own (document, window and bar commands) and the application's.
 #include <QAction>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
@@ -56,6 +57,9 @@ CCommandTable<CMainFrame> CMainFrame::Commands()
         {ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar\nToggle StatusBar", "",
          [](F& f) { f.statusBar()->setVisible(f.statusBar()->isHidden()); }, nullptr,
          [](const F& f) { return f.m_wndStatusBar && !f.m_wndStatusBar->isHidden(); }},
+        {ID_VIEW_BANDS, "&Bands", "Show or hide the list of the knot's bands\nBands", "",
+         [](F& f) { f.m_wndBands->setVisible(f.m_wndBands->isHidden()); }, nullptr,
+         [](const F& f) { return f.m_wndBands && !f.m_wndBands->isHidden(); }},
         {ID_WINDOW_NEW, "&New Window", "Open another window for the active document\nNew Window", "",
          [](F& f) {
              if (f.m_pTemplate)

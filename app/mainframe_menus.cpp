@@ -28,6 +28,7 @@ constexpr int kSeparator = -1;
 constexpr int kRecentFiles = -2;
 // Marks a submenu of a menu list (see Submenus).
 constexpr int kMirrorEditsMenu = -3;
+constexpr int kBandStyleMenu = -4;
 
 struct SubmenuSpec {
     int marker;
@@ -43,6 +44,7 @@ const QList<SubmenuSpec>& Submenus()
          "Mirror Edits",
          {ID_KNOT_MIRROR_OFF, ID_KNOT_MIRROR_LEFT_RIGHT, ID_KNOT_MIRROR_TOP_BOTTOM, ID_KNOT_MIRROR_BOTH_AXES,
           ID_KNOT_MIRROR_HALF_TURN}},
+        {kBandStyleMenu, "Band Style", {ID_KNOT_STYLE_CLASSIC, ID_KNOT_STYLE_CURVED}},
     };
     return submenus;
 }
@@ -159,11 +161,11 @@ QMenu* CMainFrame::NewMenu(const QString& title, const QList<int>& ids)
 void CMainFrame::CreateMenus()
 {
     const QString file = QStringLiteral("&File"), view = QStringLiteral("&View"), help = QStringLiteral("&Help");
-    const QList<int> viewIds = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR};
+    const QList<int> viewIds = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_BANDS};
     // With a knot window the View menu also zooms and smooths.
-    const QList<int> knotViewIds = {ID_VIEW_TOOLBAR,      ID_VIEW_STATUS_BAR,     kSeparator,       ID_VIEW_ZOOM_IN,
-                                    ID_VIEW_ZOOM_OUT,     ID_VIEW_ZOOM_ACTUAL,    ID_VIEW_ZOOM_FIT, kSeparator,
-                                    ID_VIEW_SMOOTH_EDGES, ID_VIEW_CROSSING_POINTS};
+    const QList<int> knotViewIds = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR,   ID_VIEW_BANDS,          kSeparator,
+                                    ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT,     ID_VIEW_ZOOM_ACTUAL,    ID_VIEW_ZOOM_FIT,
+                                    kSeparator,      ID_VIEW_SMOOTH_EDGES, ID_VIEW_CROSSING_POINTS};
     const QList<int> helpIds = {ID_HELP_FINDER, kSeparator, ID_APP_ABOUT};
 
     m_menusWithoutKnot << NewMenu(file, {ID_FILE_NEW, ID_FILE_NEW_FROM_TEMPLATE, ID_FILE_OPEN, kSeparator,
@@ -173,36 +175,37 @@ void CMainFrame::CreateMenus()
     m_pWindowMenu =
         NewMenu(QStringLiteral("&Window"), {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE});
     connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateWindowMenu);
-    m_menusWithKnot
-        << NewMenu(file, {ID_FILE_NEW,
-                          ID_FILE_NEW_FROM_TEMPLATE,
-                          ID_FILE_OPEN,
-                          ID_FILE_CLOSE,
-                          ID_FILE_SAVE,
-                          ID_FILE_SAVE_AS,
-                          ID_FILE_SAVE_BITMAP,
-                          ID_FILE_SAVE_JPEG,
-                          ID_FILE_SAVE_SVG,
-                          ID_FILE_SAVE_PNG,
-                          ID_FILE_SAVE_PDF,
-                          ID_FILE_EXPORT_CUTTING,
-                          kSeparator,
-                          ID_FILE_PRINT,
-                          ID_FILE_PRINT_PREVIEW,
-                          ID_FILE_PRINT_SETUP,
-                          kSeparator,
-                          kRecentFiles,
-                          kSeparator,
-                          ID_APP_EXIT})
-        << NewMenu(QStringLiteral("&Edit"),
-                   {ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
-        << NewMenu(view, knotViewIds) << m_pWindowMenu << NewMenu(help, helpIds)
-        << NewMenu(QStringLiteral("&Knot"),
-                   {ID_KNOT_BAND_COLORS, ID_KNOT_EDGE_COLOR,   ID_KNOT_FRAME_COLOR, ID_KNOT_BACKGROUND_COLOR,
-                    kSeparator,          ID_KNOT_CROSSINGS,    ID_KNOT_THICKNESS,   ID_KNOT_IMAGE_SIZE,
-                    kSeparator,          ID_KNOT_SYMMETRY_TB,  ID_KNOT_SYMMETRY_LR, ID_KNOT_SYMMETRY_ALL,
-                    kMirrorEditsMenu,    kSeparator,           ID_KNOT_TRANSFORM,   kSeparator,
-                    ID_KNOT_RANDOM,      ID_KNOT_RANDOM_AIMED, kSeparator,          ID_KNOT_TRANSPARENT_BACKGROUND});
+    m_menusWithKnot << NewMenu(file, {ID_FILE_NEW,
+                                      ID_FILE_NEW_FROM_TEMPLATE,
+                                      ID_FILE_OPEN,
+                                      ID_FILE_CLOSE,
+                                      ID_FILE_SAVE,
+                                      ID_FILE_SAVE_AS,
+                                      ID_FILE_SAVE_BITMAP,
+                                      ID_FILE_SAVE_JPEG,
+                                      ID_FILE_SAVE_SVG,
+                                      ID_FILE_SAVE_PNG,
+                                      ID_FILE_SAVE_PDF,
+                                      ID_FILE_EXPORT_CUTTING,
+                                      kSeparator,
+                                      ID_FILE_PRINT,
+                                      ID_FILE_PRINT_PREVIEW,
+                                      ID_FILE_PRINT_SETUP,
+                                      kSeparator,
+                                      kRecentFiles,
+                                      kSeparator,
+                                      ID_APP_EXIT})
+                    << NewMenu(QStringLiteral("&Edit"),
+                               {ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+                    << NewMenu(view, knotViewIds) << m_pWindowMenu << NewMenu(help, helpIds)
+                    << NewMenu(QStringLiteral("&Knot"),
+                               {ID_KNOT_BAND_COLORS,      ID_KNOT_EDGE_COLOR,  ID_KNOT_FRAME_COLOR,
+                                ID_KNOT_BACKGROUND_COLOR, kSeparator,          ID_KNOT_CROSSINGS,
+                                ID_KNOT_THICKNESS,        ID_KNOT_IMAGE_SIZE,  kSeparator,
+                                ID_KNOT_SYMMETRY_TB,      ID_KNOT_SYMMETRY_LR, ID_KNOT_SYMMETRY_ALL,
+                                kMirrorEditsMenu,         kSeparator,          ID_KNOT_TRANSFORM,
+                                kBandStyleMenu,           kSeparator,          ID_KNOT_RANDOM,
+                                ID_KNOT_RANDOM_AIMED,     kSeparator,          ID_KNOT_TRANSPARENT_BACKGROUND});
     for (QMenu* menu : m_menusWithoutKnot + m_menusWithKnot)
         menu->setObjectName(QStringLiteral("menu%1").arg(menu->title().remove(QLatin1Char('&'))));
     OnRecentFilesChanged();

@@ -3,6 +3,8 @@
 // the view's panes in the status bar, Cascade that keeps pictures visible,
 // Tile that leaves minimised windows in sight, and the keyboard routes (F10
 // to the menu bar).
+#include <QAction>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +20,8 @@
 #include "app/framestatusbar.h"
 #include "app/mainframe.h"
 #include "services/appsettings.h"
+#include "services/commandids.h"
+#include "view/bandspanel.h"
 #include "view/plexoraview.h"
 
 namespace {
@@ -67,6 +71,43 @@ void CMainFrame::ShowViewInfo()
     }
     m_wndStatusBar->SetViewInfo(view->PointerVertexText(), view->PointerBandText(), view->ZoomText(),
                                 view->MirrorText());
+}
+
+void CMainFrame::CreateBandsPanel()
+{
+    m_pBandsPanel = new CBandsPanel;
+    m_wndBands = new QDockWidget(QStringLiteral("Bands"), this);
+    m_wndBands->setObjectName(QStringLiteral("bandsDock"));
+    m_wndBands->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+    m_wndBands->setWidget(m_pBandsPanel);
+    addDockWidget(Qt::RightDockWidgetArea, m_wndBands);
+    m_wndBands->hide();
+    connect(m_pBandsPanel, &CBandsPanel::bandChosen, this, [this](int band) {
+        if (CPlexoraView* view = ActiveView())
+            view->SetChosenBand(band);
+    });
+    connect(m_pBandsPanel, &CBandsPanel::countChanged, this, [this](int bands) {
+        m_wndBands->setWindowTitle(bands < 0 ? QStringLiteral("Bands") : QStringLiteral("Bands (%1)").arg(bands));
+    });
+    // The tick follows the panel however it is closed; a closed panel lets
+    // the bands chosen in it go.
+    connect(m_wndBands, &QDockWidget::visibilityChanged, this, [this](bool) {
+        if (QAction* toggle = m_actions.value(ID_VIEW_BANDS))
+            toggle->setChecked(!m_wndBands->isHidden());
+        if (m_wndBands->isHidden() && m_pMdiArea)
+            for (QMdiSubWindow* window : m_pMdiArea->subWindowList())
+                if (auto* frame = qobject_cast<CChildFrame*>(window); frame && frame->GetActiveView())
+                    frame->GetActiveView()->SetChosenBand(-1);
+    });
+}
+
+void CMainFrame::ShowBands()
+{
+    CPlexoraView* view = ActiveView();
+    if (m_pBandsPanel)
+        m_pBandsPanel->ShowKnot(view ? view->GetDocument() : nullptr, view ? view->ChosenBand() : -1);
+    if (m_wndStatusBar)
+        m_wndStatusBar->SetBandCount(view ? view->BandCountText() : QString());
 }
 
 // Each window steps one title bar down and right of the one before and

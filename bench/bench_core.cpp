@@ -31,7 +31,8 @@ void BM_TraceBands(benchmark::State& state)
     const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
     Fill(*doc, columns, rows, state.range(2) != 0);
     for (auto _ : state) {
-        doc->SetStartVertex(1, 1);
+        PlexoraDocInternals::StartX(*doc) = PlexoraDocInternals::StartY(*doc) = 1;
+        doc->TraceBands();
         benchmark::DoNotOptimize(doc->BandLength(0));
     }
     state.counters["bands"] = doc->DrawnBandCount();
@@ -41,6 +42,25 @@ BENCHMARK(BM_TraceBands)
     ->Args({11, 11, 0})
     ->Args({30, 29, 0})
     ->Args({11, 11, 1})
+    ->Args({30, 29, 1})
+    ->ArgNames({"columns", "rows", "random"});
+
+// The trace that ends an edit, with the bands matched to keep their
+// colours: what an edit costs beside BM_TraceBands.
+void BM_TraceKeepingColours(benchmark::State& state)
+{
+    auto doc = MakeTestDoc();
+    const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+    Fill(*doc, columns, rows, state.range(2) != 0);
+    for (auto _ : state) {
+        doc->SetStartVertex(1, 1);
+        benchmark::DoNotOptimize(doc->BandColor(0));
+    }
+    state.counters["bands"] = doc->DrawnBandCount();
+}
+BENCHMARK(BM_TraceKeepingColours)
+    ->Args({11, 11, 1})
+    ->Args({30, 29, 0})
     ->Args({30, 29, 1})
     ->ArgNames({"columns", "rows", "random"});
 

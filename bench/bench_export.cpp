@@ -5,9 +5,9 @@
 // itself: BMP and PNG of a rendered 5000 x 5000 knot (PNG against Qt's
 // true-colour writer, the file size as a counter), and SVG and PDF of the
 // default knot and of a 30 x 29 knot at 1000 x 1000 against their raster
-// render. Then the files for making things: the cut ribbons of the same
-// knots as SVG (against their SVG picture) and the default knot's relief as
-// a height map and an STL mesh (the file size as a counter).
+// render, in both styles, unmapped and through the elliptic projection. Then the files for making things: the cut
+// ribbons of the same knots as SVG (against their SVG picture) and the default knot's relief as a height map and an STL
+// mesh (the file size as a counter).
 #include "export/bmpexport.h"
 #include "export/dibrows.h"
 #include "export/jpegexport.h"
@@ -227,25 +227,31 @@ void BM_RenderKnotPdf(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(pdf.size());
 }
 
-// The curved style's SVG beside the raster render of the same style.
+// Both styles as raster, SVG and PDF (format 0, 1, 2), unmapped and
+// through the elliptic projection (transform 1): the vector pictures
+// beside the raster render of the same style and mapping.
 void BM_RenderKnotStyle(benchmark::State& state)
 {
     auto doc = BenchKnot(static_cast<int>(state.range(0)));
     CKnotPicture picture;
     picture.m_style = state.range(1) ? BandStyle::Curved : BandStyle::Classic;
-    const bool svg = state.range(2) != 0;
+    const int64_t format = state.range(2);
+    picture.m_transform.SetMode(static_cast<int32_t>(state.range(3)));
     picture.CreateImage(doc->FrameWidth(), doc->FrameHeight());
     QByteArray bytes;
     for (auto _ : state) {
-        if (svg) {
+        if (format == 1) {
             bytes = RenderKnotSvg(picture, *doc, {});
+            benchmark::DoNotOptimize(bytes.constData());
+        } else if (format == 2) {
+            bytes = RenderKnotPdf(picture, *doc, 0.0, {});
             benchmark::DoNotOptimize(bytes.constData());
         } else {
             picture.RenderKnot(*doc);
             benchmark::DoNotOptimize(picture.Image().constBits());
         }
     }
-    if (svg)
+    if (format != 0)
         state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
 
@@ -282,11 +288,8 @@ BENCHMARK(BM_RenderKnotRaster)->Arg(0)->Arg(2)->ArgName("knot")->Unit(benchmark:
 BENCHMARK(BM_RenderKnotSvg)->Arg(0)->Arg(2)->ArgName("knot")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderKnotPdf)->Arg(0)->Arg(2)->ArgName("knot")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderKnotStyle)
-    ->Args({2, 0, 0})
-    ->Args({2, 1, 0})
-    ->Args({2, 0, 1})
-    ->Args({2, 1, 1})
-    ->ArgNames({"knot", "curved", "svg"})
+    ->ArgsProduct({{2}, {0, 1}, {0, 1, 2}, {0, 1}})
+    ->ArgNames({"knot", "curved", "format", "transform"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CutRibbonsSvg)->Arg(0)->Arg(2)->ArgName("knot")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CutReliefPng)->Arg(0)->ArgName("knot")->Unit(benchmark::kMillisecond);

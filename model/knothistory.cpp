@@ -3,6 +3,7 @@
 // and after those Redo puts back.
 #include "model/knothistory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -32,26 +33,44 @@ void CKnotHistory::Clear()
 
 // Undo and Redo only move steps between the two lists, and a new step
 // empties the redo list: both together never hold more than kMaxSteps.
-void CKnotHistory::Push(KnotState before)
+void CKnotHistory::Add(HistoryStep step)
 {
     m_redo.clear();
     if (m_undo.size() >= static_cast<size_t>(kMaxSteps))
         m_undo.pop_front();
-    m_undo.push_back(std::move(before));
+    m_undo.push_back(std::move(step));
 }
 
-KnotState CKnotHistory::Undo(KnotState now)
+void CKnotHistory::Push(KnotState before) { Add(HistoryStep{std::move(before), WindowStyleChange{}}); }
+
+void CKnotHistory::PushWindowStyle(KnotState now, WindowStyleChange change)
 {
-    KnotState back = std::move(m_undo.back());
+    Add(HistoryStep{std::move(now), change});
+}
+
+void CKnotHistory::ForgetWindow(uint64_t window)
+{
+    if (window == 0)
+        return;
+    auto ofWindow = [window](const HistoryStep& step) { return step.window.window == window; };
+    m_undo.erase(std::remove_if(m_undo.begin(), m_undo.end(), ofWindow), m_undo.end());
+    m_redo.erase(std::remove_if(m_redo.begin(), m_redo.end(), ofWindow), m_redo.end());
+}
+
+// A step moved to the other list keeps its window's change: Undo gives the
+// window `before`, Redo `after`.
+HistoryStep CKnotHistory::Undo(KnotState now)
+{
+    HistoryStep back = std::move(m_undo.back());
     m_undo.pop_back();
-    m_redo.push_back(std::move(now));
+    m_redo.push_back(HistoryStep{std::move(now), back.window});
     return back;
 }
 
-KnotState CKnotHistory::Redo(KnotState now)
+HistoryStep CKnotHistory::Redo(KnotState now)
 {
-    KnotState forward = std::move(m_redo.back());
+    HistoryStep forward = std::move(m_redo.back());
     m_redo.pop_back();
-    m_undo.push_back(std::move(now));
+    m_undo.push_back(HistoryStep{std::move(now), forward.window});
     return forward;
 }

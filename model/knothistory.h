@@ -3,13 +3,16 @@
 // Each step keeps the whole state of the knot as it was on one side of one
 // change: Undo goes back one step at a time, up to kMaxSteps of them, and
 // Redo goes forward again over the steps taken back, until a new change
-// cuts them off.
+// cuts them off. A step may also be the change of one knot window's own
+// band style, which leaves the knot as it is.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
 #include "bands/knottypes.h"
+#include "geometry/knotgeometry.h"
 
 // Everything of a knot that Undo and Redo bring back: the knot and its
 // settings as the file stores them, and the vertex band 0 is traced from
@@ -40,6 +43,22 @@ struct KnotState {
     bool operator!=(const KnotState& other) const { return !(*this == other); }
 };
 
+// A knot window that went from one band style to another. The window is a
+// number its view gives and the history only compares (0: no window, the
+// step is a change of the knot).
+struct WindowStyleChange {
+    uint64_t window = 0;
+    BandStyle before = BandStyle::Classic;
+    BandStyle after = BandStyle::Classic;
+};
+
+// One step of the history: the knot's state on one side of a change, and
+// the window's style change when the change was that.
+struct HistoryStep {
+    KnotState state;
+    WindowStyleChange window;
+};
+
 class CKnotHistory {
 public:
     // Steps kept, those Undo can take back and those Redo can put back
@@ -53,25 +72,35 @@ public:
     // Redo could put back is gone. The oldest step goes when there are
     // kMaxSteps.
     void Push(KnotState before);
+    // A window's style changed, the knot being `now`: Undo can take it back.
+    void PushWindowStyle(KnotState now, WindowStyleChange change);
+    // The window is gone: its style changes leave the history. The knot is
+    // the same on both sides of such a step, so the steps around it still
+    // join up without it, and Undo never spends a step on a window that
+    // cannot show it.
+    void ForgetWindow(uint64_t window);
 
     bool CanUndo() const { return !m_undo.empty(); }
     bool CanRedo() const { return !m_redo.empty(); }
     int UndoSteps() const { return static_cast<int>(m_undo.size()); }
     int RedoSteps() const { return static_cast<int>(m_redo.size()); }
     // The state Undo brings back next (only while CanUndo).
-    const KnotState& NextUndo() const { return m_undo.back(); }
+    const KnotState& NextUndo() const { return m_undo.back().state; }
 
     // One step back from `now`, which Redo can then put back; returns the
-    // state to restore. Only while CanUndo.
-    KnotState Undo(KnotState now);
-    // One step forward again from `now`, which Undo can then bring back.
-    // Only while CanRedo.
-    KnotState Redo(KnotState now);
+    // step with the state to restore (and, for a window's step, the style
+    // to give it back: `before`). Only while CanUndo.
+    HistoryStep Undo(KnotState now);
+    // One step forward again from `now`, which Undo can then bring back;
+    // a window's step gives it `after` again. Only while CanRedo.
+    HistoryStep Redo(KnotState now);
 
     // Bytes one step holds.
-    static constexpr size_t kStepBytes = sizeof(KnotState);
+    static constexpr size_t kStepBytes = sizeof(HistoryStep);
 
 private:
-    std::deque<KnotState> m_undo;  // the oldest first
-    std::vector<KnotState> m_redo; // the one Redo puts back next last
+    void Add(HistoryStep step);
+
+    std::deque<HistoryStep> m_undo;  // the oldest first
+    std::vector<HistoryStep> m_redo; // the one Redo puts back next last
 };

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "model/bandcolourmatch.h"
 #include "model/drawnbands.h"
 #include "model/sharedrandom.h"
 
@@ -90,7 +91,7 @@ void CPlexoraDoc::NextRevision()
 void CPlexoraDoc::FinishChange(bool trace, bool modified)
 {
     if (trace)
-        TraceBands();
+        TraceKeepingColours();
     else
         NextRevision();
     EndStep();
@@ -131,7 +132,7 @@ void CPlexoraDoc::RestoreState(const KnotState& state)
         m_nRows = state.rows;
         m_nStartX = state.startX;
         m_nStartY = state.startY;
-        TraceBands();
+        TraceAfresh();
     }
     m_nFrameWidth = state.frameWidth;
     m_nFrameHeight = state.frameHeight;
@@ -148,7 +149,7 @@ bool CPlexoraDoc::PopUndo()
     DropPendingStep();
     if (!m_history.CanUndo())
         return false;
-    RestoreState(m_history.Undo(State()));
+    RestoreState(m_history.Undo(State()).state);
     return true;
 }
 
@@ -156,8 +157,9 @@ bool CPlexoraDoc::PopUndo()
 // and Redo enabled as they now are when they update.
 void CPlexoraDoc::OnEditUndo()
 {
-    if (PopUndo())
-        FinishChange(false);
+    DropPendingStep();
+    if (m_history.CanUndo())
+        FinishHistoryStep(m_history.Undo(State()), true);
 }
 
 bool CPlexoraDoc::Redo()
@@ -165,9 +167,49 @@ bool CPlexoraDoc::Redo()
     DropPendingStep();
     if (!m_history.CanRedo())
         return false;
-    RestoreState(m_history.Redo(State()));
-    FinishChange(false);
+    FinishHistoryStep(m_history.Redo(State()), false);
     return true;
+}
+
+// A window's step finds the knot as the step left it, so only the window
+// changes: the document stays as modified as it was, and the knot's
+// revision stays (the other windows' pictures and hit tests hold). Were
+// the knot another after all, it comes back as from any step.
+void CPlexoraDoc::FinishHistoryStep(const HistoryStep& step, bool undo)
+{
+    const WindowStyleChange& change = step.window;
+    if (change.window == 0) {
+        RestoreState(step.state);
+        FinishChange(false);
+        return;
+    }
+    const bool knotChanged = step.state != State();
+    if (knotChanged) {
+        RestoreState(step.state);
+        NextRevision();
+        SetModifiedFlag(true);
+    }
+    ShowWindowStyle(change.window, undo ? change.before : change.after, knotChanged);
+}
+
+void CPlexoraDoc::ChangeWindowStyle(uint64_t window, BandStyle before, BandStyle after)
+{
+    if (window == 0 || before == after)
+        return;
+    DropPendingStep();
+    m_history.PushWindowStyle(State(), WindowStyleChange{window, before, after});
+    ShowWindowStyle(window, after, false);
+}
+
+void CPlexoraDoc::ShowWindowStyle(uint64_t window, BandStyle style, bool knotChanged)
+{
+    // Shown for this update only, also when a view's update throws.
+    struct Shown {
+        std::optional<WindowStyle>& shown;
+        ~Shown() { shown.reset(); }
+    } guard{m_windowStyleShown};
+    m_windowStyleShown = WindowStyle{window, style};
+    UpdateAllViews(nullptr, knotChanged ? 0 : kHintWindowStyle);
 }
 
 // The mirrors copy one half of the knot onto the other, row y onto row
@@ -381,6 +423,8 @@ void CPlexoraDoc::ReplaceKnotCells(const KnotGrid& cells, int startX, int startY
     FinishChange(true);
 }
 
+// A filled grid is a knot of its own, not an edit of the one before: its
+// bands take the colours by their numbers.
 void CPlexoraDoc::FillGrid(int columns, int rows, VertexState state, int startX, int startY)
 {
     PushUndo();
@@ -389,5 +433,8 @@ void CPlexoraDoc::FillGrid(int columns, int rows, VertexState state, int startX,
             cell = state;
     m_nColumns = columns;
     m_nRows = rows;
-    SetStartVertex(startX, startY);
+    m_nStartX = startX;
+    m_nStartY = startY;
+    TraceAfresh();
+    FinishChange(false);
 }

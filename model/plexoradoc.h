@@ -10,6 +10,7 @@
 
 #include "bands/bandpath.h"
 #include "bands/bandstep.h"
+#include "model/bandcolourmatch.h"
 #include "model/documentbase.h"
 #include "model/knothistory.h"
 #include "model/knotrandom.h"
@@ -79,7 +80,8 @@ public:
     // One step back, as Undo takes it (traced again when the bands of the
     // state it brings back run otherwise), without marking the document
     // modified or updating the views; Redo can put it forward again. False,
-    // changing nothing, when there is nothing to undo.
+    // changing nothing, when there is nothing to undo. (A window's style
+    // step is taken back without its window hearing of it.)
     bool PopUndo();
 
     // Document commands: Edit Undo (also the popup's UNDO) and the three
@@ -98,6 +100,27 @@ public:
     int RedoSteps() const { return m_history.RedoSteps(); }
     // The state as Undo and Redo keep it.
     KnotState State() const;
+
+    // A knot window's band style is the window's own, but its changes are
+    // steps of the document's history, among the knot's. `window` is a
+    // number the window's view gives itself (never 0 and never used again);
+    // the document only hands it back. A change of style is one step that
+    // leaves the knot and the modified flag as they are (nothing when the
+    // style stays); it ends a drag as Undo does. The views hear of it, and
+    // of an Undo or Redo of it, through an update with the hint
+    // kHintWindowStyle, during which WindowStyleShown() names the window
+    // and the style it takes; the other views have nothing to draw.
+    static constexpr long kHintWindowStyle = 1;
+    struct WindowStyle {
+        uint64_t window = 0;
+        BandStyle style = BandStyle::Classic;
+    };
+    void ChangeWindowStyle(uint64_t window, BandStyle before, BandStyle after);
+    // Only during the update of a window's style step (empty otherwise).
+    const std::optional<WindowStyle>& WindowStyleShown() const { return m_windowStyleShown; }
+    // The window is closed: its style steps leave the history, which Undo
+    // and Redo would otherwise spend on nothing to see.
+    void ForgetWindow(uint64_t window) { m_history.ForgetWindow(window); }
 
     // New crossing counts as the crossing points dialog applies them:
     // returns true when a count changed (and the bands were traced again);
@@ -193,6 +216,11 @@ public:
     int Coverage(int x, int y) const { return m_coverage[x][y]; }
     // Bands 0..n-1 hold steps and are drawn; slots from n on are empty.
     int DrawnBandCount() const;
+    // The number band k had before the last change traced the knot again,
+    // the band whose colour it kept; -1 for a band new with the change, and
+    // for every band after a trace of a knot that was not edited but
+    // replaced (a new document, a file, a filled grid).
+    int BandBeforeChange(int k) const { return k >= 0 && k < MAX_BANDS ? m_nBandBefore[k] : -1; }
     // Steps of the one band the random knot search aims for.
     int TargetSteps() const { return m_nTargetSteps; }
     // The grid Edit Undo brings back next; the grid itself when there is
@@ -270,14 +298,28 @@ private:
     // Puts a state of the history back: the knot, traced again when its
     // bands run otherwise, then the settings.
     void RestoreState(const KnotState& state);
+    // The end of Undo and Redo: the step's state back and, for a window's
+    // step, the window's style (`undo`: the one before the change).
+    void FinishHistoryStep(const HistoryStep& step, bool undo);
+    // Tells the views that `window` takes `style`; `knotChanged`: every
+    // view draws again.
+    void ShowWindowStyle(uint64_t window, BandStyle style, bool knotChanged);
     // Ends a drag and forgets a step not kept: Undo, Redo and opening a
     // file start from the state as it is.
     void DropPendingStep();
+    // The trace after an edit: every band keeps the colour of the band
+    // before it shares the most with (model/bandcolourmatch.h).
+    void TraceKeepingColours();
+    void KeepColoursOf(const CBandVisits& before);
+    // The trace of a knot that replaces the one before, or of a state the
+    // history puts back: the colours stay by number.
+    void TraceAfresh();
 
     std::unique_ptr<CKnotRandom> m_pRandom;
     CKnotHistory m_history;
     // The state PushUndo took, until the change ends.
     std::optional<KnotState> m_stepBefore;
+    std::optional<WindowStyle> m_windowStyleShown;
     // A vertex and its mirror images (those inside the grid): whether one
     // of them has another state, and writing the state into them all.
     bool VertexDiffers(int x, int y, VertexState state, MirrorMode mirror) const;
@@ -293,4 +335,5 @@ private:
     int m_nBandSteps[MAX_BANDS] = {};
     uint64_t m_nRevision = 0;
     void NextRevision();
+    int m_nBandBefore[MAX_BANDS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };

@@ -129,7 +129,7 @@ void CPlexoraDoc::Serialize(CByteArchive& ar)
     // numbering the saved colours follow.
     m_nStartX = kFileStartX;
     m_nStartY = kFileStartY;
-    TraceBands();
+    TraceAfresh();
     // The knot read has no past to go back to.
     ForgetHistory();
 }
@@ -144,7 +144,9 @@ void CPlexoraDoc::Serialize(CByteArchive& ar)
 void CPlexoraDoc::FileBandColours(COLORREF colours[MAX_BANDS]) const
 {
     std::unique_ptr<CPlexoraDoc> canonical = Snapshot();
-    canonical->SetStartVertex(kFileStartX, kFileStartY);
+    canonical->m_nStartX = kFileStartX;
+    canonical->m_nStartY = kFileStartY;
+    canonical->TraceBands();
 
     // owner[x][y][q]: the band of this document through quadrant point q of
     // vertex (x, y), or -1.

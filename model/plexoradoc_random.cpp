@@ -2,13 +2,18 @@
 // The random knot search: a random grid steered, by repeated random changes
 // of the vertices that band 0 does not yet cover, towards one band through
 // the whole grid.
+#include "model/bandcolourmatch.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
 
+// The search traces every candidate; only the knot it ends with is matched
+// with the one shown, so its bands keep what colours they can.
 void CPlexoraDoc::RandomKnot()
 {
     PushUndo();
+    const CBandVisits before = CBandVisits::Of(*this);
     SearchRandomKnot();
+    KeepColoursOf(before);
     // The search has traced the knot it found.
     FinishChange(false);
 }

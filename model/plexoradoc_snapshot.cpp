@@ -18,6 +18,7 @@ CPlexoraDoc::CPlexoraDoc(const CPlexoraDoc& source, SnapshotTag)
         m_pBands[k]->m_pSteps = &m_stepLists[k];
         m_pBands[k]->m_pCells = m_grid.cells;
         m_nBandSteps[k] = source.m_nBandSteps[k];
+        m_nBandBefore[k] = source.m_nBandBefore[k];
     }
     for (int x = 0; x < MAX_GRID; ++x)
         for (int y = 0; y < MAX_GRID; ++y)

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "geometry/knotgeometry.h"
+#include "model/bandcolourmatch.h"
 #include "model/plexoradoc.h"
 
 namespace {
@@ -147,6 +148,27 @@ void CPlexoraDoc::TraceBands()
             marks.Add(m_stepLists[i], m_pBands[i]->m_nLength);
         }
     }
+}
+
+void CPlexoraDoc::TraceKeepingColours()
+{
+    const CBandVisits before = CBandVisits::Of(*this);
+    TraceBands();
+    KeepColoursOf(before);
+}
+
+void CPlexoraDoc::KeepColoursOf(const CBandVisits& before)
+{
+    const std::vector<int> match = MatchBands(before, CBandVisits::Of(*this));
+    KeepBandColours(match, m_crBand);
+    for (int k = 0; k < MAX_BANDS; ++k)
+        m_nBandBefore[k] = size_t(k) < match.size() ? match[size_t(k)] : -1;
+}
+
+void CPlexoraDoc::TraceAfresh()
+{
+    TraceBands();
+    std::fill(std::begin(m_nBandBefore), std::end(m_nBandBefore), -1);
 }
 
 int CPlexoraDoc::GetBandPoints(double cell, KnotPoint* points, int capacity, int* pLength, int band) const

@@ -10,6 +10,7 @@ CBackgroundRender::CBackgroundRender(const CPlexoraDoc& doc, const CKnotPicture&
 {
     m_picture.m_transform = picture.m_transform;
     m_picture.m_bSmooth = picture.m_bSmooth;
+    m_picture.m_style = picture.m_style;
     m_picture.m_report = [this](const QString& text) { m_reports.push_back(text); };
     const QImage& source = picture.Image();
     if (source.isNull())

@@ -85,7 +85,7 @@ bool CDrawSurface::SelectPen(int width, COLORREF color)
     // The raster puts the odd pixel of an odd-width stroke to the right of
     // and below the path; a vector stroke lies centred on it. Half a pixel
     // down and to the right, the vector stroke covers the raster's pixels.
-    const bool offset = m_options.vector && penWidth % 2 == 1;
+    const bool offset = m_options.vector && m_bWholePixelPens && penWidth % 2 == 1;
     if (offset != m_bPenOffset) {
         const double d = offset ? 0.5 : -0.5;
         m_painter.translate(d, d);

@@ -60,6 +60,12 @@ public:
     // a stroke centred on the path with round ends and joins. Returns false
     // (and selects nothing) for a pen that cannot be made.
     bool SelectPen(int width, COLORREF color);
+    // On a vector device, pens of odd width draw half a pixel down and to
+    // the right of the path, as the raster centres such a pen on the pixel
+    // of a whole-pixel point (the default, for the classic style's
+    // positions). Off for exact curves, which the raster draws centred.
+    // Takes effect from the next SelectPen.
+    void SetWholePixelPens(bool on) { m_bWholePixelPens = on; }
     void Polyline(const KnotPoint* points, int count);
     // A polyline through points that are not whole pixels.
     void Polyline(const KnotPointF* points, int count);
@@ -103,6 +109,7 @@ private:
     CDrawGroupSink* m_pSink = nullptr;
     bool m_bPenSelected = false;
     bool m_bPenOffset = false; // the half-pixel shift of odd vector pens is applied
+    bool m_bWholePixelPens = true;
     KnotPoint m_current;
     QRgb m_penColour = 0;
     double m_dPenHalfWidth = 0.0;

@@ -14,6 +14,9 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -73,6 +76,72 @@ QByteArray Number(double v)
     if (text.endsWith('.'))
         text.chop(1);
     return text;
+}
+
+// A shape's coordinates keep two decimals, a hundredth of a picture pixel:
+// well inside the tenth the vector paths keep to, where the generator
+// writes six significant digits.
+constexpr int kCoordinateDecimals = 2;
+
+// `v` with kCoordinateDecimals decimals, trailing zeros dropped.
+void AppendNumber(QByteArray& out, double v)
+{
+    constexpr double kUnit = 100.0; // 10 to the power of kCoordinateDecimals
+    static_assert(kCoordinateDecimals == 2, "kUnit follows the decimals");
+    const double units = std::round(v * kUnit);
+    if (!(std::fabs(units) < 1e15)) {
+        out += QByteArray::number(v, 'g', 15);
+        return;
+    }
+    long long n = static_cast<long long>(units);
+    if (n < 0) {
+        out += '-';
+        n = -n;
+    }
+    out += QByteArray::number(n / 100);
+    int fraction = static_cast<int>(n % 100);
+    if (fraction == 0)
+        return;
+    out += '.';
+    out += static_cast<char>('0' + fraction / 10);
+    if (fraction % 10 != 0)
+        out += static_cast<char>('0' + fraction % 10);
+}
+
+// The numbers of an attribute's value written again with fewer digits.
+QByteArray CompactNumbers(const char* begin, const char* end)
+{
+    QByteArray out;
+    out.reserve(end - begin);
+    const char* p = begin;
+    while (p < end) {
+        double v = 0.0;
+        const char* from = *p == '+' ? p + 1 : p;
+        const std::from_chars_result r = std::from_chars(from, end, v);
+        if (r.ec != std::errc() || r.ptr == from) {
+            out += *p++;
+            continue;
+        }
+        AppendNumber(out, v);
+        p = r.ptr;
+    }
+    return out.trimmed();
+}
+
+// The coordinates of a shape's tag (its points or path data) with fewer
+// digits.
+void CompactCoordinates(QByteArray& tag)
+{
+    for (const char* key : {" points=\"", " d=\""}) {
+        const qsizetype at = tag.indexOf(key);
+        if (at < 0)
+            continue;
+        const qsizetype start = at + static_cast<qsizetype>(std::strlen(key));
+        const qsizetype end = tag.indexOf('"', start);
+        if (end < 0)
+            continue;
+        tag.replace(start, end - start, CompactNumbers(tag.constData() + start, tag.constData() + end));
+    }
 }
 
 // Which part of the knot a generator group holds: the frame, a band's
@@ -166,7 +235,9 @@ bool CopyDrawing(const QByteArray& svg, const GroupRole& role, const CPlexoraDoc
                     return false;
                 QString tag = text.mid(tagStart, tokenEnd - tagStart).trimmed();
                 tag.replace(QLatin1String(" vector-effect=\"none\""), QLatin1String(""));
-                out += tag.toUtf8();
+                QByteArray bytes = tag.toUtf8();
+                CompactCoordinates(bytes);
+                out += bytes;
                 out += '\n';
                 open.push_back(tag.endsWith(QLatin1String("/>")) ? EmptyShape : Shape);
             } else {

@@ -2,7 +2,10 @@
 // The knot drawn for export beside the view's own picture: a raster image
 // with options (smooth, transparent), an SVG document and a one-page PDF.
 // All three go through the same RenderKnot as the view, only onto other
-// paint devices; the bytes are made in memory for the safe file writer.
+// paint devices; the vector ones draw the geometry's exact positions, the
+// runs followed through the transformation as curves
+// (geometry/vectorpath.h). The bytes are made in memory for the safe file
+// writer.
 #pragma once
 #include <QByteArray>
 #include <QImage>
@@ -28,8 +31,8 @@ struct SvgOptions {
     // the picture's aspect. 0 or less: the picture's size in pixels.
     double width = 0.0;
     QString unit;
-    // Ask viewers for crisp (not anti-aliased) edges, for the exact pixels
-    // of the raster picture when drawn at its size.
+    // Ask viewers for crisp (not anti-aliased) edges: drawn at its size, the
+    // picture's edges then lie within a pixel of the raster picture's.
     bool crisp = false;
 };
 
@@ -39,9 +42,10 @@ struct SvgOptions {
 // shows as layers ("frame", "band-N" labelled "Band N+1 (#rrggbb)"); a
 // band's layer holds its strands ("band-N-strands") and its over-crossing
 // pieces ("band-N-over"), which a last locked layer ("over-crossings")
-// paints again by reference above every band. Empty when the drawing could
-// not be made (not enough memory included). options.smooth changes
-// nothing: vector viewers draw smooth edges unless svgOptions.crisp.
+// paints again by reference above every band. Coordinates have two
+// decimals. Empty when the drawing could not be made (not enough memory
+// included). options.smooth changes nothing: vector viewers draw smooth
+// edges unless svgOptions.crisp.
 QByteArray RenderKnotSvg(CKnotPicture& picture, const CPlexoraDoc& doc, const DrawOptions& options,
                          const QString& title = QString(), const SvgOptions& svgOptions = SvgOptions());
 

@@ -5,6 +5,7 @@
 #include "model/drawnbands.h"
 #include "model/plexoradoc.h"
 #include "render/drawsurface.h"
+#include "render/vectorbands.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -205,6 +206,14 @@ void CKnotPicture::Draw(const CPlexoraDoc& doc, CDrawSurface& surface, int w, in
             m_report(kCreatePenFailed);
         return false;
     };
+
+    // A vector picture draws the exact shapes, also through a mapping; the
+    // classic ones where the raster's whole pixels lie.
+    surface.SetWholePixelPens(geometry.Layout().style == BandStyle::Classic);
+    if (surface.Options().vector && DrawsVectorBands(geometry)) {
+        DrawVectorBands(doc, surface, geometry, selectPen);
+        return;
+    }
 
     if (geometry.Layout().style == BandStyle::Curved) {
         DrawCurved(doc, surface, geometry, selectPen);

@@ -60,6 +60,11 @@ enum CommandId : int {
     ID_VIEW_CROSSING_POINTS = 32825,
     // Added to the File menu: shapes for making things.
     ID_FILE_EXPORT_CUTTING = 32826,
+    // Added to the View menu: the band panel.
+    ID_VIEW_BANDS = 32827,
+    // Added to the Knot menu: the window's band style (one choice of two).
+    ID_KNOT_STYLE_CLASSIC = 32828,
+    ID_KNOT_STYLE_CURVED = 32829,
 
     // Standard commands.
     ID_FILE_NEW = 57600,

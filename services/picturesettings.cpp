@@ -7,6 +7,8 @@
 namespace {
 
 const QString kSmooth = QStringLiteral("Pictures/SmoothEdges");
+const QString kStyle = QStringLiteral("Pictures/BandStyle");
+const QString kCurved = QStringLiteral("curved");
 const QString kCrossingPoints = QStringLiteral("Pictures/ShowCrossingPoints");
 const QString kMirrorEdits = QStringLiteral("Editing/MirrorEdits");
 const QString kTransparent = QStringLiteral("Pictures/TransparentBackground");
@@ -18,6 +20,17 @@ const QString kPdfWidthUnit = QStringLiteral("Pictures/PdfWidthUnit");
 bool CPictureSettings::SmoothEdges() { return OpenAppSettings().value(kSmooth, false).toBool(); }
 
 void CPictureSettings::SetSmoothEdges(bool on) { OpenAppSettings().setValue(kSmooth, on); }
+
+// Stored by name; anything else is the classic style.
+BandStyle CPictureSettings::Style()
+{
+    return OpenAppSettings().value(kStyle).toString() == kCurved ? BandStyle::Curved : BandStyle::Classic;
+}
+
+void CPictureSettings::SetStyle(BandStyle style)
+{
+    OpenAppSettings().setValue(kStyle, style == BandStyle::Curved ? kCurved : QStringLiteral("classic"));
+}
 
 bool CPictureSettings::ShowCrossingPoints() { return OpenAppSettings().value(kCrossingPoints, false).toBool(); }
 

@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CPictureSettings: the picture options the editor remembers between
-// sessions in its settings file: smooth edges, the crossing points marked
-// and the mirror of vertex edits (the defaults of every new window), the
-// transparent background of PNG, SVG and PDF exports, and the width of PDF
-// pages.
+// sessions in its settings file: smooth edges, the band style, the
+// crossing points marked and the mirror of vertex edits (the defaults of
+// every new window), the transparent background of PNG, SVG and PDF
+// exports, and the width of PDF pages.
 #pragma once
 #include <QString>
 
+#include "geometry/knotgeometry.h"
 #include "model/mirroredit.h"
 
 class CPictureSettings {
 public:
     static bool SmoothEdges();
     static void SetSmoothEdges(bool on);
+    // The band style the last window took.
+    static BandStyle Style();
+    static void SetStyle(BandStyle style);
     static bool ShowCrossingPoints();
     static void SetShowCrossingPoints(bool on);
     static MirrorMode MirrorEdits();

@@ -15,12 +15,26 @@
 #include "services/colorref.h"
 #include "services/picturesettings.h"
 #include "services/waitcursor.h"
+#include "view/bandhighlight.h"
 #include "view/crossingmarks.h"
 #include "view/knotexporter.h"
 #include "view/knotprinter.h"
 #include "view/vertexeditor.h"
 
-CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
+namespace {
+
+// Every window gets a number of its own, never used again, so a style step
+// of a closed window can never reach a new one.
+uint64_t NewWindowId()
+{
+    static uint64_t last = 0;
+    return ++last;
+}
+
+} // namespace
+
+CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent)
+    : QAbstractScrollArea(parent), m_pDoc(doc), m_nWindowId(NewWindowId())
 {
     setObjectName(QStringLiteral("knotView"));
     setFrameShape(QFrame::StyledPanel);
@@ -36,6 +50,7 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollA
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
         connect(bar, &QScrollBar::sliderReleased, this, [this] { UpdateScrollSizes(); });
     m_picture.m_bSmooth = CPictureSettings::SmoothEdges();
+    m_picture.m_style = CPictureSettings::Style();
     m_pEditor = std::make_unique<CVertexEditor>(
         m_pDoc, m_mapping,
         CVertexEditor::Host{this, [this] { SyncMapping(); }, [this] { emit commandStatesChanged(); },
@@ -47,6 +62,7 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollA
                             [this]() -> const KnotGeometry& { return m_picture.FrameGeometry(*m_pDoc); }});
     m_pEditor->SetMirror(CPictureSettings::MirrorEdits());
     m_pMarks = std::make_unique<CCrossingMarks>();
+    m_pHighlight = std::make_unique<CBandHighlight>();
     m_pMarks->SetShown(CPictureSettings::ShowCrossingPoints());
     m_pExporter = std::make_unique<CKnotExporter>(
         this, m_pDoc, m_picture, [this] { RenderIntoImage(); },
@@ -60,26 +76,40 @@ CPlexoraView::CPlexoraView(CPlexoraDoc* doc, QWidget* parent) : QAbstractScrollA
 
 CPlexoraView::~CPlexoraView()
 {
-    if (m_pDoc)
+    if (m_pDoc) {
+        m_pDoc->ForgetWindow(m_nWindowId);
         m_pDoc->RemoveView(this);
+    }
 }
 
 void CPlexoraView::Report(const QString& text) { AppMessage::Show(this, text); }
 
 void CPlexoraView::OnInitialUpdate() { OnDocumentUpdate(nullptr, 0); }
 
-void CPlexoraView::OnDocumentUpdate(CDocObserver*, long)
+void CPlexoraView::OnDocumentUpdate(CDocObserver*, long hint)
 {
+    // A style step of this window (the change itself, its Undo or Redo)
+    // gives it the style, which new windows then start with; one of
+    // another window leaves this picture as it is.
+    if (const auto& shown = m_pDoc->WindowStyleShown(); shown && shown->window == m_nWindowId) {
+        m_picture.m_style = shown->style;
+        CPictureSettings::SetStyle(shown->style);
+    } else if (hint == CPlexoraDoc::kHintWindowStyle) {
+        emit commandStatesChanged();
+        return;
+    }
     UpdateScrollSizes();
     if (m_picture.HasImage())
         RenderIntoImage();
     InvalidateDisplay();
     UpdateAccessibleText();
     m_pEditor->KeepCursorInKnot();
+    m_pHighlight->Follow(*m_pDoc);
     // The vertex and band under a pointer that did not move may be others now.
     UpdatePointerInfo(m_lastPointer);
     viewport()->update();
     emit commandStatesChanged();
+    emit documentChanged();
 }
 
 // Another view may have changed the document's frame size: a view's picture
@@ -253,6 +283,7 @@ void CPlexoraView::paintEvent(QPaintEvent* event)
         if (m_bDrawing && !m_picture.IsDrawn())
             return;
         PaintPicture(painter, event->rect());
+        m_pHighlight->Paint(painter, *m_pDoc, m_picture, Mapping(), event->rect());
         m_pMarks->Paint(painter, *m_pDoc, Mapping(), IsCursorShown() ? CursorVertex() : QPoint(-1, -1));
         m_pEditor->Paint(painter);
     }

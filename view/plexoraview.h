@@ -8,6 +8,7 @@
 #pragma once
 #include <QAbstractScrollArea>
 #include <QPoint>
+#include <cstdint>
 #include <memory>
 
 #include "model/documentbase.h"
@@ -15,6 +16,7 @@
 #include "render/knotpicture.h"
 #include "view/viewmapping.h"
 
+class CBandHighlight;
 class CCrossingMarks;
 class CKnotExporter;
 class CKnotPrinter;
@@ -51,6 +53,8 @@ public:
     // The parts: picture exports and copy, printing.
     CKnotExporter& Exporter() { return *m_pExporter; }
     CKnotPrinter& Printer() { return *m_pPrinter; }
+    // The glow of the band under the pointer and of the chosen band.
+    const CBandHighlight& Highlight() const { return *m_pHighlight; }
 
     // Marks the document modified and draws every view of it again, under
     // the wait cursor.
@@ -93,6 +97,9 @@ public:
     // the status bar tells it ("Mirror: Left-Right"; empty while Off).
     MirrorMode MirrorEdits() const;
     QString MirrorText() const;
+    // How this window draws its bands (Knot > Band Style), in the window,
+    // its copies, exports and prints.
+    BandStyle Style() const { return m_picture.m_style; }
     // Whether the window marks its crossing points (View > Show Crossing
     // Points), and the vertex the marks ring as the one under the pointer.
     bool IsShowingCrossingPoints() const;
@@ -105,11 +112,19 @@ public:
     void OnEditRedo();
 
     // What the pointer is over, as the status bar shows it ("Vertex 4, 7:
-    // Crossing", "Band 2 of 5"); empty away from the knot. After a key of
+    // Crossing", "Band 2 of 5: 184 steps"); empty away from the knot. After a key of
     // the vertex cursor, the cursor's vertex and the lowest band through
     // it, until the pointer moves again.
     QString PointerVertexText() const { return m_strPointerVertex; }
     QString PointerBandText() const { return m_strPointerBand; }
+    // The band the status bar names, marked in the window; -1 for none.
+    int PointerBand() const;
+    // "5 bands": how many bands the knot has.
+    QString BandCountText() const;
+    // The band chosen in the band panel, marked in the window until another
+    // is chosen (-1: none); it follows its band through every change.
+    int ChosenBand() const;
+    void SetChosenBand(int band);
     // "Zoom 100%".
     QString ZoomText() const;
     // The part of the enlarged picture the last paint rendered, in device
@@ -124,6 +139,8 @@ signals:
     // Something the enabled state of a command depends on (Undo, Redo)
     // changed outside the main window's command routing.
     void commandStatesChanged();
+    // The document changed (and the chosen band followed it).
+    void documentChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -187,6 +204,7 @@ private:
     void OnViewSmoothEdges();
     void OnViewCrossingPoints();
     void OnKnotMirrorEdits(MirrorMode mode);
+    void OnKnotBandStyle(BandStyle style);
     void OnKnotTransparentBackground();
     void OnSetVertex(int state);
     void OnPopupSetBandColor();
@@ -199,6 +217,8 @@ private:
     void OnKnotTransform();
 
     CPlexoraDoc* m_pDoc;
+    // Names this window in the document's history (its style steps).
+    const uint64_t m_nWindowId;
     CKnotPicture m_picture;
     bool m_bImageFailed = false;
     bool m_bRenderFailed = false;
@@ -233,6 +253,7 @@ private:
 
     std::unique_ptr<CVertexEditor> m_pEditor;
     std::unique_ptr<CCrossingMarks> m_pMarks;
+    std::unique_ptr<CBandHighlight> m_pHighlight;
     std::unique_ptr<CKnotExporter> m_pExporter;
     std::unique_ptr<CKnotPrinter> m_pPrinter;
 };

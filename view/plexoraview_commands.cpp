@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CPlexoraView: command routing, the right-click popup, the Knot menu, Undo
-// and Redo, the mirror of vertex edits, and the picture options (smooth
-// edges, crossing points, transparent background).
+// and Redo, the mirror of vertex edits, the band style, and the picture
+// options (smooth edges, crossing points, transparent background).
 #include "view/plexoraview.h"
-// and Redo, and the two picture options (smooth edges, transparent
-// background).
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -43,8 +41,9 @@
 
 namespace {
 
-// The radio group of Knot > Mirror Edits.
+// The radio groups of Knot > Mirror Edits and Knot > Band Style.
 constexpr int kMirrorGroup = 1;
+constexpr int kStyleGroup = 2;
 
 } // namespace
 
@@ -113,6 +112,14 @@ CCommandTable<CPlexoraView> CPlexoraView::Commands()
          [](const V& v) { return v.MirrorEdits() == MirrorMode::HalfTurn; }, 0, kMirrorGroup},
         {ID_KNOT_TRANSFORM, "Tranform Knot View", "View a transformation of the knot image", "",
          [](V& v) { v.OnKnotTransform(); }},
+        // Knot > Band Style: one choice per window, the tick from its picture.
+        {ID_KNOT_STYLE_CLASSIC, "Classic",
+         "Draw the bands in this window as straight segments with corners, as always\nClassic Bands", "",
+         [](V& v) { v.OnKnotBandStyle(BandStyle::Classic); }, nullptr,
+         [](const V& v) { return v.m_picture.m_style == BandStyle::Classic; }, 0, kStyleGroup},
+        {ID_KNOT_STYLE_CURVED, "Curved", "Draw the bands in this window as smooth curves\nCurved Bands", "",
+         [](V& v) { v.OnKnotBandStyle(BandStyle::Curved); }, nullptr,
+         [](const V& v) { return v.m_picture.m_style == BandStyle::Curved; }, 0, kStyleGroup},
         {ID_KNOT_RANDOM, "Random New Knot", "Generate a random new knot in this window", "",
          [](V& v) { v.OnKnotRandom(); }},
         {ID_KNOT_RANDOM_AIMED, "Random Knot...",
@@ -262,6 +269,14 @@ QString CPlexoraView::MirrorText() const
     case MirrorMode::Off: break;
     }
     return QString();
+}
+
+// The style belongs to this window, and its change is a step of the
+// document's history: the document's update gives the window the style,
+// as Undo and Redo give it back.
+void CPlexoraView::OnKnotBandStyle(BandStyle style)
+{
+    m_pDoc->ChangeWindowStyle(m_nWindowId, m_picture.m_style, style);
 }
 
 void CPlexoraView::OnKnotTransparentBackground()

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include "model/plexoradoc.h"
+#include "view/bandhighlight.h"
 #include "view/crossingmarks.h"
 #include "view/vertexeditor.h"
 
@@ -29,7 +30,10 @@ QString VertexText(const CPlexoraDoc& doc, int x, int y)
 
 QString BandText(const CPlexoraDoc& doc, int band)
 {
-    return CPlexoraView::tr("Band %1 of %2").arg(band + 1).arg(doc.DrawnBandCount());
+    return CPlexoraView::tr("Band %1 of %2: %3 steps")
+        .arg(band + 1)
+        .arg(doc.DrawnBandCount())
+        .arg(doc.BandLength(band));
 }
 
 } // namespace
@@ -82,13 +86,16 @@ void CPlexoraView::UpdatePointerInfo(QPoint client)
 void CPlexoraView::UpdateStatusInfo()
 {
     QString vertexText, bandText;
+    int pointerBand = -1;
     if (m_pDoc && m_pEditor->IsInfoAtCursor() && m_pEditor->IsCursorShown()) {
         // The band the popup's "Set Band Color" would colour there.
         const int x = m_pEditor->CursorVertex().x(), y = m_pEditor->CursorVertex().y();
         vertexText = VertexText(*m_pDoc, x, y);
         const int band = m_pDoc->FindBandAtVertex(x, y);
-        if (band >= 0)
+        if (band >= 0) {
             bandText = BandText(*m_pDoc, band);
+            pointerBand = band;
+        }
     } else if (m_lastPointer.x() >= 0 && m_lastPointer.y() >= 0 && m_pDoc) {
         SyncMapping();
         const ViewHit hit = m_mapping.HitTest(m_picture.FrameGeometry(*m_pDoc), m_mapping.ClientToImage(m_lastPointer));
@@ -96,11 +103,30 @@ void CPlexoraView::UpdateStatusInfo()
             hit.step.y >= 0 && hit.step.y < MAX_GRID) {
             vertexText = VertexText(*m_pDoc, hit.step.x, hit.step.y);
             bandText = BandText(*m_pDoc, hit.band);
+            pointerBand = hit.band;
         }
     }
+    if (m_pHighlight->SetPointerBand(pointerBand))
+        viewport()->update();
     if (vertexText == m_strPointerVertex && bandText == m_strPointerBand)
         return;
     m_strPointerVertex = vertexText;
     m_strPointerBand = bandText;
     emit viewInfoChanged();
+}
+
+QString CPlexoraView::BandCountText() const
+{
+    const int bands = m_pDoc ? m_pDoc->DrawnBandCount() : 0;
+    return bands == 1 ? tr("1 band") : tr("%1 bands").arg(bands);
+}
+
+int CPlexoraView::PointerBand() const { return m_pHighlight->PointerBand(); }
+
+int CPlexoraView::ChosenBand() const { return m_pHighlight->ChosenBand(); }
+
+void CPlexoraView::SetChosenBand(int band)
+{
+    if (m_pHighlight->Choose(*m_pDoc, band))
+        viewport()->update();
 }

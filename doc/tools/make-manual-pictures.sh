@@ -47,6 +47,7 @@ mirror=$tmp/mirror.knot
 for t in elliptic polar-exp polar-linear; do
   "$cli" render "$sample" -o "$out/transform-$t.png" --frame 240x240 --start 1,1 --transform "$t"
 done
+"$cli" render "$sample" -o "$out/style-curved.png" --frame 240x240 --start 1,1 --style curved
 "$cli" render "$sample" -o "$out/thickness-thin.png" --frame 200x200 --start 1,1 --thickness 0.6
 "$cli" render "$sample" -o "$out/thickness-thick.png" --frame 200x200 --start 1,1 --thickness 1.5
 "$cli" render "$mirror" -o "$out/mirror-before.png" --frame 200x200 --start 1,1
@@ -100,21 +101,22 @@ convert "$tmp/cut-relief.png" -depth 8 -strip "$out/cut-relief.png"
 # always open at the same places. Menus and dialogs are opened from the
 # keyboard (the Knot menu has no mnemonic: it is reached from Help with the
 # Right key); the one right click lands inside the knot window.
-shoot() { # NAME STEPS: the main window, title bar included, after STEPS
-  local name=$1 steps=$2
+shoot() { # NAME STEPS [KNOT]: the main window, title bar included, after STEPS
+  local name=$1 steps=$2 knot=${3:-$sample}
   mkdir -p "$tmp/$name"
   "$xshot" --size 800x600 --name '^Plexora' --out "$tmp/$name" \
     --steps "sleep 1.5; $steps; sleep 1; shot s.png; run xwininfo -id \$(xdotool search --onlyvisible --name '^Plexora -' | head -1) > $tmp/$name/window.txt" \
-    -- "$editor" -Embedding "$sample" > /dev/null
+    -- "$editor" -Embedding "$knot" > /dev/null
   local x y w h
   x=$(sed -n 's/.*Absolute upper-left X: *//p' "$tmp/$name/window.txt")
   y=$(sed -n 's/.*Absolute upper-left Y: *//p' "$tmp/$name/window.txt")
   w=$(sed -n 's/^ *Width: *//p' "$tmp/$name/window.txt")
   h=$(sed -n 's/^ *Height: *//p' "$tmp/$name/window.txt")
   # The title bar above the inside; the status bar, whose clock changes
-  # every second, is left out except in the picture of the whole window.
+  # every second, is left out except in the pictures of the whole window
+  # and of the band panel (whose band the status bar describes).
   local top=$((y - title)) height=$((h + title))
-  [ "$name" = main-window ] || height=$((height - status))
+  [ "$name" = main-window ] || [ "$name" = bands-panel ] || height=$((height - status))
   convert "$tmp/$name/s.png" -crop "${w}x${height}+${x}+${top}" +repage -strip "$out/$name.png"
 }
 shoot_dialog() { # NAME STEPS: the window in front (the dialog), with its frame
@@ -134,12 +136,16 @@ shoot popup-menu "click 200 200 3"
 shoot knot-menu "key alt+h; key Right"
 shoot file-menu "key alt+f"
 shoot view-menu "key alt+v"
+# The band panel beside a knot of five bands, one of them under the pointer.
+"$cli" edit "$sample" -o "$tmp/bands.knot" all
+shoot bands-panel "key alt+v; key Down; key Down; key Return; sleep 0.5; move 150 160; sleep 0.3; move 151 161" \
+  "$tmp/bands.knot"
 shoot_dialog dialog-crossings "$(knot_item 4)"
 shoot_dialog dialog-image-size "$(knot_item 6)"
 shoot_dialog dialog-band-colors "$(knot_item 0)"
 shoot_dialog dialog-thickness "$(knot_item 5)"
 shoot_dialog dialog-transform "$(knot_item 11)"
-shoot_dialog dialog-random-knot "$(knot_item 13)"
+shoot_dialog dialog-random-knot "$(knot_item 14)"
 shoot_dialog dialog-templates "key alt+f; key t"
 shoot_dialog dialog-print-size "key alt+f; key v"
 shoot_dialog dialog-cutting "key alt+f$(down 11); key Return; sleep 0.5"
@@ -148,5 +154,5 @@ shoot_dialog help-window "key F1"
 # a window with its crossing points marked and the pointer over the knot:
 # the editor remembers that choice for every later window.
 shoot mirror-edits-menu "key alt+h; key Right$(down 10); key Right"
-shoot crossing-points "key alt+v$(down 7); key Return; move 150 190"
+shoot crossing-points "key alt+v$(down 8); key Return; move 150 190"
 echo "make-manual-pictures: pictures in $out"

@@ -11,7 +11,9 @@
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
 
-inline CKnotRandom::Environment FixedEnvironment(time_t clock = 1766400000,
+constexpr time_t kTestClock = 1766400000;
+
+inline CKnotRandom::Environment FixedEnvironment(time_t clock = kTestClock,
                                                  std::vector<std::string> names = {".", "..", "a.knot", "b"})
 {
     CKnotRandom::Environment env;
@@ -23,10 +25,10 @@ inline CKnotRandom::Environment FixedEnvironment(time_t clock = 1766400000,
     return env;
 }
 
-inline std::unique_ptr<CPlexoraDoc> MakeTestDoc(uint32_t sharedSeed = 1)
+inline std::unique_ptr<CPlexoraDoc> MakeTestDoc(uint32_t sharedSeed = 1,
+                                                const CKnotRandom::Environment& env = FixedEnvironment())
 {
     SharedRandom::Seed(sharedSeed);
-    const CKnotRandom::Environment env = FixedEnvironment();
     auto doc = std::make_unique<CPlexoraDoc>(&env);
     doc->OnNewDocument();
     return doc;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/common/docinternals.h"
+#include "tests/common/mirrorcases.h"
 #include "tests/common/testdoc.h"
 
 #include <gtest/gtest.h>
@@ -27,20 +28,8 @@ void Pattern(CPlexoraDoc& doc)
 
 TEST(Editing, MirrorsMakeTheKnotSymmetricInsideTheCounts)
 {
-    struct Size {
-        int columns, rows;
-    };
-    const Size sizes[] = {{11, 11}, {6, 9}, {30, 29}, {3, 4}};
-    struct Mirror {
-        const char* name;
-        void (CPlexoraDoc::*command)();
-        bool flipX, flipY;
-    };
-    const Mirror mirrors[] = {{"top-bottom", &CPlexoraDoc::OnSymmetryTopBottom, false, true},
-                              {"left-right", &CPlexoraDoc::OnSymmetryLeftRight, true, false},
-                              {"all axes", &CPlexoraDoc::OnSymmetryAllAxes, true, true}};
-    for (const Size& size : sizes)
-        for (const Mirror& mirror : mirrors) {
+    for (const MirrorSize& size : kMirrorSizes)
+        for (const MirrorCommand& mirror : kMirrorCommands) {
             SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows << " " << mirror.name);
             auto doc = MakeTestDoc();
             doc->FillGrid(size.columns, size.rows, VS_CROSSING);

@@ -8,7 +8,9 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -146,7 +148,7 @@ TEST(History, KeepsTheNewestStepsUpToItsBound)
     EXPECT_EQ(history.UndoSteps(), CKnotHistory::kMaxSteps);
     s.columns = -1;
     for (int i = CKnotHistory::kMaxSteps + 49; i >= 50; --i) {
-        s = history.Undo(s);
+        s = history.Undo(s).state;
         ASSERT_EQ(s.columns, i);
     }
     EXPECT_FALSE(history.CanUndo());
@@ -179,6 +181,158 @@ TEST(History, DragStartingOnAnUnchangedVertexIsOneStep)
     EXPECT_EQ(doc->UndoSteps(), steps + 1);
     doc->OnEditUndo();
     EXPECT_EQ(doc->State(), before);
+}
+
+namespace {
+
+// What the views hear of a document: each update's hint and the window
+// style it shows.
+struct Heard {
+    long hint;
+    uint64_t window; // 0: none shown
+    BandStyle style;
+    bool operator==(const Heard& o) const { return hint == o.hint && window == o.window && style == o.style; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Heard& h)
+{
+    return out << "{hint " << h.hint << ", window " << h.window << ", "
+               << (h.style == BandStyle::Curved ? "curved" : "classic") << "}";
+}
+
+class Listener : public CDocObserver {
+public:
+    explicit Listener(CPlexoraDoc& doc) : m_doc(doc) { m_doc.AddView(this); }
+    ~Listener() override { m_doc.RemoveView(this); }
+    void OnDocumentUpdate(CDocObserver*, long hint) override
+    {
+        const auto& shown = m_doc.WindowStyleShown();
+        m_heard.push_back({hint, shown ? shown->window : 0, shown ? shown->style : BandStyle::Classic});
+    }
+    std::vector<Heard> Take() { return std::exchange(m_heard, {}); }
+
+private:
+    CPlexoraDoc& m_doc;
+    std::vector<Heard> m_heard;
+};
+
+constexpr long kStyleHint = CPlexoraDoc::kHintWindowStyle;
+
+} // namespace
+
+// A window's style step leaves the knot, its revision and the modified
+// flag as they are and tells the views which window takes which style:
+// the change itself, Undo (the style before) and Redo (the one after),
+// among the knot's own steps. The same style again is no step.
+TEST(History, WindowStyleStepsTellTheirWindow)
+{
+    auto doc = MakeTestDoc();
+    Listener views(*doc);
+    const KnotState start = doc->State();
+    const uint64_t revision = doc->Revision();
+
+    doc->ChangeWindowStyle(7, BandStyle::Classic, BandStyle::Classic);
+    EXPECT_EQ(doc->UndoSteps(), 0);
+    EXPECT_TRUE(views.Take().empty());
+    doc->ChangeWindowStyle(7, BandStyle::Classic, BandStyle::Curved);
+    EXPECT_EQ(views.Take(), (std::vector<Heard>{{kStyleHint, 7, BandStyle::Curved}}));
+    EXPECT_EQ(doc->UndoSteps(), 1);
+    EXPECT_EQ(doc->State(), start);
+    EXPECT_EQ(doc->Revision(), revision);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(doc->WindowStyleShown());
+
+    doc->SetEdgeColor(MakeRGB(9, 8, 7));
+    const KnotState edited = doc->State();
+    EXPECT_EQ(views.Take(), (std::vector<Heard>{{0, 0, BandStyle::Classic}}));
+    doc->SetModifiedFlag(false);
+
+    const struct {
+        bool undo;
+        const KnotState* state;
+        Heard heard;
+    } walk[] = {{true, &start, {0, 0, BandStyle::Classic}},
+                {true, &start, {kStyleHint, 7, BandStyle::Classic}},
+                {false, &start, {kStyleHint, 7, BandStyle::Curved}},
+                {false, &edited, {0, 0, BandStyle::Classic}}};
+    for (size_t i = 0; i < std::size(walk); ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i);
+        if (walk[i].undo)
+            doc->OnEditUndo();
+        else
+            ASSERT_TRUE(doc->Redo());
+        EXPECT_EQ(doc->State(), *walk[i].state);
+        EXPECT_EQ(views.Take(), std::vector<Heard>{walk[i].heard});
+    }
+    // The colour's Undo and Redo marked the knot modified.
+    EXPECT_TRUE(doc->IsModified());
+    // Undo and Redo of a style step alone leave a saved knot unmodified.
+    doc->SetModifiedFlag(false);
+    doc->ChangeWindowStyle(3, BandStyle::Curved, BandStyle::Classic);
+    doc->OnEditUndo();
+    ASSERT_TRUE(doc->Redo());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(views.Take(), (std::vector<Heard>{{kStyleHint, 3, BandStyle::Classic},
+                                                {kStyleHint, 3, BandStyle::Curved},
+                                                {kStyleHint, 3, BandStyle::Classic}}));
+}
+
+// A style step ends a drag, as Undo does: the vertices after it are no
+// part of a step that came before it.
+TEST(History, WindowStyleStepEndsADrag)
+{
+    auto doc = MakeTestDoc();
+    doc->FillGrid(6, 6, VS_CROSSING);
+    doc->BeginVertexDrag(1, 1, VS_HORIZONTAL);
+    const KnotState dragged = doc->State();
+    doc->ChangeWindowStyle(1, BandStyle::Classic, BandStyle::Curved);
+    EXPECT_FALSE(doc->IsVertexDrag());
+    EXPECT_FALSE(doc->DragVertex(2, 1));
+    EXPECT_EQ(doc->State(), dragged);
+}
+
+// A closed window's steps leave both lists; the steps around them still
+// join up, so every other state comes back in its order, and the other
+// window's steps still reach it.
+TEST(History, ClosedWindowsStepsLeaveTheHistory)
+{
+    auto doc = MakeTestDoc();
+    Listener views(*doc);
+    std::vector<KnotState> states{doc->State()};
+    doc->ChangeWindowStyle(1, BandStyle::Classic, BandStyle::Curved);
+    doc->SetThickness(2.0);
+    states.push_back(doc->State());
+    doc->ChangeWindowStyle(2, BandStyle::Classic, BandStyle::Curved);
+    doc->ChangeWindowStyle(1, BandStyle::Curved, BandStyle::Classic);
+    doc->SetFrameColor(MakeRGB(1, 2, 3));
+    states.push_back(doc->State());
+    doc->ChangeWindowStyle(1, BandStyle::Classic, BandStyle::Curved);
+    // Two steps taken back: window 1's last one and the frame colour.
+    doc->OnEditUndo();
+    doc->OnEditUndo();
+    ASSERT_EQ(doc->UndoSteps(), 4);
+    ASSERT_EQ(doc->RedoSteps(), 2);
+    views.Take();
+
+    doc->ForgetWindow(1);
+    EXPECT_EQ(doc->UndoSteps(), 2);
+    EXPECT_EQ(doc->RedoSteps(), 1);
+    EXPECT_EQ(doc->State(), states[1]);
+    EXPECT_TRUE(views.Take().empty());
+
+    ASSERT_TRUE(doc->Redo());
+    EXPECT_EQ(doc->State(), states[2]);
+    EXPECT_FALSE(doc->CanRedo());
+    doc->OnEditUndo(); // the frame colour
+    doc->OnEditUndo(); // window 2
+    EXPECT_EQ(doc->State(), states[1]);
+    doc->OnEditUndo(); // the thickness
+    EXPECT_EQ(doc->State(), states[0]);
+    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_EQ(views.Take(), (std::vector<Heard>{{0, 0, BandStyle::Classic},
+                                                {0, 0, BandStyle::Classic},
+                                                {kStyleHint, 2, BandStyle::Classic},
+                                                {0, 0, BandStyle::Classic}}));
 }
 
 namespace {

@@ -37,6 +37,14 @@ protected:
         for (int i = 0; i < 4; ++i)
             b[at + i] = uint8_t(v >> (8 * i));
     }
+    // The record a new document stores.
+    static std::vector<uint8_t> NewDocumentBytes()
+    {
+        auto doc = MakeTestDoc();
+        CByteArchive store(CByteArchive::Store);
+        doc->Serialize(store);
+        return store.Buffer();
+    }
 };
 
 } // namespace
@@ -109,16 +117,21 @@ TEST_F(KnotFile, BandsOpenInTheColoursTheyWereSavedWith)
     // Knots of several bands, each band in its own colour, traced from a
     // vertex of a later band so that their numbering is not the one an
     // opening makes: a mirrored random knot, all of whose bands are drawn,
-    // and a plait of 30 bands, of which the tracer draws 20, not all the
-    // same 20 from each start.
+    // the same edited after it was coloured (the bands keep their colours
+    // through the edit, and the file must hold them as kept), and a plait
+    // of 30 bands, of which the tracer draws 20, not all the same 20 from
+    // each start.
     struct Case {
         const char* name;
         void (*make)(CPlexoraDoc&);
+        void (*edit)(CPlexoraDoc&);
         bool allDrawn;
     };
     const Case cases[] = {
-        {"mirrored", [](CPlexoraDoc& d) { d.OnSymmetryAllAxes(); }, true},
-        {"30 bands", [](CPlexoraDoc& d) { d.FillGrid(30, 29, VS_CROSSING); }, false},
+        {"mirrored", [](CPlexoraDoc& d) { d.OnSymmetryAllAxes(); }, nullptr, true},
+        {"mirrored and edited", [](CPlexoraDoc& d) { d.OnSymmetryAllAxes(); },
+         [](CPlexoraDoc& d) { d.SetVertexAt(3, 4, (d.Grid().cells[3][4] + 1) % 3); }, true},
+        {"30 bands", [](CPlexoraDoc& d) { d.FillGrid(30, 29, VS_CROSSING); }, nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,6 +143,8 @@ TEST_F(KnotFile, BandsOpenInTheColoursTheyWereSavedWith)
             PlexoraDocInternals::BandColor(*doc, k) = MakeRGB(10 * k, 255 - 10 * k, 7 * k);
         const BandStep later = doc->StepList(bands - 1).At(0);
         doc->SetStartVertex(later.x, later.y);
+        if (c.edit)
+            c.edit(*doc);
         const auto saved = ColourByVisits(*doc);
         const std::vector<COLORREF> inMemory(std::begin(doc->BandColors()), std::end(doc->BandColors()));
         const int startX = doc->StartX(), startY = doc->StartY();
@@ -158,7 +173,7 @@ TEST_F(KnotFile, BandsOpenInTheColoursTheyWereSavedWith)
             }
             if (c.allDrawn) {
                 EXPECT_EQ(reopened.size(), saved.size());
-                EXPECT_EQ(common, bands);
+                EXPECT_EQ(common, doc->DrawnBandCount());
             } else {
                 EXPECT_GE(common, bands / 2);
             }
@@ -176,10 +191,7 @@ TEST_F(KnotFile, BandsOpenInTheColoursTheyWereSavedWith)
 
 TEST_F(KnotFile, ReaderRules)
 {
-    auto doc = MakeTestDoc();
-    CByteArchive store(CByteArchive::Store);
-    doc->Serialize(store);
-    std::vector<uint8_t> bytes = store.Buffer();
+    std::vector<uint8_t> bytes = NewDocumentBytes();
     bytes[0] = 'x'; // any other letter is a crossing
     bytes[1] = 'h';
     bytes[2] = 'H';
@@ -208,10 +220,7 @@ TEST_F(KnotFile, ReaderRules)
 
 TEST_F(KnotFile, ShortAndEmptyFiles)
 {
-    auto source = MakeTestDoc();
-    CByteArchive store(CByteArchive::Store);
-    source->Serialize(store);
-    std::vector<uint8_t> bytes = store.Buffer();
+    std::vector<uint8_t> bytes = NewDocumentBytes();
     bytes[0] = 'V';
     bytes[1] = 'C';
 

@@ -9,6 +9,7 @@
 
 #include "model/plexoradoc.h"
 #include "render/knotpicture.h"
+#include "tests/common/mirrorcases.h"
 #include "tests/common/testdoc.h"
 
 namespace {
@@ -66,20 +67,8 @@ struct RibbonArea {
 
 TEST(MirrorPictures, RibbonAreaEqualsItsFlipWithinTwoPixels)
 {
-    struct Size {
-        int columns, rows;
-    };
-    const Size sizes[] = {{11, 11}, {6, 9}, {30, 29}, {3, 4}};
-    struct Mirror {
-        const char* name;
-        void (CPlexoraDoc::*command)();
-        bool flipX, flipY;
-    };
-    const Mirror mirrors[] = {{"top-bottom", &CPlexoraDoc::OnSymmetryTopBottom, false, true},
-                              {"left-right", &CPlexoraDoc::OnSymmetryLeftRight, true, false},
-                              {"all axes", &CPlexoraDoc::OnSymmetryAllAxes, true, true}};
-    for (const Size& size : sizes)
-        for (const Mirror& mirror : mirrors) {
+    for (const MirrorSize& size : kMirrorSizes)
+        for (const MirrorCommand& mirror : kMirrorCommands) {
             SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows << " " << mirror.name);
             // A band the tracer leaves out (beyond the twentieth, or one that
             // never passes the NW point of an inner vertex) is not drawn, and

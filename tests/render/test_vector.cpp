@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -77,6 +79,32 @@ double PaletteMatch(const QImage& exact, const QImage& other)
         }
     }
     return double(same) / (double(a.width()) * a.height());
+}
+
+// The share of pixels of `other` that equal the exact picture's pixel at
+// the same place or at one of its eight neighbours: a drawing of the same
+// shapes whose edges fall at most one pixel otherwise.
+double NeighbourMatch(const QImage& exact, const QImage& other)
+{
+    if (exact.size() != other.size() || exact.isNull())
+        return 0.0;
+    const QImage a = exact.convertToFormat(QImage::Format_RGB32);
+    const QImage b = other.convertToFormat(QImage::Format_RGB32);
+    const int w = a.width(), h = a.height();
+    qint64 same = 0;
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            bool found = false;
+            for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1) && !found; ++yy) {
+                const QRgb* near = reinterpret_cast<const QRgb*>(a.constScanLine(yy));
+                for (int xx = std::max(0, x - 1); xx <= std::min(w - 1, x + 1) && !found; ++xx)
+                    found = near[xx] == row[x];
+            }
+            same += found;
+        }
+    }
+    return double(same) / (double(w) * h);
 }
 
 // An element of a parsed XML document: attributes by qualified name, the
@@ -145,15 +173,18 @@ struct Knot {
     const char* name;
     std::function<std::unique_ptr<CPlexoraDoc>()> make;
     int mode;
-    // The least share of matching pixels of the PDF page. Poppler always
-    // anti-aliases; a blend of a one-pixel black border with a band colour
-    // lies nearer the frame colour than either, so pictures with many
-    // slanted one-pixel borders (dense knots, the polar views) match a
-    // little less than the crisp SVG.
+    // The least shares of pixels that are exactly the bitmap's (after
+    // mapping to the nearest colour of its palette). The vector pictures
+    // draw the exact positions, the bitmap whole pixels: a slanted edge of
+    // the one falls up to a pixel beside the other's, and, through a
+    // mapping, the bitmap's straight runs between the mapped records lie
+    // inside the curves the vector picture follows. So these shares say
+    // only that it is the same drawing; the share within a pixel
+    // (CrispRasterisationsAreTheBitmapWithinAPixel) says how well it
+    // agrees. Poppler always anti-aliases; a blend of a one-pixel black
+    // border with a band colour lies nearer the frame colour than either,
+    // so the PDF page matches a little less than the crisp SVG.
     double pdfMatch;
-    // The least share for the crisp SVG: librsvg and Qt step slanted and
-    // curved edges a little differently, most under the polar views. An
-    // over-crossing piece drawn under a later band costs more than that.
     double svgMatch;
 };
 
@@ -177,9 +208,9 @@ std::unique_ptr<CPlexoraDoc> TwoBands()
 }
 
 const Knot kKnots[] = {
-    {"default", DefaultKnot, TM_NONE, 0.97, 0.999},        {"30x29 at 1000", LargeKnot, TM_NONE, 0.96, 0.998},
-    {"two bands 400x250", TwoBands, TM_NONE, 0.97, 0.993}, {"elliptic", DefaultKnot, TM_ELLIPTIC, 0.97, 0.993},
-    {"polar-exp", DefaultKnot, TM_POLAR_EXP, 0.96, 0.99},  {"polar-linear", DefaultKnot, TM_POLAR_LINEAR, 0.95, 0.985},
+    {"default", DefaultKnot, TM_NONE, 0.90, 0.93},        {"30x29 at 1000", LargeKnot, TM_NONE, 0.89, 0.94},
+    {"two bands 400x250", TwoBands, TM_NONE, 0.98, 0.98}, {"elliptic", DefaultKnot, TM_ELLIPTIC, 0.93, 0.94},
+    {"polar-exp", DefaultKnot, TM_POLAR_EXP, 0.85, 0.86}, {"polar-linear", DefaultKnot, TM_POLAR_LINEAR, 0.82, 0.84},
 };
 
 class VectorPictures : public testing::Test {
@@ -188,10 +219,11 @@ protected:
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
     // Renders the exact picture into `picture` as the view would.
-    static void Exact(CKnotPicture& picture, CPlexoraDoc& doc, int mode)
+    static void Exact(CKnotPicture& picture, CPlexoraDoc& doc, int mode, BandStyle style = BandStyle::Classic)
     {
         ASSERT_TRUE(picture.CreateImage(doc.FrameWidth(), doc.FrameHeight()));
         picture.m_transform.SetMode(mode);
+        picture.m_style = style;
         picture.RenderKnot(doc);
     }
 
@@ -284,8 +316,11 @@ TEST_F(VectorPictures, SvgHasOneLayerPerBandAndItsColoursInTheStyleSheet)
                 const Element* strands = layer.Find(id + "-strands");
                 const Element* over = layer.Find(id + "-over");
                 ASSERT_TRUE(strands && over);
-                // Edge then colour: one polyline each along the whole band,
-                // and the over-crossing pieces as straight two-point lines.
+                // Edge then colour: one shape each along the whole band, a
+                // polyline through the records and the over-crossing pieces
+                // as straight two-point lines; through a mapping, which
+                // bends the runs, one path each of lines and curves, the
+                // pieces of each pen together.
                 const QStringList classes{"edge", id};
                 for (const Element* part : {strands, over}) {
                     QStringList seen;
@@ -293,17 +328,28 @@ TEST_F(VectorPictures, SvgHasOneLayerPerBandAndItsColoursInTheStyleSheet)
                         seen << g.Attr("class");
                     EXPECT_EQ(seen, classes);
                 }
-                EXPECT_EQ(strands->Count("polyline"), 2);
-                EXPECT_GT(over->Count("polyline"), 0);
-                for (const Element& g : over->children)
-                    for (const Element& piece : g.children)
-                        EXPECT_EQ(piece.Attr("points").trimmed().split(' ').size(), 2);
+                if (k.mode == TM_NONE) {
+                    EXPECT_EQ(strands->Count("polyline"), 2);
+                    EXPECT_GT(over->Count("polyline"), 0);
+                    for (const Element& g : over->children)
+                        for (const Element& piece : g.children)
+                            EXPECT_EQ(piece.Attr("points").split(' ').size(), 2);
+                } else {
+                    EXPECT_EQ(strands->Count("path"), 2);
+                    EXPECT_EQ(over->Count("path"), 2);
+                    EXPECT_EQ(strands->Count("polyline") + over->Count("polyline"), 0);
+                    EXPECT_TRUE(bytes.contains(" C"));
+                }
             }
         }
-        // Only the style sheet gives colours: no element names one.
+        // Only the style sheet gives colours: no element names one. The
+        // coordinates have at most two decimals.
+        static const QRegularExpression longNumber(QStringLiteral("[0-9]*\\.[0-9]{3}"));
         std::function<void(const Element&)> noColour = [&](const Element& e) {
             EXPECT_FALSE(e.Attr("stroke").startsWith('#')) << e.name.toStdString();
             EXPECT_FALSE(e.Attr("fill").startsWith('#')) << e.name.toStdString();
+            EXPECT_FALSE(e.Attr("points").contains(longNumber)) << e.Attr("points").left(200).toStdString();
+            EXPECT_FALSE(e.Attr("d").contains(longNumber)) << e.Attr("d").left(200).toStdString();
             for (const Element& c : e.children)
                 noColour(c);
         };
@@ -446,6 +492,97 @@ TEST_F(VectorPictures, PdfPageIsThePictureInVector)
         const QImage page(Path("page.png"));
         ASSERT_EQ(page.size(), picture.Image().size());
         EXPECT_GE(PaletteMatch(picture.Image(), page), k.pdfMatch);
+    }
+}
+
+// Drawn without anti-aliasing at the picture's size, the crisp SVG (by
+// librsvg) and the PDF (by poppler) are the bitmap, every edge within a
+// pixel of where it lies there: both styles, every mapping. Two fall a
+// little short: poppler's fill without anti-aliasing takes every pixel a
+// shape touches along its row, so its slanted edges lie up to a pixel
+// further out than Qt's and librsvg's, and through the polar mappings the
+// bitmap's straight runs between the mapped records lie up to two pixels
+// inside the curves the vector picture follows (along the rim, and the thin
+// borders between strands pressed together near the centre), so on about
+// one and a half per cent of those PDF pages' pixels the two together come
+// to more than a pixel.
+TEST_F(VectorPictures, CrispRasterisationsAreTheBitmapWithinAPixel)
+{
+    if (!HaveTool("rsvg-convert") || !HaveTool("pdftoppm"))
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) or pdftoppm (poppler-utils) is not installed";
+    SvgOptions crisp;
+    crisp.crisp = true;
+    for (const BandStyle style : {BandStyle::Classic, BandStyle::Curved}) {
+        for (const Knot& k : kKnots) {
+            SCOPED_TRACE(testing::Message() << k.name << (style == BandStyle::Curved ? ", curved" : ", classic"));
+            auto doc = k.make();
+            CKnotPicture picture;
+            Exact(picture, *doc, k.mode, style);
+            const QImage svg = Rasterise(RenderKnotSvg(picture, *doc, {}, QString(), crisp), "crisp");
+            Save("crisp.pdf", RenderKnotPdf(picture, *doc, 0.0, {}));
+            const QString w = QString::number(doc->FrameWidth()), h = QString::number(doc->FrameHeight());
+            ASSERT_EQ(Tool("pdftoppm", {"-png", "-singlefile", "-aa", "no", "-aaVector", "no", "-scale-to-x", w,
+                                        "-scale-to-y", h, Path("crisp.pdf"), Path("crisp-page")})
+                          .status,
+                      0);
+            const bool polarClassic = style == BandStyle::Classic &&
+                                      (k.mode == TM_POLAR_EXP || k.mode == TM_POLAR_LINEAR);
+            EXPECT_GE(NeighbourMatch(picture.Image(), svg), 0.99);
+            EXPECT_GE(NeighbourMatch(picture.Image(), QImage(Path("crisp-page.png"))), polarClassic ? 0.98 : 0.99);
+        }
+    }
+}
+
+// The largest knot at 1000 x 1000 in either style, through any mapping:
+// the SVG stays under a megabyte.
+TEST_F(VectorPictures, LargestKnotsSvgStaysUnderAMegabyte)
+{
+    for (const BandStyle style : {BandStyle::Classic, BandStyle::Curved}) {
+        for (const int mode : {TM_NONE, TM_ELLIPTIC, TM_POLAR_EXP, TM_POLAR_LINEAR}) {
+            SCOPED_TRACE(testing::Message()
+                         << (style == BandStyle::Curved ? "curved" : "classic") << ", mode " << mode);
+            auto doc = MakeTestDoc();
+            doc->FillGrid(30, 29, VS_CROSSING);
+            doc->SetFrameSize(1000, 1000);
+            CKnotPicture picture;
+            picture.m_style = style;
+            picture.m_transform.SetMode(mode);
+            const QByteArray svg = RenderKnotSvg(picture, *doc, {});
+            EXPECT_GT(svg.size(), 100000);
+            EXPECT_LT(svg.size(), 1000000);
+        }
+    }
+}
+
+// Ellipse axes the dialog and the command line refuse can still reach the
+// renderer (a program's own settings): the mapping then sends points to
+// infinity or nowhere, and the vector pictures are still made, of a
+// bounded size.
+TEST_F(VectorPictures, AnyEllipseAxesMakeABoundedPicture)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double hostile[] = {
+        0.0,  -1.0, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::quiet_NaN(), inf,
+        -inf, 1e300};
+    for (const BandStyle style : {BandStyle::Classic, BandStyle::Curved}) {
+        for (const double axis : hostile) {
+            for (const auto& axes : {std::make_pair(axis, 1.5), std::make_pair(0.001, axis)}) {
+                SCOPED_TRACE(testing::Message() << (style == BandStyle::Curved ? "curved" : "classic") << ", axes "
+                                                << axes.first << ", " << axes.second);
+                auto doc = MakeTestDoc();
+                CKnotPicture picture;
+                picture.m_style = style;
+                picture.m_transform.SetEllipseAxes(axes.first, axes.second);
+                picture.m_transform.SetMode(TM_ELLIPTIC);
+                const QByteArray svg = RenderKnotSvg(picture, *doc, {});
+                EXPECT_TRUE(svg.startsWith("<?xml"));
+                EXPECT_LT(svg.size(), 2000000);
+                // Numbers a file can hold: no infinities, none beyond ten
+                // million pixels.
+                EXPECT_FALSE(svg.contains("inf") || svg.contains("nan") || svg.contains("e+"));
+                EXPECT_TRUE(RenderKnotPdf(picture, *doc, 0.0, {}).startsWith("%PDF"));
+            }
+        }
     }
 }
 

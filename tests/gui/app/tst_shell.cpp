@@ -175,7 +175,7 @@ void CShellTest::menus_data()
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QList<QStringList>>("items");
 
-    const QStringList view = {"&Toolbar", "&Status Bar"};
+    const QStringList view = {"&Toolbar", "&Status Bar", "&Bands"};
     const QStringList help = {"&Help Topics", "-", "&About Plexora..."};
     QTest::newRow("128 no knot window") << false << QStringList{"&File", "&View", "&Help"}
                                         << QList<QStringList>{
@@ -227,6 +227,7 @@ void CShellTest::menus_data()
                                              "Mirror Edits",
                                              "-",
                                              "Tranform Knot View",
+                                             "Band Style",
                                              "-",
                                              "Random New Knot",
                                              "Random Knot...",
@@ -256,13 +257,22 @@ void CShellTest::menus()
         emit menus[i]->aboutToShow();
         QCOMPARE(MenuTexts(menus[i]), items[i]);
     }
-    // The Knot menu's one submenu: a choice of five, Off at first.
+    // The Knot menu's submenus: a choice of five, Off at first, and one of
+    // two, Classic at first.
     if (knotWindow) {
-        QMenu* mirror = FindMenuAction(menus[5], QStringLiteral("Mirror Edits"))->menu();
-        QVERIFY(mirror);
-        emit mirror->aboutToShow();
-        QCOMPARE(MenuTexts(mirror), (QStringList{"Off", "Left-Right", "Top-Bottom", "Both Axes", "Half Turn"}));
-        QVERIFY(FindMenuAction(mirror, QStringLiteral("Off"))->isChecked());
+        const struct {
+            const char* title;
+            QStringList items;
+            const char* chosen;
+        } submenus[] = {{"Mirror Edits", {"Off", "Left-Right", "Top-Bottom", "Both Axes", "Half Turn"}, "Off"},
+                        {"Band Style", {"Classic", "Curved"}, "Classic"}};
+        for (const auto& expected : submenus) {
+            QMenu* submenu = FindMenuAction(menus[5], QLatin1String(expected.title))->menu();
+            QVERIFY(submenu);
+            emit submenu->aboutToShow();
+            QCOMPARE(MenuTexts(submenu), expected.items);
+            QVERIFY(FindMenuAction(submenu, QLatin1String(expected.chosen))->isChecked());
+        }
     }
 
     // The greyed placeholder of the empty recent-file list; Cut and Paste

@@ -332,10 +332,15 @@ private slots:
         }
     }
 
+    // ... and the main window keeps its size however long the texts are:
+    // the panes give way.
     void statusBarShowsWhatIsUnderThePointer()
     {
         CPlexoraView* view = Frame()->ActiveView();
         CPlexoraDoc* doc = Frame()->ActiveDocument();
+        Frame()->OnCommand(ID_KNOT_MIRROR_HALF_TURN);
+        QApplication::processEvents();
+        const QSize size = Frame()->size();
         const BandStep r = view->Picture().FrameGeometry(*doc).GetBand(0).records[5];
         QMouseEvent move(QEvent::MouseMove, QPointF(r.px, r.py),
                          QPointF(view->viewport()->mapToGlobal(QPoint(r.px, r.py))), Qt::NoButton, Qt::NoButton,
@@ -345,6 +350,11 @@ private slots:
             QStringLiteral("Vertex %1, %2: ").arg(r.x + 1).arg(r.y + 1)));
         QVERIFY(Frame()->StatusBar()->ViewInfoText(1).startsWith(QStringLiteral("Band 1 of ")));
         QCOMPARE(Frame()->StatusBar()->ViewInfoText(2), QStringLiteral("Zoom 100%"));
+        QVERIFY(!Frame()->StatusBar()->ViewInfoText(3).isEmpty());
+        QVERIFY(!Frame()->StatusBar()->ViewInfoText(4).isEmpty());
+        QApplication::processEvents();
+        QCOMPARE(Frame()->size(), size);
+        Frame()->OnCommand(ID_KNOT_MIRROR_OFF);
     }
 };
 

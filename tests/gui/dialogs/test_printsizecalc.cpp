@@ -63,19 +63,21 @@ TEST_F(PrintSizeCalcTest, MarginWithLargestClearedChangesOnlyWhatNoLongerFits)
 {
     PrintSizeSettings& s = m_calc.m_settings;
     s.bLargest = 0;
-    s.nWidth = 4400;
-    m_calc.FromWidthPixels();
-    s.bMargin = 1;
-    EXPECT_FALSE(m_calc.OnMarginClicked());
+    // Types the width without the margin, then ticks Margin: whether the
+    // size had to change.
+    const auto tickMarginAfterWidth = [&](uint32_t width) {
+        s.bMargin = 0;
+        s.nWidth = width;
+        m_calc.FromWidthPixels();
+        s.bMargin = 1;
+        return m_calc.OnMarginClicked();
+    };
+    EXPECT_FALSE(tickMarginAfterWidth(4400));
     EXPECT_EQ(s.nWidth, 4400u);
     EXPECT_EQ(s.nHeight, 4400u);
 
     // 4600 is wider than the 4500 pixels left beside the margin.
-    s.bMargin = 0;
-    s.nWidth = 4600;
-    m_calc.FromWidthPixels();
-    s.bMargin = 1;
-    EXPECT_TRUE(m_calc.OnMarginClicked());
+    EXPECT_TRUE(tickMarginAfterWidth(4600));
     EXPECT_EQ(s.nWidth, 4500u);
 }
 

@@ -11,7 +11,6 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -26,9 +25,11 @@
 #include <memory>
 
 #include "export/localpath.h"
+#include "helpers/knotviewfixture.h"
+#include "helpers/modaldriver.h"
+#include "helpers/ownsettings.h"
 #include "helpers/whenmodal.h"
 #include "model/plexoradoc.h"
-#include "model/sharedrandom.h"
 #include "geometry/knottransform.h"
 #include "services/commandids.h"
 #include "dialogs/cutdialog.h"
@@ -115,9 +116,7 @@ void SaveAs(QWidget* outer, const QString& path, QString* proposed = nullptr,
                 dialog->reject();
                 return;
             }
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            name->setText(path);
+            QVERIFY(TypeFileName(dialog, path));
             static_cast<QDialog*>(dialog)->accept();
         },
         outer);
@@ -125,13 +124,11 @@ void SaveAs(QWidget* outer, const QString& path, QString* proposed = nullptr,
 
 } // namespace
 
-class TestCutDialog : public QObject {
+class TestCutDialog : public QObject, public KnotViewFixture {
     Q_OBJECT
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<CPlexoraDoc> m_doc;
-    std::unique_ptr<CPlexoraView> m_view;
 
     // Runs Export for Cutting from the File menu's command; `drive` works
     // the dialog while it is open.
@@ -163,39 +160,24 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-        qputenv("PLEXORA_NO_NATIVE_DIALOGS", "1");
+        QVERIFY(UseSettingsFolder(m_dir));
+        UseQtFileDialogs();
     }
 
     void init()
     {
         QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"), QStringLiteral("Plexora"))
             .clear();
-        CKnotRandom::Environment env;
-        env.clock = [] { return time_t(1766400000); };
-        env.listDirectory = [](std::vector<std::string>& names) {
-            names = {".", "..", "cut"};
-            return true;
-        };
-        SharedRandom::Seed(1);
-        m_doc = std::make_unique<CPlexoraDoc>(&env);
-        m_doc->OnNewDocument();
+        NewDocument("cut");
         std::string error;
         QVERIFY2(m_doc->OnOpenDocument(LocalPathString(kKnot), &error), error.c_str());
-        m_view = std::make_unique<CPlexoraView>(m_doc.get());
-        m_view->resize(420, 420);
-        m_view->OnInitialUpdate();
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QTRY_VERIFY(m_view->HasImage());
+        ShowView();
     }
 
     void cleanup()
     {
         StopWatchers();
-        m_view.reset();
-        m_doc.reset();
+        Close();
     }
 
     // Byte for byte the command line's file, for every kind and file type,

@@ -247,6 +247,16 @@ void CDesignAidsTest::chooserListsEveryTemplateAndOpensItUntitled()
     QCOMPARE(doc->Columns(), file.Columns());
     QCOMPARE(doc->Rows(), file.Rows());
     QCOMPARE(doc->DrawnBandCount(), entries[pick].bands);
+    // Its bands in the colours the template stores, band k in the k-th of
+    // the 20 colours from byte 932 on.
+    QFile bytes(kTemplates + QLatin1Char('/') + entries[pick].file);
+    QVERIFY(bytes.open(QIODevice::ReadOnly));
+    const QByteArray record = bytes.readAll();
+    QCOMPARE(record.size(), CPlexoraDoc::kFileSize);
+    for (int k = 0; k < MAX_BANDS; ++k) {
+        const auto* c = reinterpret_cast<const uchar*>(record.constData()) + 932 + 4 * k;
+        QCOMPARE(doc->BandColor(k), COLORREF(c[0] | c[1] << 8 | c[2] << 16 | uint32_t(c[3]) << 24));
+    }
     QVERIFY(m_pApp->RecentFiles().IsEmpty());
     // Nothing older to undo into.
     Frame()->Action(ID_EDIT_UNDO)->trigger();

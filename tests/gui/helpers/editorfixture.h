@@ -16,6 +16,7 @@
 #include "app/mainframe.h"
 #include "app/plexoraapp.h"
 #include "helpers/modaldriver.h"
+#include "helpers/ownsettings.h"
 #include "model/plexoradoc.h"
 #include "services/appsettings.h"
 
@@ -31,9 +32,8 @@ public:
     // and file dialogs are Qt's own, which the tests can drive.
     void UseOwnSettings()
     {
-        QVERIFY(m_dir.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-        qputenv("PLEXORA_NO_NATIVE_DIALOGS", "1");
+        QVERIFY(UseSettingsFolder(m_dir));
+        UseQtFileDialogs();
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
     }
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "model/plexoradoc.h"
-#include "model/sharedrandom.h"
+#include "tests/common/testdoc.h"
 #include "view/plexoraview.h"
 
 class KnotViewFixture {
@@ -18,22 +18,37 @@ public:
     std::unique_ptr<CPlexoraDoc> m_doc;
     std::unique_ptr<CPlexoraView> m_view;
 
+    // A new document on a fixed clock, started in a folder that holds
+    // `entry`: each test program's folder gives it a random knot of its own.
+    void NewDocument(const std::string& entry)
+    {
+        m_doc = MakeTestDoc(1, FixedEnvironment(kTestClock, {".", "..", entry}));
+    }
+
+    // A view of the document, shown; it draws as the events come.
+    std::unique_ptr<CPlexoraView> NewView(QSize size = QSize(420, 420)) const
+    {
+        auto view = std::make_unique<CPlexoraView>(m_doc.get());
+        view->resize(size);
+        view->OnInitialUpdate();
+        view->show();
+        return view;
+    }
+
+    // The test's view of the document, shown and drawn.
+    void ShowView(QSize size = QSize(420, 420))
+    {
+        m_view = NewView(size);
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QTRY_VERIFY(m_view->HasImage());
+    }
+
+    // The view tests' knot in a view that has the focus.
     void Open(QSize size = QSize(420, 420))
     {
-        CKnotRandom::Environment env;
-        env.clock = [] { return time_t(1766400000); };
-        env.listDirectory = [](std::vector<std::string>& names) {
-            names = {".", "..", "view"};
-            return true;
-        };
-        SharedRandom::Seed(1);
-        m_doc = std::make_unique<CPlexoraDoc>(&env);
-        m_doc->OnNewDocument();
+        NewDocument("view");
         m_doc->SetTitle("Tessaly1");
-        m_view = std::make_unique<CPlexoraView>(m_doc.get());
-        m_view->resize(size);
-        m_view->OnInitialUpdate();
-        m_view->show();
+        m_view = NewView(size);
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         m_view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
@@ -78,6 +93,12 @@ public:
     {
         Mouse(QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton, mods);
         Mouse(QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton, mods);
+    }
+    // A right click, which opens the popup menu.
+    void RightClickAt(QPoint pos)
+    {
+        Mouse(QEvent::MouseButtonPress, pos, Qt::RightButton, Qt::RightButton);
+        Mouse(QEvent::MouseButtonRelease, pos, Qt::RightButton, Qt::NoButton);
     }
     void Hover(QPoint pos) { Mouse(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton); }
     void Wheel(QPoint pos, QPoint angle, Qt::KeyboardModifiers mods = Qt::NoModifier)

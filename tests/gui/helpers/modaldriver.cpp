@@ -93,9 +93,7 @@ CModalDriver::Action CModalDriver::AcceptFile(const QString& path, QString* prop
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
         dialog->setDirectory(QFileInfo(path).absolutePath());
         dialog->selectFile(QFileInfo(path).fileName());
-        // selectFile() leaves the name field alone while it has the focus.
-        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            name->setText(QFileInfo(path).fileName());
+        TypeFileName(dialog, QFileInfo(path).fileName());
         // accept() is protected in QFileDialog.
         static_cast<QDialog*>(dialog)->accept();
     };
@@ -114,6 +112,15 @@ CModalDriver::Action CModalDriver::Reject()
         else
             w->close();
     };
+}
+
+bool TypeFileName(QFileDialog* dialog, const QString& text)
+{
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name)
+        return false;
+    name->setText(text);
+    return true;
 }
 
 QAction* FindMenuAction(const QMenu* menu, const QString& text)

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QAction;
+class QFileDialog;
 class QMenu;
 class QWidget;
 
@@ -58,6 +59,11 @@ private:
     QString m_strTitle;
     QString m_strText;
 };
+
+// Types `text` into a file dialog's name box, as a user does: selectFile()
+// leaves the box alone while it has the keyboard focus, which the dialog
+// gives it as it opens. False if the dialog has no name box.
+bool TypeFileName(QFileDialog* dialog, const QString& text);
 
 // The action of `menu` whose text is `text` (mnemonics included), or null.
 QAction* FindMenuAction(const QMenu* menu, const QString& text);

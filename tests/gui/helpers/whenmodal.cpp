@@ -2,6 +2,7 @@
 // Watches for modal windows and popups opened by the code under test.
 #include "whenmodal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -63,6 +64,21 @@ void WhenModal(std::function<void(QWidget*)> action, QWidget* outer, ::Watch wat
 }
 
 void WhenPopup(std::function<void(QWidget*)> action) { StartWatch(std::move(action), nullptr, ::Watch::Patient, true); }
+
+void ChoosePopupItem(const QString& text)
+{
+    WhenPopup([text](QWidget* w) {
+        auto* menu = qobject_cast<QMenu*>(w);
+        QVERIFY(menu);
+        for (QAction* a : menu->actions())
+            if (a->text() == text) {
+                a->trigger();
+                menu->close();
+                return;
+            }
+        QFAIL(qPrintable("no popup item " + text));
+    });
+}
 
 void StopWatchers()
 {

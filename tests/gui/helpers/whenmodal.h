@@ -2,6 +2,7 @@
 // Test helpers that answer a modal window or popup menu opened by the code
 // under test: arm one before the call that blocks in exec().
 #pragma once
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -22,6 +23,9 @@ inline void WhenModal(std::function<void(QWidget*)> action, QWidget* outer, bool
 
 // The same for the next popup menu; a menu left open is closed.
 void WhenPopup(std::function<void(QWidget*)> action);
+// Picks the item with this text from the next popup menu; fails the test
+// if the menu has none.
+void ChoosePopupItem(const QString& text);
 
 // Ends every watch still waiting, so that none outlives its test.
 void StopWatchers();

@@ -12,6 +12,7 @@
 
 #include "tests/common/docinternals.h"
 #include "helpers/knotviewfixture.h"
+#include "helpers/ownsettings.h"
 #include "services/commandids.h"
 #include "view/crossingmarks.h"
 #include "view/knotexporter.h"
@@ -69,11 +70,7 @@ class TestCrossingMarks : public QObject, public KnotViewFixture {
 
 private slots:
     // A settings file of this run's own: the choice is remembered.
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-    }
+    void initTestCase() { QVERIFY(UseSettingsFolder(m_dir)); }
     void init()
     {
         CPictureSettings::SetShowCrossingPoints(false);

@@ -21,6 +21,7 @@
 #include "app/plexoraapp.h"
 #include "helpers/knotviewfixture.h"
 #include "helpers/modaldriver.h"
+#include "helpers/ownsettings.h"
 #include "helpers/whenmodal.h"
 #include "services/commandids.h"
 #include "services/picturesettings.h"
@@ -58,32 +59,12 @@ KnotGrid WithImages(KnotGrid grid, const CPlexoraDoc& doc, MirrorMode mode, QPoi
     return grid;
 }
 
-void ChoosePopupItem(const QString& text)
-{
-    WhenPopup([text](QWidget* w) {
-        auto* menu = qobject_cast<QMenu*>(w);
-        QVERIFY(menu);
-        for (QAction* a : menu->actions())
-            if (a->text() == text) {
-                a->trigger();
-                menu->close();
-                return;
-            }
-        QFAIL(qPrintable("no popup item " + text));
-    });
-}
-
 } // namespace
 
 class TestMirrorEdit : public QObject, public KnotViewFixture {
     Q_OBJECT
 
     int Cell(QPoint v) const { return m_doc->Grid().cells[v.x()][v.y()]; }
-    void RightClickAt(QPoint pos)
-    {
-        Mouse(QEvent::MouseButtonPress, pos, Qt::RightButton, Qt::RightButton);
-        Mouse(QEvent::MouseButtonRelease, pos, Qt::RightButton, Qt::NoButton);
-    }
     static QSettings Settings()
     {
         return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plexora"),
@@ -93,11 +74,7 @@ class TestMirrorEdit : public QObject, public KnotViewFixture {
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-    }
+    void initTestCase() { QVERIFY(UseSettingsFolder(m_dir)); }
     void init()
     {
         Settings().clear();

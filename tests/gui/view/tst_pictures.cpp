@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -21,9 +20,11 @@
 #include <memory>
 
 #include "export/packeddib.h"
+#include "helpers/knotviewfixture.h"
+#include "helpers/modaldriver.h"
+#include "helpers/ownsettings.h"
 #include "helpers/whenmodal.h"
 #include "model/plexoradoc.h"
-#include "model/sharedrandom.h"
 #include "services/appsettings.h"
 #include "services/commandids.h"
 #include "services/picturesettings.h"
@@ -32,14 +33,10 @@
 
 namespace {
 
-// QFileDialog::selectFile leaves the name box alone while it has the
-// keyboard focus, which the dialog gives it as it opens: type the path
-// into the box instead.
+// Types the whole path into the dialog's name box and accepts it.
 void Choose(QFileDialog* dialog, const QString& path)
 {
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name);
-    name->setText(path);
+    QVERIFY(TypeFileName(dialog, path));
     QCOMPARE(dialog->selectedFiles().value(0), path);
     static_cast<QDialog*>(dialog)->accept();
 }
@@ -86,55 +83,32 @@ QByteArray ReadAll(const QString& path)
 
 } // namespace
 
-class TestPictures : public QObject {
+class TestPictures : public QObject, public KnotViewFixture {
     Q_OBJECT
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<CPlexoraDoc> m_doc;
-    std::unique_ptr<CPlexoraView> m_view;
-
-    std::unique_ptr<CPlexoraView> NewView()
-    {
-        auto view = std::make_unique<CPlexoraView>(m_doc.get());
-        view->resize(420, 420);
-        view->OnInitialUpdate();
-        view->show();
-        return view;
-    }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
         // Settings of this run's own: the options must not reach other tests.
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-        qputenv("PLEXORA_NO_NATIVE_DIALOGS", "1");
+        QVERIFY(UseSettingsFolder(m_dir));
+        UseQtFileDialogs();
     }
 
     void init()
     {
         OpenAppSettings().clear();
-        CKnotRandom::Environment env;
-        env.clock = [] { return time_t(1766400000); };
-        env.listDirectory = [](std::vector<std::string>& names) {
-            names = {".", "..", "pictures"};
-            return true;
-        };
-        SharedRandom::Seed(1);
-        m_doc = std::make_unique<CPlexoraDoc>(&env);
-        m_doc->OnNewDocument();
+        NewDocument("pictures");
         m_doc->SetTitle("Tessaly1");
-        m_view = NewView();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QTRY_VERIFY(m_view->HasImage());
+        ShowView();
     }
 
     void cleanup()
     {
         StopWatchers();
-        m_view.reset();
-        m_doc.reset();
+        Close();
     }
 
     void svgIsWrittenWhenTheDialogIsConfirmed()

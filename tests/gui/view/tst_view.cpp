@@ -29,6 +29,7 @@
 #include "tests/common/docinternals.h"
 #include "export/packeddib.h"
 #include "helpers/knotviewfixture.h"
+#include "helpers/modaldriver.h"
 #include "helpers/whenmodal.h"
 #include "model/plexoradoc.h"
 #include "model/sharedrandom.h"
@@ -39,37 +40,11 @@
 #include "dialogs/printsizedlg.h"
 #include "services/sharedprinter.h"
 
-namespace {
-
-// Picks the popup item with this text.
-void ChoosePopupItem(const QString& text)
-{
-    WhenPopup([text](QWidget* w) {
-        auto* menu = qobject_cast<QMenu*>(w);
-        QVERIFY(menu);
-        for (QAction* a : menu->actions())
-            if (a->text() == text) {
-                a->trigger();
-                menu->close();
-                return;
-            }
-        QFAIL(qPrintable("no popup item " + text));
-    });
-}
-
-} // namespace
-
 class TestView : public QObject, public KnotViewFixture {
     Q_OBJECT
 
 private:
     QTemporaryDir m_dir;
-
-    void RightClickAt(QPoint viewportPos)
-    {
-        Mouse(QEvent::MouseButtonPress, viewportPos, Qt::RightButton, Qt::RightButton);
-        Mouse(QEvent::MouseButtonRelease, viewportPos, Qt::RightButton, Qt::NoButton);
-    }
 
 private slots:
     void init() { Open(); }
@@ -564,17 +539,9 @@ private slots:
         WhenModal([=](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             QVERIFY(dialog);
-            if (proposed)
-                *proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
             if (filters)
                 *filters = dialog->nameFilters().join(";");
-            dialog->setOption(QFileDialog::DontConfirmOverwrite);
-            dialog->setDirectory(QFileInfo(path).absolutePath());
-            dialog->selectFile(QFileInfo(path).fileName());
-            // selectFile() leaves the name field alone while it has the focus.
-            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
-                name->setText(QFileInfo(path).fileName());
-            static_cast<QDialog*>(dialog)->accept();
+            CModalDriver::AcceptFile(path, proposed)(w);
         });
     }
 

@@ -228,10 +228,13 @@ private slots:
         QTest::addColumn<bool>("smooth");
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("onWorker");
-        QTest::newRow("thick") << 1300 << 100.0 << false << int(TM_NONE) << true;
-        QTest::newRow("thick, smooth") << 1300 << 100.0 << true << int(TM_NONE) << true;
-        QTest::newRow("thick, elliptic") << 1300 << 40.0 << false << int(TM_ELLIPTIC) << true;
-        QTest::newRow("small, drawn on the spot") << 600 << 1.0 << false << int(TM_NONE) << false;
+        QTest::addColumn<int>("style");
+        const int classic = int(BandStyle::Classic), curved = int(BandStyle::Curved);
+        QTest::newRow("thick") << 1300 << 100.0 << false << int(TM_NONE) << true << classic;
+        QTest::newRow("thick, smooth") << 1300 << 100.0 << true << int(TM_NONE) << true << classic;
+        QTest::newRow("thick, elliptic") << 1300 << 40.0 << false << int(TM_ELLIPTIC) << true << classic;
+        QTest::newRow("thick, curved") << 1300 << 40.0 << false << int(TM_NONE) << true << curved;
+        QTest::newRow("small, drawn on the spot") << 600 << 1.0 << false << int(TM_NONE) << false << classic;
     }
     void pictureIsTheOneDrawnOnTheSpot()
     {
@@ -240,18 +243,21 @@ private slots:
         QFETCH(bool, smooth);
         QFETCH(int, mode);
         QFETCH(bool, onWorker);
+        QFETCH(int, style);
         CPlexoraDoc& doc = *f.m_doc;
         CPlexoraView& view = *f.m_view;
         // The picture keeps the geometry of the old size.
         doc.FillGrid(30, 29, VS_CROSSING);
         view.OnDocumentUpdate(nullptr, 0);
         view.Picture().m_bSmooth = smooth;
+        view.Picture().m_style = BandStyle(style);
         view.Picture().m_transform.SetEllipseAxes(1.3, 0.6);
         view.Picture().m_transform.SetMode(mode);
         PlexoraDocInternals::FrameWidth(doc) = PlexoraDocInternals::FrameHeight(doc) = frame;
         PlexoraDocInternals::Thickness(doc) = thickness;
         CKnotPicture spot;
         spot.m_bSmooth = smooth;
+        spot.m_style = BandStyle(style);
         spot.m_transform = view.Picture().m_transform;
 
         WorkerGate gate;

@@ -275,7 +275,8 @@ private slots:
         int bands = 0;
         for (int k = 0; k < MAX_BANDS; ++k)
             bands += m_doc->BandPath(k).m_nLength > 0;
-        QCOMPARE(m_view->PointerBandText(), QStringLiteral("Band 1 of %1").arg(bands));
+        QCOMPARE(m_view->PointerBandText(),
+                 QStringLiteral("Band 1 of %1: %2 steps").arg(bands).arg(m_doc->BandLength(0)));
         // A change under a pointer that stays put shows at once.
         const int other = (m_doc->Grid().cells[r.x][r.y] + 1) % 3;
         PlexoraDocInternals::Grid(*m_doc).cells[r.x][r.y] = other;
@@ -309,9 +310,11 @@ private slots:
             const QPoint v = m_view->CursorVertex();
             QCOMPARE(m_view->PointerVertexText(),
                      QStringLiteral("Vertex %1, %2: %3").arg(v.x() + 1).arg(v.y() + 1).arg(names[Cell(v)]));
-            QCOMPARE(m_view->PointerBandText(), QStringLiteral("Band %1 of %2")
-                                                    .arg(m_doc->FindBandAtVertex(v.x(), v.y()) + 1)
-                                                    .arg(m_doc->DrawnBandCount()));
+            const int band = m_doc->FindBandAtVertex(v.x(), v.y());
+            QCOMPARE(m_view->PointerBandText(), QStringLiteral("Band %1 of %2: %3 steps")
+                                                    .arg(band + 1)
+                                                    .arg(m_doc->DrawnBandCount())
+                                                    .arg(m_doc->BandLength(band)));
         };
         // The pointer rests over another vertex of the knot meanwhile.
         const BandStep r = DrawnStep(0, 9);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "helpers/knotviewfixture.h"
+#include "helpers/ownsettings.h"
 #include "render/knotpicture.h"
 #include "services/colorref.h"
 #include "services/commandids.h"
@@ -25,8 +26,7 @@ private slots:
     {
         QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("2"));
         // The window options it turns on stay in a settings file of its own.
-        QVERIFY(m_dir.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
+        QVERIFY(UseSettingsFolder(m_dir));
     }
     void init() { Open(); }
     void cleanup() { Close(); }

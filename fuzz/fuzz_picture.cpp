@@ -7,11 +7,11 @@
 // the export renders (smooth and transparent pictures, SVG, PDF).
 //
 // Header: [0] number of edits, [1..10] five edits of (kind, value),
-// [11] transformation, [12..27] two axes as doubles, [28] replaces them from
-// a table of hostile values when below its size, [29..30] frame size,
-// [31..38] print width and height, [39] which encoders and export renders
-// run (bits 0-3 the encoders, 4 smooth, 5 transparent, 6 SVG, 7 PDF). The
-// .knot record follows.
+// [11] transformation (bits 0-1) and band style (bit 2), [12..27] two axes
+// as doubles, [28] replaces them from a table of hostile values when below
+// its size, [29..30] frame size, [31..38] print width and height, [39]
+// which encoders and export renders run (bits 0-3 the encoders, 4 smooth,
+// 5 transparent, 6 SVG, 7 PDF). The .knot record follows.
 #include <QGuiApplication>
 #include <QImage>
 
@@ -130,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     picture.RenderKnot(doc);
     picture.m_transform.SetEllipseAxes(major, minor);
     picture.m_transform.SetMode(header[11] % 4);
+    picture.m_style = (header[11] & 4) != 0 ? BandStyle::Curved : BandStyle::Classic;
     picture.RenderKnot(doc);
 
     // The print path: geometry at the print size, drawn onto a small page.

@@ -299,52 +299,26 @@ void AddPiecePath(QPainterPath& path, const KnotGeometry::Band& band, int step, 
     AddQuad(path, b);
 }
 
-// A smooth path through flattened points (Catmull-Rom as cubics): a mapped
-// curve in a vector picture keeps curve commands and continuous tangents.
-QPainterPath ThroughPoints(const std::vector<KnotPointF>& pts, bool closed)
-{
-    QPainterPath path;
-    const size_t n = pts.size();
-    if (n < 2)
-        return path;
-    auto at = [&](ptrdiff_t i) {
-        if (closed) {
-            // The last point repeats the first.
-            const ptrdiff_t m = static_cast<ptrdiff_t>(n) - 1;
-            return ToQPointF(pts[static_cast<size_t>(((i % m) + m) % m)]);
-        }
-        return ToQPointF(pts[static_cast<size_t>(std::clamp<ptrdiff_t>(i, 0, static_cast<ptrdiff_t>(n) - 1))]);
-    };
-    path.moveTo(at(0));
-    for (ptrdiff_t i = 0; i + 1 < static_cast<ptrdiff_t>(n); ++i) {
-        const QPointF p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
-        path.cubicTo(p1 + (p2 - p0) / 6.0, p2 - (p3 - p1) / 6.0, p2);
-    }
-    return path;
-}
-
 } // namespace
 
 void CKnotPicture::DrawCurved(const CPlexoraDoc& doc, CDrawSurface& surface, const KnotGeometry& geometry,
                               const std::function<bool(int, COLORREF)>& selectPen)
 {
     const KnotLayout& layout = geometry.Layout().layout;
-    // A vector picture of an unmapped knot keeps the curves themselves;
-    // everything else draws the flattened curve.
-    const bool vector = surface.Options().vector;
-    const bool curves = vector && MapsNothing(geometry);
+    // A vector picture of an unmapped knot keeps the curves themselves
+    // (a mapped one is drawn by the vector bands); everything else draws
+    // the flattened curve.
+    const bool curves = surface.Options().vector && MapsNothing(geometry);
     for (int i = 0; i < geometry.BandCount(); ++i) {
         surface.BeginGroup(QStringLiteral("band-%1").arg(i));
         const KnotGeometry::Band& band = geometry.GetBand(i);
-        const QPainterPath path = curves   ? CurvePath(band)
-                                  : vector ? ThroughPoints(band.curve, band.sections.size() + 1 == band.records.size())
-                                           : QPainterPath();
+        const QPainterPath path = curves ? CurvePath(band) : QPainterPath();
         const COLORREF colours[2] = {doc.EdgeColor(), doc.BandColor(i)};
         const int widths[2] = {layout.outerWidth, layout.innerWidth};
         for (int k = 0; k < 2; ++k) {
             if (!selectPen(widths[k], colours[k]))
                 continue;
-            if (vector)
+            if (curves)
                 surface.Path(path);
             else
                 surface.Polyline(band.curve.data(), static_cast<int>(band.curve.size()));
@@ -366,14 +340,6 @@ void CKnotPicture::DrawCurved(const CPlexoraDoc& doc, CDrawSurface& surface, con
                 for (const KnotGeometry::Band::CurvedCrossing& c : band.curvedCrossings)
                     AddPiecePath(pieces, band, c.step,
                                  pass.edge ? KnotGeometry::kCurvedEdgeReach : KnotGeometry::kCurvedColourReach);
-                if (!pieces.isEmpty())
-                    surface.Path(pieces);
-                continue;
-            }
-            if (vector) {
-                QPainterPath pieces;
-                for (const KnotGeometry::Band::CurvedCrossing& c : band.curvedCrossings)
-                    pieces.addPath(ThroughPoints(pass.edge ? c.edge : c.colour, false));
                 if (!pieces.isEmpty())
                     surface.Path(pieces);
                 continue;

@@ -48,6 +48,13 @@ for t in elliptic polar-exp polar-linear; do
   "$cli" render "$sample" -o "$out/transform-$t.png" --frame 240x240 --start 1,1 --transform "$t"
 done
 "$cli" render "$sample" -o "$out/style-curved.png" --frame 240x240 --start 1,1 --style curved
+# A few crossings of both styles drawn eight times as large, side by side.
+for s in classic curved; do
+  "$cli" render "$sample" -o "$tmp/large-$s.png" --frame 1920x1920 --start 1,1 --style "$s" --smooth
+  convert "$tmp/large-$s.png" -crop 320x320+640+640 +repage "$tmp/crossing-$s.png"
+done
+convert "$tmp/crossing-classic.png" "$tmp/crossing-curved.png" -background white -splice 8x0 +append -chop 8x0 +repage \
+  "$out/style-crossings-8x.png"
 "$cli" render "$sample" -o "$out/thickness-thin.png" --frame 200x200 --start 1,1 --thickness 0.6
 "$cli" render "$sample" -o "$out/thickness-thick.png" --frame 200x200 --start 1,1 --thickness 1.5
 "$cli" render "$mirror" -o "$out/mirror-before.png" --frame 200x200 --start 1,1

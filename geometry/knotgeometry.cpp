@@ -147,13 +147,22 @@ std::vector<QuadCurve> CurveSections(const std::vector<KnotPointF>& q)
     return sections;
 }
 
+// A count of steps from 1 to 256: whatever the number (NaN and infinity
+// from hostile mappings included) it never reaches a cast out of range.
+int StepCount(double steps)
+{
+    if (!(steps > 1.0))
+        return 1;
+    return steps < 256.0 ? static_cast<int>(std::ceil(steps)) : 256;
+}
+
 // A quadratic's chord over a parameter step h strays |D| h^2 / 4 from it
 // (D = p0 - 2 p1 + p2): the steps a section needs to stay within the
 // flatness.
 int UnmappedSteps(const QuadCurve& c, double flatness)
 {
     const double bend = std::hypot(c.p0.x - 2.0 * c.p1.x + c.p2.x, c.p0.y - 2.0 * c.p1.y + c.p2.y);
-    return std::clamp(static_cast<int>(std::ceil(std::sqrt(bend / (4.0 * flatness)))), 1, 256);
+    return StepCount(std::sqrt(bend / (4.0 * flatness)));
 }
 
 // One section through a mapping, from its mapped start `m0`: its samples
@@ -169,7 +178,7 @@ KnotPointF FlattenMapped(const QuadCurve& c, KnotPointF m0, PointPlacer& placer,
 {
     const KnotPointF half = placer.Map(c.At(0.5)), m1 = placer.Map(c.p2);
     const double off = Distance(half, Mid(m0, m1));
-    const int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(off / flatness))), 1, 256);
+    const int n = StepCount(std::sqrt(off / flatness));
     struct Chord {
         double t0, t1;
         KnotPointF a, b;

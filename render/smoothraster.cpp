@@ -515,7 +515,9 @@ void CSmoothRaster::DrawStrokeRow(Scratch& s, const Stroke& stroke, size_t from,
             const int gapEnd = run < s.runs.size() ? std::min(span.last, s.runs[run].first - 1) : span.last;
             for (; x <= gapEnd; ++x) {
                 const double a = CoverageAt(cap, r, thin, x + 0.5, py);
-                const int q = static_cast<int>(a * 255.0 + 0.5);
+                // A capsule of far or degenerate points can measure NaN:
+                // it covers nothing there.
+                const int q = a > 0.0 ? (a < 1.0 ? static_cast<int>(a * 255.0 + 0.5) : 255) : 0;
                 uint8_t& sum = s.sum[static_cast<size_t>(x)];
                 if (q > sum) {
                     if (sum == 0)

@@ -166,13 +166,13 @@ TEST(PictureOptions, SmoothIsTheSameDrawingAntiAliased)
 
 // Ellipse axes the dialog and the command line refuse still reach the
 // renderer from a program's own settings, and map points to the ends of
-// the integer range: every picture of every mode is drawn whole.
+// the integer range: every picture of every mode and style is drawn whole.
 TEST(PictureOptions, EveryPictureTakesAnyEllipseAxes)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double hostile[] = {
-        0.0,  -1.0,  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::quiet_NaN(), inf,
-        -inf, -1e300};
+        0.0,    -1.0,  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::quiet_NaN(), inf, -inf,
+        -1e300, 1e300, std::numeric_limits<double>::max()};
     std::vector<std::unique_ptr<CPlexoraDoc>> docs;
     docs.push_back(ThreeBandKnot());
     docs.push_back(MakeTestDoc()); // small: points on the centre line land far outside
@@ -180,20 +180,25 @@ TEST(PictureOptions, EveryPictureTakesAnyEllipseAxes)
     for (auto& doc : docs) {
         for (int mode : {TM_ELLIPTIC, TM_POLAR_EXP, TM_POLAR_LINEAR}) {
             for (double axis : hostile) {
-                for (const auto& axes : {std::make_pair(axis, 1.5), std::make_pair(0.001, axis)}) {
-                    SCOPED_TRACE(testing::Message() << doc->FrameWidth() << " mode " << mode << ", axes " << axes.first
-                                                    << ", " << axes.second);
-                    CKnotPicture picture;
-                    ASSERT_TRUE(picture.CreateImage(doc->FrameWidth(), doc->FrameHeight()));
-                    picture.RenderKnot(*doc);
-                    picture.m_transform.SetEllipseAxes(axes.first, axes.second);
-                    picture.m_transform.SetMode(mode);
-                    EXPECT_TRUE(picture.RenderKnot(*doc));
-                    for (int kind = 1; kind < 4; ++kind) {
-                        DrawOptions options;
-                        options.smooth = (kind & 1) != 0;
-                        options.transparent = (kind & 2) != 0;
-                        EXPECT_EQ(RenderKnotImage(picture, *doc, options).size(), picture.Image().size());
+                for (const auto& axes :
+                     {std::make_pair(axis, 1.5), std::make_pair(0.001, axis), std::make_pair(axis, axis)}) {
+                    for (BandStyle style : {BandStyle::Classic, BandStyle::Curved}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << doc->FrameWidth() << " mode " << mode << ", axes " << axes.first << ", "
+                                     << axes.second << (style == BandStyle::Curved ? ", curved" : ""));
+                        CKnotPicture picture;
+                        picture.m_style = style;
+                        ASSERT_TRUE(picture.CreateImage(doc->FrameWidth(), doc->FrameHeight()));
+                        picture.RenderKnot(*doc);
+                        picture.m_transform.SetEllipseAxes(axes.first, axes.second);
+                        picture.m_transform.SetMode(mode);
+                        EXPECT_TRUE(picture.RenderKnot(*doc));
+                        for (int kind = 1; kind < 4; ++kind) {
+                            DrawOptions options;
+                            options.smooth = (kind & 1) != 0;
+                            options.transparent = (kind & 2) != 0;
+                            EXPECT_EQ(RenderKnotImage(picture, *doc, options).size(), picture.Image().size());
+                        }
                     }
                 }
             }

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -249,6 +250,22 @@ QPushButton* CDataDialog::CreateButton(const QString& text, const QString& name)
     button->setObjectName(name);
     button->setMinimumSize(DluX(50), DluY(14));
     return button;
+}
+
+QLineEdit* CDataDialog::CreateEdit(const QString& name, int width)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setFixedWidth(DluX(width));
+    return edit;
+}
+
+QLabel* CDataDialog::CreateLabel(const QString& text, const QString& name, QWidget* buddy)
+{
+    auto* label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    return label;
 }
 
 QPushButton* CDataDialog::CreateOkButton()

@@ -108,6 +108,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    enum class StateQuestion { Enabled, Checked };
+    bool CommandState(int id, StateQuestion question) const;
     void CreateActions();
     QAction* AddAction(const CommandInfo& info);
     void CreateMenus();

@@ -85,34 +85,26 @@ CCommandTable<CMainFrame> CMainFrame::Commands()
 
 const CCommandRegistry& CMainFrame::Registry() const { return m_pOwner->Registry(); }
 
-bool CMainFrame::IsCommandEnabled(int id) const
-{
-    const CommandInfo* info = Registry().Find(id);
-    if (!info)
-        return false;
-    switch (info->scope) {
-    case CommandScope::View: {
-        const CPlexoraView* view = ActiveView();
-        return view && view->IsCommandEnabled(id);
-    }
-    case CommandScope::Frame: return Commands().IsEnabled(id, this);
-    case CommandScope::Application: return m_pOwner->IsAppCommandEnabled(id);
-    }
-    return false;
-}
+bool CMainFrame::IsCommandEnabled(int id) const { return CommandState(id, StateQuestion::Enabled); }
 
-bool CMainFrame::IsCommandChecked(int id) const
+bool CMainFrame::IsCommandChecked(int id) const { return CommandState(id, StateQuestion::Checked); }
+
+// Whoever carries the command out answers: the active view, the frame's
+// own table or the application.
+bool CMainFrame::CommandState(int id, StateQuestion question) const
 {
     const CommandInfo* info = Registry().Find(id);
     if (!info)
         return false;
+    const bool enabled = question == StateQuestion::Enabled;
     switch (info->scope) {
     case CommandScope::View: {
         const CPlexoraView* view = ActiveView();
-        return view && view->IsCommandChecked(id);
+        return view && (enabled ? view->IsCommandEnabled(id) : view->IsCommandChecked(id));
     }
-    case CommandScope::Frame: return Commands().IsChecked(id, this);
-    case CommandScope::Application: return m_pOwner->IsAppCommandChecked(id);
+    case CommandScope::Frame: return enabled ? Commands().IsEnabled(id, this) : Commands().IsChecked(id, this);
+    case CommandScope::Application:
+        return enabled ? m_pOwner->IsAppCommandEnabled(id) : m_pOwner->IsAppCommandChecked(id);
     }
     return false;
 }

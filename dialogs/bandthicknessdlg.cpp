@@ -18,9 +18,7 @@ CBandThicknessDlg::CBandThicknessDlg(QWidget* parent) : CDataDialog(parent)
     setWindowTitle(QStringLiteral("Band Thickness"));
     SetHelpPage(this, QStringLiteral("thickness.html"));
 
-    m_pThicknessEdit = new QLineEdit(this);
-    m_pThicknessEdit->setObjectName(QStringLiteral("edit1055"));
-    m_pThicknessEdit->setFixedWidth(DluX(59));
+    m_pThicknessEdit = CreateEdit(QStringLiteral("edit1055"), 59);
     connect(m_pThicknessEdit, &QLineEdit::textEdited, this, &CBandThicknessDlg::OnThicknessEdited);
 
     m_pSlider = new QSlider(Qt::Horizontal, this);

@@ -15,20 +15,12 @@ CCrossingsDlg::CCrossingsDlg(QWidget* parent) : CDataDialog(parent)
     setWindowTitle(QStringLiteral("Knot Crossing Points"));
     SetHelpPage(this, QStringLiteral("crossings.html"));
 
-    m_pXEdit = new QLineEdit(this);
-    m_pXEdit->setObjectName(QStringLiteral("edit1000"));
-    m_pYEdit = new QLineEdit(this);
-    m_pYEdit->setObjectName(QStringLiteral("edit1001"));
-    for (QLineEdit* edit : {m_pXEdit, m_pYEdit})
-        edit->setFixedWidth(DluX(40));
+    m_pXEdit = CreateEdit(QStringLiteral("edit1000"), 40);
+    m_pYEdit = CreateEdit(QStringLiteral("edit1001"), 40);
 
     // The column count sits beside "Vertical", the row count beside "Horizontal".
-    auto* xLabel = new QLabel(QStringLiteral("Vertical"), this);
-    xLabel->setObjectName(QStringLiteral("label1000"));
-    xLabel->setBuddy(m_pXEdit);
-    auto* yLabel = new QLabel(QStringLiteral("Horizontal"), this);
-    yLabel->setObjectName(QStringLiteral("label1001"));
-    yLabel->setBuddy(m_pYEdit);
+    QLabel* xLabel = CreateLabel(QStringLiteral("Vertical"), QStringLiteral("label1000"), m_pXEdit);
+    QLabel* yLabel = CreateLabel(QStringLiteral("Horizontal"), QStringLiteral("label1001"), m_pYEdit);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(DluX(7), DluY(7), DluX(7), DluY(7));

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -34,11 +35,23 @@ QString NumberBetween(double min, double max)
 
 } // namespace DdxMessage
 
+namespace {
+
+// The text without the blanks around it when all of that has the form;
+// a null string when not.
+QString WellFormed(const QString& text, const QRegularExpression& form)
+{
+    const QString t = text.trimmed();
+    return form.match(t).hasMatch() ? t : QString();
+}
+
+} // namespace
+
 bool ParseInt(const QString& text, int64_t& value)
 {
     static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]+$"));
-    const QString t = text.trimmed();
-    if (!re.match(t).hasMatch())
+    const QString t = WellFormed(text, re);
+    if (t.isNull())
         return false;
     bool ok = false;
     const qlonglong v = t.toLongLong(&ok);
@@ -54,8 +67,8 @@ bool ParseUnsigned(const QString& text, uint32_t& value)
 {
     // No minus sign: "-5" is not quietly turned into four billion.
     static const QRegularExpression re(QStringLiteral("^[+]?[0-9]+$"));
-    const QString t = text.trimmed();
-    if (!re.match(t).hasMatch())
+    const QString t = WellFormed(text, re);
+    if (t.isNull())
         return false;
     bool ok = false;
     const qulonglong v = t.toULongLong(&ok);
@@ -70,8 +83,8 @@ bool ParseDouble(const QString& text, double& value)
     // Plain decimal notation only: no "inf", "nan" or hexadecimal forms,
     // which would slip past any range check.
     static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    const QString t = text.trimmed();
-    if (!re.match(t).hasMatch())
+    const QString t = WellFormed(text, re);
+    if (t.isNull())
         return false;
     bool ok = false;
     const double v = t.toDouble(&ok);
@@ -144,23 +157,13 @@ void CDataExchange::Text(QLineEdit* pEdit, uint32_t& value)
 
 void CDataExchange::Text(QLineEdit* pEdit, uint32_t& value, uint32_t min, uint32_t max)
 {
-    if (m_bFailed)
-        return;
-    if (!m_bSaveAndValidate) {
-        pEdit->setText(QString::number(value));
-        return;
-    }
     uint32_t v = 0;
-    if (!ParseUnsigned(pEdit->text(), v)) {
-        Fail(pEdit, DdxMessage::EnterPositiveInteger());
-        return;
-    }
-    if (v < min || v > max) {
-        Fail(pEdit, DdxMessage::IntegerBetween(static_cast<int32_t>(std::min<uint32_t>(min, INT32_MAX)),
-                                               static_cast<int32_t>(std::min<uint32_t>(max, INT32_MAX))));
-        return;
-    }
-    value = v;
+    if (ReadsField(pEdit, QString::number(value)) &&
+        Require(pEdit, ParseUnsigned(pEdit->text(), v), DdxMessage::EnterPositiveInteger()) &&
+        Require(pEdit, v >= min && v <= max,
+                DdxMessage::IntegerBetween(static_cast<int32_t>(std::min<uint32_t>(min, INT32_MAX)),
+                                           static_cast<int32_t>(std::min<uint32_t>(max, INT32_MAX)))))
+        value = v;
 }
 
 void CDataExchange::Text(QLineEdit* pEdit, double& value)
@@ -247,6 +250,22 @@ QPushButton* CDataDialog::CreateButton(const QString& text, const QString& name)
     button->setObjectName(name);
     button->setMinimumSize(DluX(50), DluY(14));
     return button;
+}
+
+QLineEdit* CDataDialog::CreateEdit(const QString& name, int width)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setFixedWidth(DluX(width));
+    return edit;
+}
+
+QLabel* CDataDialog::CreateLabel(const QString& text, const QString& name, QWidget* buddy)
+{
+    auto* label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    return label;
 }
 
 QPushButton* CDataDialog::CreateOkButton()

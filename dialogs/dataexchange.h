@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class QAbstractButton;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
@@ -94,6 +95,11 @@ protected:
     QPushButton* CreateCancelButton();
     // A push button of the standard 50 x 14 size.
     QPushButton* CreateButton(const QString& text, const QString& name);
+    // A text field named after its control ("edit1000"), `width` dialog
+    // units wide.
+    QLineEdit* CreateEdit(const QString& name, int width);
+    // A label whose mnemonic gives `buddy` the focus.
+    QLabel* CreateLabel(const QString& text, const QString& name, QWidget* buddy);
 
     void showEvent(QShowEvent* event) override;
 

@@ -19,21 +19,13 @@ CEllipseDlg::CEllipseDlg(QWidget* parent) : CDataDialog(parent)
     // one decimal point; a digits-only box could never hold the lower part of
     // the range.
     static const QRegularExpression number(QStringLiteral("[0-9]*\\.?[0-9]*"));
-    m_pMajorEdit = new QLineEdit(this);
-    m_pMajorEdit->setObjectName(QStringLiteral("edit1062"));
-    m_pMinorEdit = new QLineEdit(this);
-    m_pMinorEdit->setObjectName(QStringLiteral("edit1063"));
-    for (QLineEdit* edit : {m_pMajorEdit, m_pMinorEdit}) {
+    m_pMajorEdit = CreateEdit(QStringLiteral("edit1062"), 51);
+    m_pMinorEdit = CreateEdit(QStringLiteral("edit1063"), 51);
+    for (QLineEdit* edit : {m_pMajorEdit, m_pMinorEdit})
         edit->setValidator(new QRegularExpressionValidator(number, edit));
-        edit->setFixedWidth(DluX(51));
-    }
 
-    auto* majorLabel = new QLabel(QStringLiteral("Major Axis"), this);
-    majorLabel->setObjectName(QStringLiteral("label1062"));
-    majorLabel->setBuddy(m_pMajorEdit);
-    auto* minorLabel = new QLabel(QStringLiteral("Minor Axis"), this);
-    minorLabel->setObjectName(QStringLiteral("label1063"));
-    minorLabel->setBuddy(m_pMinorEdit);
+    QLabel* majorLabel = CreateLabel(QStringLiteral("Major Axis"), QStringLiteral("label1062"), m_pMajorEdit);
+    QLabel* minorLabel = CreateLabel(QStringLiteral("Minor Axis"), QStringLiteral("label1063"), m_pMinorEdit);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(DluX(14), DluY(7), DluX(9), DluY(9));

@@ -17,19 +17,13 @@ CFrameSizeDlg::CFrameSizeDlg(QWidget* parent) : CDataDialog(parent)
     // No system menu: a title bar without the window buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    m_pHeightEdit = new QLineEdit(this);
-    m_pHeightEdit->setObjectName(QStringLiteral("edit1015"));
-    m_pWidthEdit = new QLineEdit(this);
-    m_pWidthEdit->setObjectName(QStringLiteral("edit1016"));
-    for (QLineEdit* edit : {m_pHeightEdit, m_pWidthEdit})
-        edit->setFixedWidth(DluX(40));
+    m_pHeightEdit = CreateEdit(QStringLiteral("edit1015"), 40);
+    m_pWidthEdit = CreateEdit(QStringLiteral("edit1016"), 40);
 
-    auto* heightLabel = new QLabel(QStringLiteral("Frame height in pixels"), this);
-    heightLabel->setObjectName(QStringLiteral("label1015"));
-    heightLabel->setBuddy(m_pHeightEdit);
-    auto* widthLabel = new QLabel(QStringLiteral("Frame width in pixels"), this);
-    widthLabel->setObjectName(QStringLiteral("label1016"));
-    widthLabel->setBuddy(m_pWidthEdit);
+    QLabel* heightLabel =
+        CreateLabel(QStringLiteral("Frame height in pixels"), QStringLiteral("label1015"), m_pHeightEdit);
+    QLabel* widthLabel =
+        CreateLabel(QStringLiteral("Frame width in pixels"), QStringLiteral("label1016"), m_pWidthEdit);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(DluX(6), DluY(6), DluX(6), DluY(6));

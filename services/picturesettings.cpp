@@ -3,17 +3,19 @@
 #include "services/picturesettings.h"
 
 #include "services/appsettings.h"
+#include "services/settingsvalues.h"
 
 namespace {
 
 const QString kSmooth = QStringLiteral("Pictures/SmoothEdges");
 const QString kStyle = QStringLiteral("Pictures/BandStyle");
-const QString kCurved = QStringLiteral("curved");
 const QString kCrossingPoints = QStringLiteral("Pictures/ShowCrossingPoints");
 const QString kMirrorEdits = QStringLiteral("Editing/MirrorEdits");
 const QString kTransparent = QStringLiteral("Pictures/TransparentBackground");
 const QString kPdfWidth = QStringLiteral("Pictures/PdfWidth");
 const QString kPdfWidthUnit = QStringLiteral("Pictures/PdfWidthUnit");
+
+const StoredName<BandStyle> kStyles[] = {{BandStyle::Classic, "classic"}, {BandStyle::Curved, "curved"}};
 
 } // namespace
 
@@ -24,13 +26,10 @@ void CPictureSettings::SetSmoothEdges(bool on) { OpenAppSettings().setValue(kSmo
 // Stored by name; anything else is the classic style.
 BandStyle CPictureSettings::Style()
 {
-    return OpenAppSettings().value(kStyle).toString() == kCurved ? BandStyle::Curved : BandStyle::Classic;
+    return StoredChoice(OpenAppSettings(), kStyle, kStyles).value_or(BandStyle::Classic);
 }
 
-void CPictureSettings::SetStyle(BandStyle style)
-{
-    OpenAppSettings().setValue(kStyle, style == BandStyle::Curved ? kCurved : QStringLiteral("classic"));
-}
+void CPictureSettings::SetStyle(BandStyle style) { OpenAppSettings().setValue(kStyle, ChoiceName(style, kStyles)); }
 
 bool CPictureSettings::ShowCrossingPoints() { return OpenAppSettings().value(kCrossingPoints, false).toBool(); }
 
@@ -39,9 +38,8 @@ void CPictureSettings::SetShowCrossingPoints(bool on) { OpenAppSettings().setVal
 // Stored as the mode's number; a damaged value is Off.
 MirrorMode CPictureSettings::MirrorEdits()
 {
-    bool ok = false;
-    const int value = OpenAppSettings().value(kMirrorEdits, 0).toInt(&ok);
-    return ok ? MirrorModeFromInt(value) : MirrorMode::Off;
+    const std::optional<int> value = StoredInt(OpenAppSettings(), kMirrorEdits);
+    return value ? MirrorModeFromInt(*value) : MirrorMode::Off;
 }
 
 void CPictureSettings::SetMirrorEdits(MirrorMode mode) { OpenAppSettings().setValue(kMirrorEdits, int(mode)); }
@@ -52,9 +50,8 @@ void CPictureSettings::SetTransparentBackground(bool on) { OpenAppSettings().set
 
 double CPictureSettings::PdfWidth()
 {
-    bool ok = false;
-    const double width = OpenAppSettings().value(kPdfWidth, 0.0).toDouble(&ok);
-    return ok && width > 0 ? width : 0.0;
+    const std::optional<double> width = StoredNumber(OpenAppSettings(), kPdfWidth);
+    return width && *width > 0 ? *width : 0.0;
 }
 
 QString CPictureSettings::PdfWidthUnit()

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "services/appsettings.h"
+#include "services/settingsvalues.h"
 
 namespace {
 
@@ -22,13 +23,10 @@ KnotAims CRandomKnotSettings::Aims()
     KnotSymmetry symmetry = aims.symmetry;
     if (ParseKnotSymmetry(settings.value(kSymmetry).toString().toStdString(), &symmetry))
         aims.symmetry = symmetry;
-    bool ok = false;
-    const int bands = settings.value(kBands).toInt(&ok);
-    if (ok)
-        aims.bands = std::clamp(bands, KnotAims::kMinBands, KnotAims::kMaxBands);
-    const int percent = settings.value(kCrossings).toInt(&ok);
-    if (ok)
-        aims.crossingShare = std::clamp(percent, 0, 100) / 100.0;
+    if (const std::optional<int> bands = StoredInt(settings, kBands))
+        aims.bands = std::clamp(*bands, KnotAims::kMinBands, KnotAims::kMaxBands);
+    if (const std::optional<int> percent = StoredInt(settings, kCrossings))
+        aims.crossingShare = std::clamp(*percent, 0, 100) / 100.0;
     return aims;
 }
 

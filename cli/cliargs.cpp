@@ -49,6 +49,15 @@ double ParseDoubleArg(const std::string& text, double lo, double hi, const std::
     return v;
 }
 
+void ParseAxesArg(const std::string& text, double& major, double& minor)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        throw CliError{"--axes: expected MAJOR,MINOR"};
+    major = ParseDoubleArg(text.substr(0, comma), 0.001, 100.0, "--axes");
+    minor = ParseDoubleArg(text.substr(comma + 1), 0.001, 100.0, "--axes");
+}
+
 void ParseIntPair(const std::string& text, char sep, int lo1, int hi1, int lo2, int hi2, int& a, int& b,
                   const std::string& what)
 {

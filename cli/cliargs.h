@@ -17,6 +17,8 @@ int ParseIntArg(const std::string& text, int lo, int hi, const std::string& what
 uint32_t ParseSeedArg(const std::string& text, const std::string& what);
 // Parses a finite real number in [lo, hi].
 double ParseDoubleArg(const std::string& text, double lo, double hi, const std::string& what);
+// "MAJOR,MINOR" of --axes: two ellipse axes, each 0.001..100.
+void ParseAxesArg(const std::string& text, double& major, double& minor);
 // "A<sep>B" into two integers.
 void ParseIntPair(const std::string& text, char sep, int lo1, int hi1, int lo2, int hi2, int& a, int& b,
                   const std::string& what);

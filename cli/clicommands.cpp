@@ -427,13 +427,8 @@ int CmdRender(const Args& args)
         ParseIntPair(o.frame, 'x', MIN_FRAME_SIZE, MAX_FRAME_SIZE, MIN_FRAME_SIZE, MAX_FRAME_SIZE, frameW, frameH,
                      "--frame");
     double major = 0.0, minor = 0.0;
-    if (!o.axes.empty()) {
-        const size_t comma = o.axes.find(',');
-        if (comma == std::string::npos)
-            throw CliError{"--axes: expected MAJOR,MINOR"};
-        major = ParseDoubleArg(o.axes.substr(0, comma), 0.001, 100.0, "--axes");
-        minor = ParseDoubleArg(o.axes.substr(comma + 1), 0.001, 100.0, "--axes");
-    }
+    if (!o.axes.empty())
+        ParseAxesArg(o.axes, major, minor);
     double thickness = 0.0;
     if (!o.thickness.empty())
         thickness = ParseDoubleArg(o.thickness, 0.5, 1.6, "--thickness");

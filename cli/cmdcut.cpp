@@ -177,13 +177,8 @@ int CmdCut(const Args& args)
         throw CliError{"--transform: unknown transformation '" + a.transform + "'"};
     }
     double major = 0.0, minor = 0.0;
-    if (!a.axes.empty()) {
-        const size_t comma = a.axes.find(',');
-        if (comma == std::string::npos)
-            throw CliError{"--axes: expected MAJOR,MINOR"};
-        major = ParseDoubleArg(a.axes.substr(0, comma), 0.001, 100.0, "--axes");
-        minor = ParseDoubleArg(a.axes.substr(comma + 1), 0.001, 100.0, "--axes");
-    }
+    if (!a.axes.empty())
+        ParseAxesArg(a.axes, major, minor);
     int frameW = 0, frameH = 0;
     if (!a.frame.empty())
         ParseIntPair(a.frame, 'x', MIN_FRAME_SIZE, MAX_FRAME_SIZE, MIN_FRAME_SIZE, MAX_FRAME_SIZE, frameW, frameH,

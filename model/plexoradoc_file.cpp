@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "model/atomicwrite.h"
+#include "model/bandcolourmatch.h"
 #include "model/bytearchive.h"
 #include "model/plexoradoc.h"
 
@@ -163,29 +164,21 @@ void CPlexoraDoc::FileBandColours(COLORREF colours[MAX_BANDS]) const
         }
     }
 
-    bool used[MAX_BANDS] = {};
-    bool filled[MAX_BANDS] = {};
+    // Band k of the copy keeps the colour of the document's band through
+    // the first point of its trace; the rest fill up as after any trace.
     const int canonicalBands = canonical->DrawnBandCount();
+    std::vector<int> match(size_t(canonicalBands), -1);
     for (int k = 0; k < canonicalBands; ++k) {
         const BandStep& first = canonical->StepList(k).At(0);
         if (first.x < 0 || first.x >= MAX_GRID || first.y < 0 || first.y >= MAX_GRID || first.dir < DIR_NE ||
             first.dir > DIR_NW)
             continue;
         const int j = owner[at(first.x, first.y, first.dir)];
-        if (j < 0 || used[j] || m_nBandSteps[j] != canonical->BandLength(k))
-            continue;
-        colours[k] = m_crBand[j];
-        used[j] = filled[k] = true;
+        if (j >= 0 && m_nBandSteps[j] == canonical->BandLength(k))
+            match[size_t(k)] = j;
     }
-    int next = 0;
-    for (int k = 0; k < MAX_BANDS; ++k) {
-        if (filled[k])
-            continue;
-        while (used[next])
-            ++next;
-        colours[k] = m_crBand[next];
-        used[next] = true;
-    }
+    std::copy(m_crBand, m_crBand + MAX_BANDS, colours);
+    KeepBandColours(match, colours);
 }
 
 // Counts outside 3..30 / 3..29 and frame sizes outside 30..5000 are clamped

@@ -386,19 +386,28 @@ QByteArray CSvgGroups::Document(const CPlexoraDoc& doc, int innerWidth, const QS
     return out;
 }
 
+// Where the value after the first `key` of a PDF runs, up to the `close`
+// that ends it: false when either is missing.
+bool FindPdfValue(const QByteArray& pdf, const QByteArray& key, char close, qsizetype& start, qsizetype& length)
+{
+    const qsizetype at = pdf.indexOf(key);
+    const qsizetype end = at < 0 ? -1 : pdf.indexOf(close, at);
+    if (at < 0 || end < 0)
+        return false;
+    start = at + key.size();
+    length = end - start;
+    return true;
+}
+
 // Qt keeps a PDF page's size in whole points; the page must be exactly the
 // picture (180 mm is 510.24 pt), so the MediaBox is written again with the
 // exact size. Qt prints it with six decimals, so the exact size is never
 // longer and is padded to the same length: no offset in the file moves.
 bool SetExactMediaBox(QByteArray& pdf, double widthPoints, double heightPoints)
 {
-    const QByteArray key = "/MediaBox [0 0 ";
-    const qsizetype at = pdf.indexOf(key);
-    const qsizetype close = at < 0 ? -1 : pdf.indexOf(']', at);
-    if (at < 0 || close < 0)
+    qsizetype start = 0, length = 0;
+    if (!FindPdfValue(pdf, "/MediaBox [0 0 ", ']', start, length))
         return false;
-    const qsizetype start = at + key.size();
-    const qsizetype length = close - start;
     QByteArray exact = QByteArray::number(widthPoints, 'f', 6) + ' ' + QByteArray::number(heightPoints, 'f', 6);
     if (exact.size() > length)
         return false;
@@ -429,13 +438,9 @@ QDateTime SourceDate()
 // every offset in the file stays.
 bool SetCreationDate(QByteArray& pdf, const QDateTime& date)
 {
-    const QByteArray key = "/CreationDate (D:";
-    const qsizetype at = pdf.indexOf(key);
-    const qsizetype close = at < 0 ? -1 : pdf.indexOf(')', at);
-    if (at < 0 || close < 0)
+    qsizetype start = 0, length = 0;
+    if (!FindPdfValue(pdf, "/CreationDate (D:", ')', start, length))
         return false;
-    const qsizetype start = at + key.size();
-    const qsizetype length = close - start;
     QByteArray stamp = date.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
     if (length == stamp.size() + 1)
         stamp += 'Z';

@@ -12,6 +12,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -27,6 +28,19 @@ constexpr qint64 kMaxImagePixels = qint64(MAX_FRAME_SIZE) * MAX_FRAME_SIZE;
 constexpr size_t kMinRenderHeadroom = size_t(16) << 20;
 // The stack of each of Qt's pool threads (set before the first one starts).
 constexpr size_t kDefaultThreadStack = size_t(8) << 20;
+
+// One pen's pass over a band's over-crossing pieces: the wide edge pen
+// first, then the band's colour on top.
+struct PiecePass {
+    int width;
+    COLORREF color;
+    bool edge;
+};
+
+std::array<PiecePass, 2> PiecePasses(const KnotLayout& layout, const CPlexoraDoc& doc, int band)
+{
+    return {{{layout.outerWidth, doc.EdgeColor(), true}, {layout.innerWidth, doc.BandColor(band), false}}};
+}
 
 } // namespace
 
@@ -237,12 +251,7 @@ void CKnotPicture::Draw(const CPlexoraDoc& doc, CDrawSurface& surface, int w, in
     for (int i = 0; i < geometry.BandCount(); ++i) {
         surface.BeginGroup(QStringLiteral("band-%1-over").arg(i));
         const std::vector<KnotGeometry::Crossing>& crossings = geometry.GetBand(i).crossings;
-        const struct {
-            int width;
-            COLORREF color;
-            bool edge;
-        } passes[2] = {{layout.outerWidth, doc.EdgeColor(), true}, {layout.innerWidth, doc.BandColor(i), false}};
-        for (const auto& pass : passes) {
+        for (const PiecePass& pass : PiecePasses(layout, doc, i)) {
             if (!selectPen(pass.width, pass.color))
                 continue;
             m_crossingEnds.clear();
@@ -327,12 +336,7 @@ void CKnotPicture::DrawCurved(const CPlexoraDoc& doc, CDrawSurface& surface, con
     for (int i = 0; i < geometry.BandCount(); ++i) {
         surface.BeginGroup(QStringLiteral("band-%1-over").arg(i));
         const KnotGeometry::Band& band = geometry.GetBand(i);
-        const struct {
-            int width;
-            COLORREF color;
-            bool edge;
-        } passes[2] = {{layout.outerWidth, doc.EdgeColor(), true}, {layout.innerWidth, doc.BandColor(i), false}};
-        for (const auto& pass : passes) {
+        for (const PiecePass& pass : PiecePasses(layout, doc, i)) {
             if (!selectPen(pass.width, pass.color))
                 continue;
             if (curves) {

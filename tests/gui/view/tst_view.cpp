@@ -144,27 +144,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         QTRY_VERIFY(other.HasImage());
         QApplication::processEvents();
-        // Both windows come to the same picture (once each has drawn what
-        // its events asked for).
-        auto difference = [&] {
-            const QImage& a = other.Picture().Image();
-            const QImage& b = m_view->Picture().Image();
-            int differing = 0;
-            if (a.size() == b.size())
-                for (int y = 0; y < a.height(); ++y)
-                    for (int x = 0; x < a.width(); ++x)
-                        differing += a.pixel(x, y) != b.pixel(x, y);
-            return QString("sizes %1x%2 / %3x%4, formats %5 / %6, %7 pixels differ")
-                .arg(a.width())
-                .arg(a.height())
-                .arg(b.width())
-                .arg(b.height())
-                .arg(int(a.format()))
-                .arg(int(b.format()))
-                .arg(differing);
-        };
-        QTRY_VERIFY2(other.Picture().Image() == m_view->Picture().Image(), qPrintable(difference()));
         const QImage before = other.Picture().Image().copy();
+        QCOMPARE(before, m_view->Picture().Image());
 
         const BandStep target = DrawnStep(0, 5);
         auto pickColour = [](QColor colour) {
